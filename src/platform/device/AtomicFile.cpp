@@ -1,0 +1,108 @@
+// AtomicFile: temp file + fsync + rename + folder fsync, and plain whole-file reads.
+#include "platform/device/AtomicFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace eng::fs {
+namespace {
+
+std::string errnoText(const char* what, const std::filesystem::path& p, int err) {
+  return std::string(what) + " " + p.string() + ": " + std::strerror(err);
+}
+
+bool isDirectory(const std::filesystem::path& p) {
+  struct stat st {};
+  return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool writeAll(int fd, std::string_view data) {
+  while (!data.empty()) {
+    ssize_t n = ::write(fd, data.data(), data.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
+int fsyncRetry(int fd) {
+  int rc;
+  do rc = ::fsync(fd); while (rc != 0 && errno == EINTR);
+  return rc;
+}
+
+// Makes the rename itself durable. Some file systems cannot sync a folder (EINVAL); the rename
+// has still happened, so that is no failure.
+bool syncFolder(const std::filesystem::path& dir, std::string& why) {
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) { why = errnoText("cannot open folder", dir, errno); return false; }
+  bool ok = fsyncRetry(fd) == 0 || errno == EINVAL;
+  if (!ok) why = errnoText("cannot sync folder", dir, errno);
+  ::close(fd);
+  return ok;
+}
+
+}  // namespace
+
+bool makeDirs(const std::filesystem::path& dir, mode_t mode, std::string& why) {
+  if (dir.empty()) { why = "no folder given"; return false; }
+  std::filesystem::path prefix;
+  for (const auto& part : dir.lexically_normal()) {
+    prefix /= part;
+    if (part.empty() || part == "/" || part == ".") continue;
+    if (::mkdir(prefix.c_str(), mode) == 0) continue;
+    int err = errno;
+    if (err == EEXIST && isDirectory(prefix)) continue;
+    why = err == EEXIST ? prefix.string() + " exists and is not a folder"
+                        : errnoText("cannot create folder", prefix, err);
+    return false;
+  }
+  return true;
+}
+
+bool replaceFile(const std::filesystem::path& file, std::string_view content, mode_t mode,
+                 bool exactMode, std::string& why) {
+  const std::filesystem::path dir = file.has_parent_path() ? file.parent_path() : ".";
+  std::filesystem::path temp = file;
+  temp += ".tmp";
+  // O_NOFOLLOW: a planted link must not redirect the write. A stale temp from a crash is reused.
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, mode);
+  if (fd < 0) { why = errnoText("cannot create", temp, errno); return false; }
+  bool ok = true;
+  if (exactMode && ::fchmod(fd, mode) != 0) { why = errnoText("cannot set mode of", temp, errno); ok = false; }
+  if (ok && !writeAll(fd, content)) { why = errnoText("cannot write", temp, errno); ok = false; }
+  if (ok && fsyncRetry(fd) != 0) { why = errnoText("cannot sync", temp, errno); ok = false; }
+  if (::close(fd) != 0 && ok) { why = errnoText("cannot close", temp, errno); ok = false; }
+  if (ok && ::rename(temp.c_str(), file.c_str()) != 0) {
+    why = errnoText("cannot rename over", file, errno);
+    ok = false;
+  }
+  if (!ok) { ::unlink(temp.c_str()); return false; }
+  return syncFolder(dir, why);
+}
+
+ReadStatus readFile(const std::filesystem::path& file, std::string& out, std::string& why) {
+  out.clear();
+  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return ReadStatus::Missing;
+    why = errnoText("cannot open", file, errno);
+    return ReadStatus::Failed;
+  }
+  char buf[16384];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) { why = errnoText("cannot read", file, errno); ::close(fd); return ReadStatus::Failed; }
+    if (n == 0) break;
+    out.append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return ReadStatus::Ok;
+}
+
+}  // namespace eng::fs

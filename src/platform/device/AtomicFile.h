@@ -1,0 +1,26 @@
+// AtomicFile: the few file-system steps every saved file goes through, so a crash at any
+// moment leaves either the old file or the new one, never a mix. POSIX only (no SDL here).
+#pragma once
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+
+namespace eng::fs {
+
+// Creates `dir` and any missing parents with `mode` (existing folders keep theirs).
+// On failure returns false and puts a readable reason into `why`.
+bool makeDirs(const std::filesystem::path& dir, mode_t mode, std::string& why);
+
+// Writes `content` to "<file>.tmp" beside `file`, fsyncs it, renames it over `file` and fsyncs
+// the folder. The folder must exist. The new file gets exactly `mode` when `exactMode` is set,
+// else `mode` filtered by the umask. On failure the old file is untouched and `why` says why.
+bool replaceFile(const std::filesystem::path& file, std::string_view content, mode_t mode,
+                 bool exactMode, std::string& why);
+
+enum class ReadStatus { Ok, Missing, Failed };
+
+// Reads a whole regular file. Missing means "no such file" (a first run), Failed anything else.
+ReadStatus readFile(const std::filesystem::path& file, std::string& out, std::string& why);
+
+}  // namespace eng::fs

@@ -1,0 +1,197 @@
+// PrefFile: encoder and strict decoder of the preference file (format in PrefFile.h).
+#include "platform/device/PrefFile.h"
+
+#include <array>
+#include <charconv>
+
+namespace eng::prefs {
+namespace {
+
+constexpr std::array<uint32_t, 256> makeCrcTable() {
+  std::array<uint32_t, 256> table{};
+  for (uint32_t i = 0; i < 256; ++i) {
+    uint32_t c = i;
+    for (int k = 0; k < 8; ++k) c = (c & 1u) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+    table[i] = c;
+  }
+  return table;
+}
+constexpr std::array<uint32_t, 256> kCrcTable = makeCrcTable();
+
+constexpr char kHex[] = "0123456789abcdef";
+
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+bool isRawForbidden(unsigned char c) { return c < 0x20 || c == 0x7f; }
+
+char typeLetter(const Value& v) {
+  if (std::holds_alternative<int32_t>(v)) return 'i';
+  if (std::holds_alternative<std::string>(v)) return 's';
+  return 'b';
+}
+
+void appendValue(std::string& out, const Value& v) {
+  if (const auto* i = std::get_if<int32_t>(&v)) {
+    out += std::to_string(*i);
+  } else if (const auto* s = std::get_if<std::string>(&v)) {
+    out += escape(*s);
+  } else {
+    out += std::get<bool>(v) ? '1' : '0';
+  }
+}
+
+template <class Int>
+bool parseInt(std::string_view text, Int& out, int base = 10) {
+  if (text.empty()) return false;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out, base);
+  return ec == std::errc() && end == text.data() + text.size();
+}
+
+bool parseValue(char type, std::string_view text, Value& out) {
+  if (type == 'i') {
+    int32_t i = 0;
+    if (!parseInt(text, i)) return false;
+    out = i;
+    return true;
+  }
+  if (type == 's') {
+    std::string s;
+    if (!unescape(text, s)) return false;
+    out = std::move(s);
+    return true;
+  }
+  if (type == 'b' && (text == "0" || text == "1")) {
+    out = text == "1";
+    return true;
+  }
+  return false;
+}
+
+// One "<type>\t<key>\t<value>" line into the map.
+bool parseEntry(std::string_view line, Map& out, std::string& why) {
+  size_t tab1 = line.find('\t');
+  size_t tab2 = tab1 == std::string_view::npos ? tab1 : line.find('\t', tab1 + 1);
+  if (tab1 != 1 || tab2 == std::string_view::npos) { why = "malformed entry line"; return false; }
+  std::string key;
+  if (!unescape(line.substr(2, tab2 - 2), key)) { why = "malformed key"; return false; }
+  Value value;
+  if (!parseValue(line[0], line.substr(tab2 + 1), value)) { why = "malformed value of key \"" + escape(key) + "\""; return false; }
+  if (!out.emplace(std::move(key), std::move(value)).second) { why = "duplicate key"; return false; }
+  return true;
+}
+
+// Splits off the trailer line and checks count-independent parts: presence and checksum.
+bool checkTrailer(std::string_view file, std::string_view& body, size_t& count, std::string& why) {
+  if (file.empty() || file.back() != '\n') { why = "truncated (no final line end)"; return false; }
+  size_t start = file.rfind('\n', file.size() - 2);
+  start = start == std::string_view::npos ? 0 : start + 1;
+  std::string_view trailer = file.substr(start, file.size() - 1 - start);
+  body = file.substr(0, start);
+  if (trailer.substr(0, 4) != "end\t") { why = "no trailer (truncated?)"; return false; }
+  trailer.remove_prefix(4);
+  size_t tab = trailer.find('\t');
+  uint32_t stored = 0;
+  if (tab == std::string_view::npos || !parseInt(trailer.substr(0, tab), count) ||
+      trailer.size() - tab - 1 != 8 || !parseInt(trailer.substr(tab + 1), stored, 16)) {
+    why = "malformed trailer";
+    return false;
+  }
+  if (stored != crc32(body)) { why = "checksum mismatch"; return false; }
+  return true;
+}
+
+}  // namespace
+
+uint32_t crc32(std::string_view bytes, uint32_t crc) {
+  crc = ~crc;
+  for (unsigned char b : bytes) crc = kCrcTable[(crc ^ b) & 0xffu] ^ (crc >> 8);
+  return ~crc;
+}
+
+std::string escape(std::string_view raw) {
+  std::string out;
+  out.reserve(raw.size());
+  for (char ch : raw) {
+    auto c = static_cast<unsigned char>(ch);
+    if (c == '\\') out += "\\\\";
+    else if (c == '\t') out += "\\t";
+    else if (c == '\n') out += "\\n";
+    else if (c == '\r') out += "\\r";
+    else if (isRawForbidden(c)) { out += "\\x"; out += kHex[c >> 4]; out += kHex[c & 15]; }
+    else out += ch;
+  }
+  return out;
+}
+
+bool unescape(std::string_view text, std::string& out) {
+  out.clear();
+  for (size_t i = 0; i < text.size(); ++i) {
+    auto c = static_cast<unsigned char>(text[i]);
+    if (isRawForbidden(c)) return false;
+    if (c != '\\') { out += text[i]; continue; }
+    if (++i == text.size()) return false;
+    switch (text[i]) {
+      case '\\': out += '\\'; break;
+      case 't': out += '\t'; break;
+      case 'n': out += '\n'; break;
+      case 'r': out += '\r'; break;
+      case 'x': {
+        int hi = i + 2 < text.size() ? hexDigit(text[i + 1]) : -1;
+        int lo = hi >= 0 ? hexDigit(text[i + 2]) : -1;
+        if (lo < 0) return false;
+        out += static_cast<char>(hi * 16 + lo);
+        i += 2;
+        break;
+      }
+      default: return false;
+    }
+  }
+  return true;
+}
+
+std::string encode(const Map& entries) {
+  std::string out;
+  out.reserve(32 + entries.size() * 32);
+  out += kHeader;
+  out += '\n';
+  for (const auto& [key, value] : entries) {
+    out += typeLetter(value);
+    out += '\t';
+    out += escape(key);
+    out += '\t';
+    appendValue(out, value);
+    out += '\n';
+  }
+  char crcText[9];
+  uint32_t crc = crc32(out);
+  for (int d = 7; d >= 0; --d, crc >>= 4) crcText[d] = kHex[crc & 15];
+  crcText[8] = '\0';
+  out += "end\t" + std::to_string(entries.size()) + '\t' + crcText + '\n';
+  return out;
+}
+
+bool decode(std::string_view file, Map& out, std::string& why) {
+  out.clear();
+  constexpr std::string_view kMagic = "lumenshot-prefs ";
+  size_t headerEnd = file.find('\n');
+  std::string_view header = file.substr(0, headerEnd);
+  if (header.substr(0, kMagic.size()) != kMagic) { why = "not a preference file"; return false; }
+  if (header != kHeader) { why = "unsupported version \"" + escape(header.substr(kMagic.size())) + "\""; return false; }
+  std::string_view body;
+  size_t count = 0;
+  if (!checkTrailer(file, body, count, why)) return false;
+  body.remove_prefix(headerEnd + 1);
+  while (!body.empty()) {
+    size_t end = body.find('\n');
+    if (!parseEntry(body.substr(0, end), out, why)) return false;
+    body.remove_prefix(end + 1);
+  }
+  if (out.size() != count) { why = "entry count mismatch"; return false; }
+  return true;
+}
+
+}  // namespace eng::prefs
