@@ -1,0 +1,59 @@
+// Transform: placement of a GameObject relative to its parent.
+// World values are derived on demand by composing T*R*S up the parent chain; in 2D the
+// rotation that matters is about z, and lossy scale is the product of the chain's scales.
+#pragma once
+#include <string>
+
+#include "platform/engine/Math.h"
+
+namespace eng {
+
+class GameObject;
+
+class Transform {
+ public:
+  explicit Transform(GameObject& owner) : owner_(&owner) {}
+
+  GameObject& gameObject() const { return *owner_; }
+
+  Vec3 localPosition() const { return localPosition_; }
+  void setLocalPosition(Vec3 p) { localPosition_ = p; }
+  Vec3 localEulerAngles() const { return localEuler_; }
+  void setLocalEulerAngles(Vec3 e) { localEuler_ = e; }
+  float localRotationZ() const { return localEuler_.z; }
+  void setLocalRotationZ(float deg) { localEuler_.z = deg; }
+  Vec3 localScale() const { return localScale_; }
+  void setLocalScale(Vec3 s) { localScale_ = s; }
+
+  Vec3 position() const;
+  void setPosition(Vec3 p);
+  // World rotation about z in degrees (sum down the chain; exact without skew).
+  float rotationZ() const;
+  void setRotationZ(float deg);
+  Vec3 eulerAngles() const { return {0, 0, rotationZ()}; }
+  Vec3 lossyScale() const;
+
+  Affine2 localToWorld() const;
+  Vec2 transformPoint(Vec2 local) const { return localToWorld().apply(local); }
+  Vec2 inverseTransformPoint(Vec2 world) const { return localToWorld().inverse().apply(world); }
+  Vec2 right() const { return rotateDeg({1, 0}, rotationZ()); }
+  Vec2 up() const { return rotateDeg({0, 1}, rotationZ()); }
+
+  Transform* parent() const;
+  // Keeps the world placement when worldPositionStays, otherwise keeps the local values.
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+  int childCount() const;
+  Transform& GetChild(int index) const;
+  // Direct child by name, or a slash path of names ("Effect/Glow"); nullptr when absent.
+  Transform* Find(const std::string& path) const;
+  int GetSiblingIndex() const;
+  void SetAsLastSibling();
+
+ private:
+  GameObject* owner_;
+  Vec3 localPosition_{0, 0, 0};
+  Vec3 localEuler_{0, 0, 0};
+  Vec3 localScale_{1, 1, 1};
+};
+
+}  // namespace eng
