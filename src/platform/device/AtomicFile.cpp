@@ -89,7 +89,8 @@ ReadStatus readFile(const std::filesystem::path& file, std::string& out, std::st
   out.clear();
   int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    if (errno == ENOENT) return ReadStatus::Missing;
+    // ENOTDIR: a file stands where a parent folder should be, so this file cannot exist either.
+    if (errno == ENOENT || errno == ENOTDIR) return ReadStatus::Missing;
     why = errnoText("cannot open", file, errno);
     return ReadStatus::Failed;
   }

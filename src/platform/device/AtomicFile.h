@@ -20,7 +20,8 @@ bool replaceFile(const std::filesystem::path& file, std::string_view content, mo
 
 enum class ReadStatus { Ok, Missing, Failed };
 
-// Reads a whole regular file. Missing means "no such file" (a first run), Failed anything else.
+// Reads a whole file. Missing means no such file can exist there (a first run), Failed anything
+// else (no permission, a folder in its place, a read error).
 ReadStatus readFile(const std::filesystem::path& file, std::string& out, std::string& why);
 
 }  // namespace eng::fs

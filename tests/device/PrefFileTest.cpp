@@ -1,0 +1,65 @@
+// The preference file text form: escaping, checksum and strict decoding.
+#include <gtest/gtest.h>
+
+#include "platform/device/PrefFile.h"
+
+namespace {
+
+using eng::prefs::Map;
+
+TEST(PrefFile, Crc32MatchesTheStandardCheckValue) {
+  EXPECT_EQ(eng::prefs::crc32("123456789"), 0xcbf43926u);
+  EXPECT_EQ(eng::prefs::crc32(""), 0u);
+}
+
+TEST(PrefFile, EscapeLeavesNoRawSeparatorAndRoundTrips) {
+  struct Case { std::string raw, escaped; };
+  const Case cases[] = {
+      {"plain", "plain"},
+      {"a\tb", "a\\tb"},
+      {"line\nbreak\r", "line\\nbreak\\r"},
+      {"back\\slash", "back\\\\slash"},
+      {"\\n", "\\\\n"},  // a literal backslash-n must not come back as a newline
+      {std::string("nul\0byte", 8), "nul\\x00byte"},
+      {"\x01\x1f\x7f", "\\x01\\x1f\\x7f"},
+      {"caf\xc3\xa9 \xf0\x9f\x99\x82", "caf\xc3\xa9 \xf0\x9f\x99\x82"},  // UTF-8 passes untouched
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.escaped);
+    EXPECT_EQ(eng::prefs::escape(c.raw), c.escaped);
+    std::string back;
+    ASSERT_TRUE(eng::prefs::unescape(c.escaped, back));
+    EXPECT_EQ(back, c.raw);
+  }
+}
+
+TEST(PrefFile, UnescapeRejectsMalformedText) {
+  for (std::string_view bad : {"ends\\", "\\q", "\\x4", "\\xZZ", "\\xAB", "raw\ttab", "raw\nline"}) {
+    std::string out;
+    EXPECT_FALSE(eng::prefs::unescape(bad, out)) << bad;
+  }
+}
+
+// The exact bytes are the compatibility contract with files already on players' devices.
+TEST(PrefFile, EncodesTheDocumentedLayout) {
+  Map m{{"on", true}, {"coin", int32_t{30}}, {"name", std::string("a\tb")}};
+  EXPECT_EQ(eng::prefs::encode(m),
+            "lumenshot-prefs 1\n"
+            "i\tcoin\t30\n"
+            "s\tname\ta\\tb\n"
+            "b\ton\t1\n"
+            "end\t3\tadb276cb\n");
+  Map back;
+  std::string why;
+  ASSERT_TRUE(eng::prefs::decode(eng::prefs::encode(m), back, why)) << why;
+  EXPECT_EQ(back, m);
+}
+
+TEST(PrefFile, EmptyStoreRoundTrips) {
+  Map back{{"x", true}};
+  std::string why;
+  ASSERT_TRUE(eng::prefs::decode(eng::prefs::encode({}), back, why)) << why;
+  EXPECT_TRUE(back.empty());
+}
+
+}  // namespace
