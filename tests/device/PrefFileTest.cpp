@@ -10,6 +10,11 @@ using eng::prefs::Map;
 TEST(PrefFile, Crc32MatchesTheStandardCheckValue) {
   EXPECT_EQ(eng::prefs::crc32("123456789"), 0xcbf43926u);
   EXPECT_EQ(eng::prefs::crc32(""), 0u);
+  EXPECT_EQ(eng::prefs::crc32("The quick brown fox jumps over the lazy dog"), 0x414fa339u);
+  // Split anywhere, continued sums agree with the whole (covers the 8-byte blocks and tails).
+  const std::string text = "lumenshot-prefs 1\ni\tCOIN\t120\ns\tnote\tgen\\t7\n";
+  for (size_t cut = 0; cut <= text.size(); ++cut)
+    EXPECT_EQ(eng::prefs::crc32(text.substr(cut), eng::prefs::crc32(text.substr(0, cut))), eng::prefs::crc32(text));
 }
 
 TEST(PrefFile, EscapeLeavesNoRawSeparatorAndRoundTrips) {

@@ -7,16 +7,25 @@
 namespace eng::prefs {
 namespace {
 
-constexpr std::array<uint32_t, 256> makeCrcTable() {
-  std::array<uint32_t, 256> table{};
+// Slice-by-8 tables: t[0] is the plain byte table, t[k] advances a byte through k more zero
+// bytes, so eight table lookups fold eight input bytes at once.
+using CrcTables = std::array<std::array<uint32_t, 256>, 8>;
+constexpr CrcTables makeCrcTables() {
+  CrcTables t{};
   for (uint32_t i = 0; i < 256; ++i) {
     uint32_t c = i;
     for (int k = 0; k < 8; ++k) c = (c & 1u) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-    table[i] = c;
+    t[0][i] = c;
   }
-  return table;
+  for (size_t k = 1; k < 8; ++k)
+    for (size_t i = 0; i < 256; ++i) t[k][i] = (t[k - 1][i] >> 8) ^ t[0][t[k - 1][i] & 0xffu];
+  return t;
 }
-constexpr std::array<uint32_t, 256> kCrcTable = makeCrcTable();
+constexpr CrcTables kCrc = makeCrcTables();
+
+uint32_t load32(const unsigned char* p) {
+  return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+}
 
 constexpr char kHex[] = "0123456789abcdef";
 
@@ -38,7 +47,7 @@ void appendValue(std::string& out, const Value& v) {
   if (const auto* i = std::get_if<int32_t>(&v)) {
     out += std::to_string(*i);
   } else if (const auto* s = std::get_if<std::string>(&v)) {
-    out += escape(*s);
+    appendEscaped(out, *s);
   } else {
     out += std::get<bool>(v) ? '1' : '0';
   }
@@ -108,22 +117,38 @@ bool checkTrailer(std::string_view file, std::string_view& body, size_t& count, 
 
 uint32_t crc32(std::string_view bytes, uint32_t crc) {
   crc = ~crc;
-  for (unsigned char b : bytes) crc = kCrcTable[(crc ^ b) & 0xffu] ^ (crc >> 8);
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  size_t n = bytes.size();
+  for (; n >= 8; n -= 8, p += 8) {
+    const uint32_t lo = crc ^ load32(p), hi = load32(p + 4);
+    crc = kCrc[7][lo & 0xffu] ^ kCrc[6][(lo >> 8) & 0xffu] ^ kCrc[5][(lo >> 16) & 0xffu] ^ kCrc[4][lo >> 24] ^
+          kCrc[3][hi & 0xffu] ^ kCrc[2][(hi >> 8) & 0xffu] ^ kCrc[1][(hi >> 16) & 0xffu] ^ kCrc[0][hi >> 24];
+  }
+  for (; n > 0; --n, ++p) crc = kCrc[0][(crc ^ *p) & 0xffu] ^ (crc >> 8);
   return ~crc;
+}
+
+// Safe runs are copied in one append; only the rare special bytes go one at a time.
+void appendEscaped(std::string& out, std::string_view raw) {
+  size_t run = 0;
+  for (size_t i = 0; i < raw.size(); ++i) {
+    auto c = static_cast<unsigned char>(raw[i]);
+    if (c != '\\' && !isRawForbidden(c)) continue;
+    out.append(raw.data() + run, i - run);
+    run = i + 1;
+    if (c == '\\') out += "\\\\";
+    else if (c == '\t') out += "\\t";
+    else if (c == '\n') out += "\\n";
+    else if (c == '\r') out += "\\r";
+    else { out += "\\x"; out += kHex[c >> 4]; out += kHex[c & 15]; }
+  }
+  out.append(raw.data() + run, raw.size() - run);
 }
 
 std::string escape(std::string_view raw) {
   std::string out;
   out.reserve(raw.size());
-  for (char ch : raw) {
-    auto c = static_cast<unsigned char>(ch);
-    if (c == '\\') out += "\\\\";
-    else if (c == '\t') out += "\\t";
-    else if (c == '\n') out += "\\n";
-    else if (c == '\r') out += "\\r";
-    else if (isRawForbidden(c)) { out += "\\x"; out += kHex[c >> 4]; out += kHex[c & 15]; }
-    else out += ch;
-  }
+  appendEscaped(out, raw);
   return out;
 }
 
@@ -155,13 +180,18 @@ bool unescape(std::string_view text, std::string& out) {
 
 std::string encode(const Map& entries) {
   std::string out;
-  out.reserve(32 + entries.size() * 32);
+  size_t size = 64;
+  for (const auto& [key, value] : entries) {
+    const auto* s = std::get_if<std::string>(&value);
+    size += key.size() + (s ? s->size() : 11) + 4;
+  }
+  out.reserve(size);
   out += kHeader;
   out += '\n';
   for (const auto& [key, value] : entries) {
     out += typeLetter(value);
     out += '\t';
-    out += escape(key);
+    appendEscaped(out, key);
     out += '\t';
     appendValue(out, value);
     out += '\n';

@@ -34,6 +34,7 @@ inline constexpr std::string_view kHeader = "lumenshot-prefs 1";
 uint32_t crc32(std::string_view bytes, uint32_t crc = 0);
 
 std::string escape(std::string_view raw);
+void appendEscaped(std::string& out, std::string_view raw);
 // Returns false on a malformed escape or a raw tab/newline/control byte.
 bool unescape(std::string_view text, std::string& out);
 

@@ -24,13 +24,15 @@ std::string utcStamp() {
 
 // "<file>.corrupt-<stamp>", with "-2", "-3"... when a file of that name is already kept.
 std::filesystem::path asideName(const std::filesystem::path& file) {
-  std::filesystem::path base = file;
-  base += ".corrupt-" + utcStamp();
-  std::filesystem::path name = base;
+  std::string base = file.string();
+  base += ".corrupt-";
+  base += utcStamp();
+  std::string name = base;
   std::error_code ec;
-  for (int n = 2; std::filesystem::exists(name, ec) || ec; ++n) {
+  for (int n = 2; std::filesystem::exists(name, ec) && !ec; ++n) {
     name = base;
-    name += "-" + std::to_string(n);
+    name += '-';
+    name += std::to_string(n);
   }
   return name;
 }
