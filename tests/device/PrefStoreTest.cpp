@@ -291,4 +291,15 @@ TEST(PrefStore, UnreadableFileIsLeftAloneAndStoreRunsInMemory) {
   EXPECT_TRUE(filesStartingWith(dir.path(), "prefs.txt.corrupt-").empty());
 }
 
+TEST(PrefStore, NoFilePathMeansMemoryOnly) {  // e.g. no data folder could be found
+  eng::log::CaptureSink sink;
+  PrefStore store{fs::path()};
+  EXPECT_FALSE(store.persistent());
+  EXPECT_EQ(errorCount(sink), 1u);
+  store.setString("PREF_IDCU", "0123");
+  EXPECT_EQ(store.getString("PREF_IDCU"), "0123");
+  EXPECT_FALSE(store.flush());
+  EXPECT_FALSE(fs::exists(".tmp"));
+}
+
 }  // namespace

@@ -50,6 +50,11 @@ PrefStore::PrefStore(std::filesystem::path file) : file_(std::move(file)) { load
 PrefStore::~PrefStore() { flush(); }
 
 void PrefStore::load() {
+  if (file_.empty()) {
+    persistent_ = false;
+    log::error("preferences: no file to keep them in; keeping values in memory only");
+    return;
+  }
   std::string content, why;
   fs::ReadStatus status = fs::readFile(file_, content, why);
   if (status == fs::ReadStatus::Missing) return;

@@ -13,6 +13,7 @@
 //   "<file>.corrupt-<UTC timestamp>" (never deleted), one error line says where, and the store
 //   starts empty. A file that exists but cannot be read, or cannot be set aside, is left alone:
 //   the store then lives in memory only for this run, so nothing saved on disk is overwritten.
+// - An empty path (no data folder) also means memory only, with one error line.
 // - A folder that cannot be created or written logs an error and keeps values in memory; later
 //   flushes retry (logging again only after a success in between).
 // Main thread only, like the rest of the engine.
