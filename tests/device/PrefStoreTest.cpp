@@ -10,7 +10,9 @@
 
 #include "device/TempFolder.h"
 #include "platform/device/PrefFile.h"
+#include "platform/device/PrefFlush.h"
 #include "platform/device/PrefStore.h"
+#include "platform/engine/World.h"
 #include "platform/engine/Log.h"
 
 namespace {
@@ -300,6 +302,27 @@ TEST(PrefStore, NoFilePathMeansMemoryOnly) {  // e.g. no data folder could be fo
   EXPECT_EQ(store.getString("PREF_IDCU"), "0123");
   EXPECT_FALSE(store.flush());
   EXPECT_FALSE(fs::exists(".tmp"));
+}
+
+}  // namespace
+
+namespace {
+
+// The engine commits the store at the end of a frame that changed it, and only then.
+TEST(PrefFlushSystem, CommitsAtEndOfChangedFrames) {
+  TempFolder dir;
+  const auto file = dir.path() / "prefs.txt";
+  eng::PrefStore store(file);
+  eng::World world;
+  world.AddSystem(std::make_unique<eng::PrefFlush>(store));
+  world.tick(0.01f);
+  EXPECT_FALSE(std::filesystem::exists(file));
+  store.setInt("CURSOR", 4);
+  EXPECT_TRUE(store.pending());
+  world.tick(0.01f);
+  EXPECT_FALSE(store.pending());
+  eng::PrefStore reread(file);
+  EXPECT_EQ(reread.getInt("CURSOR"), 4);
 }
 
 }  // namespace
