@@ -1,0 +1,40 @@
+// StageSetter: the stage judge. Lines up the stage's balls (plus three colourless ones on most
+// stages), and after every flight declares a clear when all bulbs are lit, or a fail when no
+// ball is left. Its object is the stage root: every placed piece is a child of it.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "core/ColorType.h"
+#include "platform/engine/Component.h"
+
+class UserData;
+class StageList;
+class BallSpawner;
+class Lights;
+class ClearUI;
+class FailUI;
+
+class StageSetter : public eng::Component {
+ public:
+  // Set in the scene.
+  UserData* userData = nullptr;
+  StageList* stageList = nullptr;
+  BallSpawner* ballSpawner = nullptr;
+  ClearUI* clearUI = nullptr;
+  FailUI* failUI = nullptr;
+  eng::GameObject* tutorialText_Bounce = nullptr;
+  eng::GameObject* tutorialText_ChangeColor = nullptr;
+  eng::GameObject* tutorialText_Unlock = nullptr;
+  eng::GameObject* tutorialText_Laser = nullptr;
+
+  // Filled by the builder.
+  int32_t stageID = 0;
+  std::vector<ColorType> ballTypeList;
+  std::vector<Lights*> lightList;
+
+  void StartStage();
+  static bool isPlusBallStage(int i);
+  void CheckStageClear(int remainBallCount);
+  void ClearThisStage(int remainBallCount);
+};

@@ -1,0 +1,3 @@
+#include "screens/FailUI.h"
+
+void FailUI::FailStage() { ++failCount; }
