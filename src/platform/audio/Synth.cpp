@@ -1,0 +1,101 @@
+// Synth: additive tone rendering for clips built in code.
+#include "platform/audio/Synth.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+
+namespace eng {
+namespace {
+
+constexpr double kTwoPi = 2.0 * std::numbers::pi;
+constexpr double kFadeOut = 0.004;
+
+// Fixed-seed noise so a clip is the same on every run and every machine.
+struct NoiseSource {
+  uint32_t state = 0x9E3779B9u;
+  float next() {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return static_cast<float>(state) / 2147483648.0f - 1.0f;
+  }
+};
+
+double oscillator(Wave wave, double phase, NoiseSource& noise) {
+  switch (wave) {
+    case Wave::Sine:
+      return std::sin(phase);
+    case Wave::Triangle: {
+      double t = phase / kTwoPi;
+      t -= std::floor(t);
+      return 4.0 * std::abs(t - 0.5) - 1.0;
+    }
+    case Wave::SoftSquare:
+      return (std::sin(phase) + std::sin(3 * phase) / 3 + std::sin(5 * phase) / 5 +
+              std::sin(7 * phase) / 7) * (4.0 / std::numbers::pi) * 0.85;
+    case Wave::Noise:
+      return noise.next();
+  }
+  return 0;
+}
+
+double envelope(const Tone& tone, double t) {
+  double level = 1.0;
+  if (tone.attack > 0 && t < tone.attack) {
+    level = t / tone.attack;
+  } else if (tone.decay > 0) {
+    level = std::exp(-(t - tone.attack) / tone.decay);
+  }
+  const double left = tone.length - t;
+  if (left < kFadeOut) level *= std::max(0.0, left / kFadeOut);
+  return level;
+}
+
+void renderTone(const Tone& tone, int sampleRate, std::vector<double>& out) {
+  const auto first = static_cast<size_t>(std::max(0.0f, tone.start) * sampleRate);
+  const auto count = static_cast<size_t>(std::max(0.0f, tone.length) * sampleRate);
+  const double endHz = tone.freqEnd > 0 ? tone.freqEnd : tone.freq;
+  const double glide = tone.length > 0 && tone.freq > 0 ? std::log(endHz / tone.freq) / tone.length : 0.0;
+  NoiseSource noise;
+  double phase = 0;
+  for (size_t i = 0; i < count && first + i < out.size(); ++i) {
+    const double t = static_cast<double>(i) / sampleRate;
+    double hz = tone.freq * std::exp(glide * t);
+    if (tone.vibratoHz > 0) {
+      hz *= std::pow(2.0, tone.vibratoCents / 1200.0 * std::sin(kTwoPi * tone.vibratoHz * t));
+    }
+    out[first + i] += tone.gain * envelope(tone, t) * oscillator(tone.wave, phase, noise);
+    phase = std::fmod(phase + kTwoPi * hz / sampleRate, kTwoPi);
+  }
+}
+
+}  // namespace
+
+AudioClip synthesize(std::string name, int sampleRate, std::span<const Tone> tones, float peak,
+                     float length) {
+  AudioClip clip;
+  clip.name = std::move(name);
+  clip.sampleRate = sampleRate;
+  if (sampleRate <= 0) return clip;
+  if (length <= 0) {
+    for (const Tone& t : tones) length = std::max(length, t.start + t.length);
+  }
+  std::vector<double> sum(static_cast<size_t>(std::max(0.0f, length) * sampleRate), 0.0);
+  for (const Tone& t : tones) renderTone(t, sampleRate, sum);
+
+  double loudest = 0;
+  for (double s : sum) loudest = std::max(loudest, std::abs(s));
+  const double scale = loudest > 0 ? peak / loudest : 0.0;
+  clip.samples.resize(sum.size());
+  std::transform(sum.begin(), sum.end(), clip.samples.begin(),
+                 [scale](double s) { return static_cast<float>(s * scale); });
+  return clip;
+}
+
+float noteHz(float semitonesFromA4) {
+  return 440.0f * std::pow(2.0f, semitonesFromA4 / 12.0f);
+}
+
+}  // namespace eng
