@@ -1,0 +1,79 @@
+// Font: glyph atlases baked with stb_truetype from the DejaVu fonts the setup installs, and the
+// text layout every renderer shares. Atlases are baked per pixel-size tier (16, 32, 64, 128 px
+// em), on first use, into white-with-alpha pictures, so text is drawn like any other picture:
+// the draw list turns a laid-out string into one quad per glyph. A missing font file is logged
+// once and its texts draw nothing.
+#pragma once
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Math.h"
+#include "platform/render/Picture.h"
+
+namespace eng {
+
+enum class TextAnchor {
+  UpperLeft, UpperCenter, UpperRight,
+  MiddleLeft, MiddleCenter, MiddleRight,
+  LowerLeft, LowerCenter, LowerRight,
+};
+
+enum class FontStyle { Normal, Bold };
+
+// One glyph placed in the layout space (units of the font size, y up), with its atlas UVs.
+struct GlyphPlacement {
+  Vec2 min, max;          // quad corners, bottom-left and top-right
+  float u0, v0, u1, v1;   // atlas UVs; v0 is the top edge
+};
+
+struct TextLayoutRequest {
+  std::string_view text;     // UTF-8
+  float fontSize = 40;       // em height in layout units
+  float pixelScale = 1;      // screen pixels per layout unit (picks the atlas tier)
+  Vec2 boxMin, boxSize;      // the rectangle the text is aligned in
+  TextAnchor alignment = TextAnchor::MiddleCenter;
+  FontStyle style = FontStyle::Normal;
+  float lineSpacing = 1;
+  bool wrap = false;
+};
+
+struct TextLayout {
+  const Picture* atlas = nullptr;  // nullptr when the font is unavailable
+  std::vector<GlyphPlacement> glyphs;
+  Vec2 extent;                     // width of the widest line, height of all lines
+  int lines = 0;
+};
+
+class FontSet {
+ public:
+  static constexpr const char* kRegularPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  static constexpr const char* kBoldPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+  FontSet();  // the DejaVu fonts at their standard paths
+  FontSet(std::string regularPath, std::string boldPath);
+  ~FontSet();
+  FontSet(const FontSet&) = delete;
+  FontSet& operator=(const FontSet&) = delete;
+
+  bool available(FontStyle style) const;
+  // Lays the text out into `out` (its buffers are reused, so a steady frame allocates nothing).
+  void layout(const TextLayoutRequest& request, TextLayout& out);
+  // Width of one line in layout units at the given font size.
+  float measure(std::string_view text, float fontSize, FontStyle style = FontStyle::Normal);
+  // The atlas picture of a tier (baked on first use); for front-ends that upload textures.
+  const Picture* atlas(FontStyle style, int tier);
+  static constexpr std::array<int, 4> kTiers{16, 32, 64, 128};
+
+ private:
+  struct Face;
+  Face* face(FontStyle style);
+  std::unique_ptr<Face> regular_, bold_;
+};
+
+// Decodes one UTF-8 code point at i (advancing i); malformed bytes give U+FFFD.
+uint32_t decodeUtf8(std::string_view s, size_t& i);
+
+}  // namespace eng

@@ -1,0 +1,73 @@
+// UiSystem: touches for the UI, and the per-frame layout sync. A touch that goes down on a ray
+// target that belongs to a button or a scroll view (the target itself or an ancestor) is the
+// UI's: it is claimed, and the finger input never hands it to aiming. The topmost ray target
+// wins, in the order things are drawn (canvases by sorting order, then hierarchy). Masks limit
+// hits to inside their rectangles; an InvertedMaskImage is hit only outside its mask's.
+// Layout: before input and before drawing, canvases drive their Transforms and every
+// RectTransform is synced, so Transform world positions of UI objects are screen points.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "platform/engine/Math.h"
+#include "platform/engine/System.h"
+
+namespace eng {
+
+class World;
+class Graphic;
+class Button;
+class ScrollView;
+
+struct UiHit {
+  Graphic* graphic = nullptr;     // topmost ray target under the point
+  Button* button = nullptr;       // nearest button at or above it that takes touches
+  ScrollView* scroll = nullptr;   // nearest active scroll view at or above it
+  bool claims() const { return button != nullptr || scroll != nullptr; }
+};
+
+class UiSystem : public System {
+ public:
+  explicit UiSystem(World& world) : world_(&world) {}
+  // Adds one to the world, or returns the one there.
+  static UiSystem& install(World& world);
+
+  UiHit raycast(Vec2 screenPoint) const;
+
+  // Pointer protocol in screen points. pointerDown says whether the UI takes the pointer;
+  // moves and ups of pointers it did not take are ignored.
+  bool pointerDown(int pointerId, Vec2 screenPoint);
+  void pointerMove(int pointerId, Vec2 screenPoint);
+  void pointerUp(int pointerId, Vec2 screenPoint);
+  void pointerCancel(int pointerId);
+  bool owns(int pointerId) const;
+
+  // Movement in screen pixels, as a share of the screen height, after which a press becomes a
+  // scroll drag.
+  float dragThreshold = 0.012f;
+
+  void syncLayout();
+  void onInput(World&) override { syncLayout(); }
+  void onRender(World&) override { syncLayout(); }
+
+ private:
+  struct Pointer {
+    int id = -1;
+    bool active = false;
+    Vec2 start;
+    Button* button = nullptr;
+    ScrollView* scroll = nullptr;
+    bool dragging = false;
+    std::weak_ptr<void> buttonLife, scrollLife;  // the press ends quietly if they go
+  };
+  Pointer* find(int id);
+  const Pointer* find(int id) const;
+  Button* liveButton(Pointer& p) const;
+  ScrollView* liveScroll(Pointer& p) const;
+
+  World* world_;
+  std::array<Pointer, 10> pointers_{};
+};
+
+}  // namespace eng
