@@ -1,0 +1,6 @@
+# Library dependencies of lumenshot_lib, one block per subsystem (additive: others edit this too).
+
+# stage: stage documents are read with simdjson; the shipped ones are embedded at build time.
+find_package(simdjson CONFIG REQUIRED)
+target_link_libraries(lumenshot_lib PUBLIC simdjson::simdjson)
+include(${PROJECT_SOURCE_DIR}/cmake/StageData.cmake)
