@@ -1,0 +1,148 @@
+// Physics2D: the 2D physics world. Holds the enabled shapes of active objects, answers ray
+// queries and reports begin contacts at every physics step. Nothing is simulated: objects are
+// moved by their transforms (tweens, code) and physics only watches where the shapes are.
+//
+// Placement. Shapes are read from their transforms (a) at every physics step, (b) at the first
+// query of each frame, (c) on syncTransforms(). A shape that is added or re-shaped is placed at
+// the next query or step. Moving an object and querying again in the same frame needs
+// syncTransforms(), as the frame's first query already placed everything.
+//
+// Contacts, at each physics step (onPhysicsStep, after FixedUpdate):
+//  - every pair of enabled shapes on active objects, whatever their kinds and trigger flags,
+//    begins touching when their shapes overlap or touch; both objects' components get
+//    OnTriggerEnter2D(other shape) through World::sendTriggerEnter, first A's then B's;
+//  - a pair reports once per touch: it must separate before it can begin again;
+//  - two shapes of the same object never touch each other;
+//  - a shape that moved since the previous step is tested swept: its outline at the previous
+//    step and its outline now, joined by their convex hull (for a circle, the capsule its centre
+//    swept). When both shapes moved, the first is swept in the frame of the second (relative
+//    translation). Exact for straight motion, which is how every piece moves in a step; so a
+//    ball at any speed never passes a piece without touching it;
+//  - a shape that was just enabled (or whose object was activated) starts from where it is now:
+//    no sweep from where it was when it was switched off;
+//  - disabling a shape (or deactivating or destroying its object) ends all its touches at
+//    once, so re-enabling it inside another shape begins a new contact at the next step;
+//  - a pair whose shape was switched off or destroyed by an earlier contact handler of the
+//    same step is not delivered.
+//
+// Ray queries: see raycast below.
+#pragma once
+#include <cstdint>
+#include <limits>
+#include <utility>
+#include <vector>
+
+#include "platform/engine/System.h"
+#include "platform/physics/Collider2D.h"
+
+namespace eng {
+
+class World;
+
+// Layer masks: bit n stands for layer n (0..31).
+constexpr uint32_t kAllLayers = 0xffffffffu;
+constexpr uint32_t kDefaultRaycastLayers = ~(1u << kLayerIgnoreRaycast);
+
+struct RaycastHit2D {
+  Vec2 point{0, 0};
+  Vec2 normal{0, 0};          // unit surface normal at the point, facing the ray
+  float distance = 0;         // from the origin, world units
+  float fraction = 0;         // origin + fraction * direction == point (direction as given)
+  Collider2D* collider = nullptr;
+  explicit operator bool() const { return collider != nullptr; }
+};
+
+class Physics2D final : public System {
+ public:
+  Physics2D();
+  ~Physics2D() override;
+  Physics2D(const Physics2D&) = delete;
+  Physics2D& operator=(const Physics2D&) = delete;
+
+  // Nearest hit of the ray origin + t * direction, 0 < t * |direction| <= maxDistance
+  // (unlimited by default). Skips disabled shapes, inactive or destroyed objects, shapes whose
+  // layer is not in layerMask (the default leaves out kLayerIgnoreRaycast), trigger shapes when
+  // queriesHitTriggers() is off, and `ignore` if given.
+  // A ray that starts inside a shape, or on its outline, does not hit that shape: it only hits
+  // shapes it enters after leaving its origin. So a ray cast from a hit point on a shape's
+  // outline never reports that shape again at distance 0.
+  // A zero or non-finite direction hits nothing. Allocates nothing.
+  RaycastHit2D raycast(Vec2 origin, Vec2 direction, float maxDistance = std::numeric_limits<float>::infinity(),
+                       uint32_t layerMask = kDefaultRaycastLayers, const Collider2D* ignore = nullptr);
+
+  bool queriesHitTriggers() const { return queriesHitTriggers_; }
+  void setQueriesHitTriggers(bool on) { queriesHitTriggers_ = on; }
+
+  // Re-reads every shape's placement from its transform now.
+  void syncTransforms();
+
+  // Whether the two shapes are touching as of the last step.
+  bool isTouching(const Collider2D& a, const Collider2D& b) const;
+  // Enabled shapes currently registered.
+  int shapeCount() const;
+
+  void onPhysicsStep(World& world) override;
+
+ private:
+  friend class Collider2D;
+  static constexpr int kMaxVerts = 2 * Collider2D::kMaxLocalVertices;  // room for a swept hull
+
+  // World-space outline: a convex polygon (n >= 3, counter-clockwise), a point (n == 1) or a
+  // segment (n == 2), grown by radius.
+  struct Outline {
+    Vec2 v[kMaxVerts];
+    int n = 0;
+    float radius = 0;
+  };
+  // Per shape, read by the ray loop: kept small and together.
+  struct Hot {
+    Aabb box;
+    uint32_t layerBit = 0;
+    bool live = false;      // enabled and placed with a usable outline
+    bool trigger = false;
+  };
+  struct Slot {
+    Collider2D* collider = nullptr;
+    bool enabled = false;
+    bool placed = false;     // has a current placement
+    bool fresh = true;       // no previous placement to sweep from
+    bool pending = false;    // in pending_
+    bool moved = false;      // per step: outline differs from the last step's
+    bool isActive = false;   // per step: moved or fresh
+    Outline cur, prev, swept;
+    Vec2 normals[kMaxVerts];  // outward edge normals of cur (polygons)
+    Aabb prevBox, sweptBox;
+    std::vector<int> touching;  // slots this one touches
+  };
+
+  static void sweep(const Outline& from, Vec2 shift, const Outline& to, Outline* out);
+  static bool sameOutline(const Outline& a, const Outline& b);
+  static bool takesPart(const Slot& s, const Hot& h);
+
+  void attach(Collider2D& c);
+  void detach(Collider2D& c);
+  void enable(Collider2D& c);
+  void disable(Collider2D& c);
+  void markPending(int slot);
+  void placePending();
+  void syncIfNewFrame();
+  void place(int slot);
+  void endTouches(int slot);
+  bool touchingNow(int a, int b) const;
+  bool hasTouch(int a, int b) const;
+  void addTouch(int a, int b);
+  void removeTouch(int a, int b);
+  bool rayShape(int slot, Vec2 o, Vec2 d, float maxT, float* t, Vec2* n) const;
+
+  std::vector<Slot> slots_;
+  std::vector<Hot> hot_;
+  std::vector<int> freeSlots_;
+  std::vector<int> pending_;
+  std::vector<int> active_;                       // per step: moved or fresh shapes
+  std::vector<std::pair<int, int>> begins_;       // per step: new touches to deliver
+  World* world_ = nullptr;
+  int64_t syncedFrame_ = -1;
+  bool queriesHitTriggers_ = true;
+};
+
+}  // namespace eng
