@@ -1,6 +1,114 @@
 // UserData: the player's progress store. The statics stay at their zero values until the start step.
 #include "progress/UserData.h"
 
+#include <exception>
+#include <stdexcept>
+
+#include "core/VaskUtil.h"
+#include "platform/device/PrefStore.h"
+#include "platform/engine/Log.h"
+#include "platform/ui/Text.h"
+#include "progress/SettingStatusView.h"
+#include "services/FacebookManager.h"
+#include "stage/StageLoader.h"
+
 int UserData::cursorStage = 0;
 bool UserData::isOnSound = false;
 bool UserData::isOnHaptic = false;
+
+namespace {
+
+constexpr const char* kCursor = "CURSOR";
+constexpr const char* kCoin = "COIN";
+constexpr const char* kHaptic = "HAPTIC";
+constexpr const char* kSound = "SOUND";
+constexpr const char* kFirstLaunch = "ISFIRSTLAUNCH";
+constexpr const char* kStarCount = "USERSTARDATACOUNT";
+constexpr const char* kStarData = "USERSTARDATA";
+
+std::string starKey(size_t i) { return kStarData + std::to_string(i); }
+
+FacebookManager* analytics(const char* event) {
+  if (!FacebookManager::instance) eng::log::error("UserData: no FacebookManager, \"", event, "\" not sent");
+  return FacebookManager::instance;
+}
+
+}  // namespace
+
+void UserData::Start() {
+  requireStore();
+  cursorStage = prefStore->getInt(kCursor, 0);
+  userCoin = prefStore->getInt(kCoin, 0);
+  ShowCoins();
+  isOnHaptic = prefStore->getBool(kHaptic, true);
+  isOnSound = prefStore->getBool(kSound, true);
+  if (settingPannel) settingPannel->SetSettingStatus();
+  if (prefStore->getBool(kFirstLaunch, true)) {
+    if (auto* fb = analytics("clear")) fb->ClearStage(-1, 0);
+    prefStore->setBool(kFirstLaunch, false);
+  }
+  if (auto* fb = analytics("launch")) fb->LaunchApp();
+}
+
+void UserData::LoadStarCountList() {
+  requireStore();
+  userStarDataList.clear();
+  int32_t count = prefStore->getInt(kStarCount, 0);
+  for (int32_t i = 0; i < count; ++i) {
+    std::string key = starKey(static_cast<size_t>(i));
+    try {
+      userStarDataList.push_back(
+          VaskUtil::DeserializeStringSerializedToObj<starMatchStageStruct>(prefStore->getString(key, "")));
+    } catch (const std::exception& e) {
+      eng::log::error("UserData: star record ", key, " cannot be decoded, skipped: ", e.what());
+    }
+  }
+}
+
+void UserData::SaveStarCountList(int matchID, int starCount) {
+  requireStore();
+  if (!stageLoader) throw std::logic_error("UserData: stageLoader must be set in the scene");
+  if (starCount == 0) starCount = 1;  // a clear is worth at least one star
+  getCoinCount = starCount;
+  for (auto it = userStarDataList.begin(); it != userStarDataList.end();) {
+    if (it->stageId != matchID) {
+      ++it;
+      continue;
+    }
+    if (it->starCount >= starCount) {
+      getCoinCount = 0;  // never replace a better or equal best
+      return;
+    }
+    getCoinCount = starCount - it->starCount;
+    it = userStarDataList.erase(it);
+  }
+
+  if (auto* fb = analytics("clear")) fb->ClearStage(stageLoader->StageNum, starCount);
+  userCoin += 10 * getCoinCount;
+  prefStore->setInt(kCoin, userCoin);
+  ShowCoins();
+
+  userStarDataList.push_back({matchID, starCount});
+  for (size_t i = 0; i < userStarDataList.size(); ++i) {
+    prefStore->setString(starKey(i), VaskUtil::SerializeObjToString(userStarDataList[i]));
+  }
+  auto records = static_cast<int32_t>(userStarDataList.size());
+  prefStore->setInt(kStarCount, records);
+  cursorStage = records;
+  SaveMaxStage();
+}
+
+void UserData::SaveMaxStage() {
+  requireStore();
+  prefStore->setInt(kCursor, cursorStage);
+}
+
+void UserData::ShowCoins() {
+  std::string text = std::to_string(userCoin);
+  if (coinText) coinText->setText(text);
+  if (coinTextAtSkin) coinTextAtSkin->setText(text);
+}
+
+void UserData::requireStore() const {
+  if (!prefStore) throw std::logic_error("UserData: prefStore must be set in the scene");
+}

@@ -1,12 +1,55 @@
 // UserData: the player's progress store (cursor, coins, switches, star records) over the
 // preference store, plus the start-up step that loads it and sends the first analytics events.
+//
+// Star records live one per key, "USERSTARDATA" + i for i below "USERSTARDATACOUNT", each the
+// Base64 text of one MS-NRBF message (VaskUtil). A clear that improves a stage's best pays ten
+// coins per star gained, moves the stage's record to the end and rewrites every record key.
 #pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/starMatchStageStruct.h"
 #include "platform/engine/Component.h"
+
+namespace eng {
+class PrefStore;
+class Text;
+}  // namespace eng
+class StageLoader;
+class SettingStatusView;
 
 class UserData : public eng::Component {
  public:
-  // Shared by the whole program for the whole run.
+  // Shared by the whole program for the whole run; zero values until the start step.
   static int cursorStage;
   static bool isOnSound;
   static bool isOnHaptic;
+
+  // Set in the scene.
+  eng::PrefStore* prefStore = nullptr;
+  StageLoader* stageLoader = nullptr;          // its StageNum goes into the "clear" event
+  SettingStatusView* settingPannel = nullptr;  // refreshed once the switches are loaded
+  eng::Text* coinText = nullptr;
+  eng::Text* coinTextAtSkin = nullptr;
+
+  int32_t userCoin = 0;
+  std::vector<starMatchStageStruct> userStarDataList;  // stored order, one per stageId
+  int32_t getCoinCount = 0;                            // star gain of the latest clear
+
+  // Loads cursor, coins and switches, refreshes the settings panel, sends the first-start
+  // "clear" (once per installation) and "launch".
+  void Start() override;
+
+  // Reads every stored record. One that cannot be decoded is skipped with an error line, so
+  // the records after it survive the next rewrite.
+  void LoadStarCountList();
+  // Records a clear of the stage whose stageID is matchID with starCount balls left.
+  void SaveStarCountList(int matchID, int starCount);
+  int GetThisCoinCount() const { return getCoinCount; }
+  void SaveMaxStage();
+
+ private:
+  void ShowCoins();
+  void requireStore() const;
 };

@@ -1,0 +1,62 @@
+// Retention: the day counter over the preference store and the device clock.
+#include "progress/Retention.h"
+
+#include <stdexcept>
+
+#include "platform/device/Clock.h"
+#include "platform/device/PrefStore.h"
+#include "platform/formats/DateBinary.h"
+
+namespace {
+
+constexpr const char* kStampKey = "retentionStamp";
+constexpr int64_t kMicrosPerMinute = 60'000'000;
+constexpr int64_t kMicrosPerHour = 60 * kMicrosPerMinute;
+constexpr int64_t kMicrosPerDay = 24 * kMicrosPerHour;
+
+int64_t floorMod(int64_t a, int64_t b) {
+  int64_t r = a % b;
+  return r < 0 ? r + b : r;
+}
+
+}  // namespace
+
+void Retention::Awake() {
+  StampDayZero();
+  UpdateDay();
+}
+
+int Retention::Day() {
+  if (day >= 0) return day;
+  UpdateDay();
+  return day;
+}
+
+void Retention::StampDayZero() {
+  requireRefs();
+  if (prefStore->hasKey(kStampKey)) return;
+  int64_t utc = clock->localToUtc(GetToday(0));
+  prefStore->setString(kStampKey, eng::datebin::toText(eng::datebin::encodeLocal(utc)));
+}
+
+int64_t Retention::GetToday(int hour) const {
+  requireRefs();
+  int64_t now = clock->nowLocalMicros();
+  int64_t hourOfNow = floorMod(now, kMicrosPerDay) / kMicrosPerHour;
+  int64_t minuteOfNow = floorMod(now, kMicrosPerHour) / kMicrosPerMinute;
+  return now + (hour - hourOfNow) * kMicrosPerHour - minuteOfNow * kMicrosPerMinute;
+}
+
+void Retention::UpdateDay() {
+  requireRefs();
+  eng::datebin::Reading zero = eng::datebin::parse(prefStore->getString(kStampKey));
+  // A local stamp holds its UTC instant and reads back in today's zone; other kinds are wall
+  // readings already.
+  int64_t zeroLocal = zero.kind == eng::datebin::Kind::Local ? clock->utcToLocal(zero.micros) : zero.micros;
+  int64_t elapsed = clock->nowLocalMicros() - zeroLocal;
+  day = static_cast<int>(elapsed / kMicrosPerDay);  // truncates toward zero, as the count wants
+}
+
+void Retention::requireRefs() const {
+  if (!prefStore || !clock) throw std::logic_error("Retention: prefStore and clock must be set in the scene");
+}
