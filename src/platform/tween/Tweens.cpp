@@ -12,6 +12,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Transform.h"
+#include "platform/engine/World.h"
 
 namespace eng {
 
@@ -43,7 +44,6 @@ struct Tweens::Slot {
   uint32_t generation = 1;
   Kind kind = Kind::Free;
   bool alive = false;
-  bool armed = false;     // false in the frame of creation
   bool captured = false;  // start value read
   bool paused = false;
   bool realTime = false;
@@ -61,6 +61,7 @@ struct Tweens::Slot {
   double elapsed = 0;
   double lastInsert = 0;  // sequence: where join() puts the next step
   uint32_t parent = kNone;
+  int64_t born = 0;       // frame of creation: the tween first advances in the next one
   Value4 from, to, toRaw;
   std::unique_ptr<tween_detail::Channel> channel;
   std::weak_ptr<void> target;
@@ -101,6 +102,16 @@ bool sameOwner(const std::weak_ptr<void>& a, const std::weak_ptr<void>& b) {
 // ---------------------------------------------------------------- slots
 
 Tweens::Tweens() = default;
+Tweens::Tweens(const World& world) : clock_(&world.time()) {}
+
+void Tweens::onInput(World& world) {
+  if (!clock_) clock_ = &world.time();
+}
+
+void Tweens::onTweens(World& world, float dt, float unscaledDt) {
+  if (!clock_) clock_ = &world.time();
+  update(dt, unscaledDt);
+}
 Tweens::~Tweens() = default;
 
 uint32_t Tweens::allocate() {
@@ -115,6 +126,7 @@ uint32_t Tweens::allocate() {
   Slot& s = slots_[index];
   s.self = index;
   s.alive = true;
+  s.born = frameNow();
   order_.push_back({index, s.generation});
   return index;
 }
@@ -180,7 +192,6 @@ void Tweens::sweep() {
   for (const Entry& e : order_) {
     Slot* s = live(e.index, e.generation);
     if (!s || s->parent != kNone) continue;
-    s->armed = true;
     order_[kept++] = e;
   }
   order_.resize(kept);
@@ -203,12 +214,13 @@ double Tweens::fullDuration(const Slot& s) const {
 // ---------------------------------------------------------------- update
 
 void Tweens::update(float dt, float unscaledDt) {
-  updating_ = true;
+  if (!clock_) ++frame_;
+  const int64_t now = frameNow();
   const size_t count = order_.size();  // tweens made during this pass start next frame
   for (size_t i = 0; i < count; ++i) {
     const Entry e = order_[i];
     Slot* s = live(e.index, e.generation);
-    if (!s || !s->armed || s->parent != kNone) continue;
+    if (!s || s->born >= now || s->parent != kNone) continue;
     if (targetGone(*s)) {
       end(*s);
       continue;
@@ -218,7 +230,6 @@ void Tweens::update(float dt, float unscaledDt) {
     bool reached = advance(*s, s->elapsed);
     if (reached && live(e.index, e.generation)) finish(*s);
   }
-  updating_ = false;
   sweep();
 }
 

@@ -1,7 +1,8 @@
 // Tweens: animation of values over time (the engine's tween service).
 //
 // Cheatsheet
-//   auto& tweens = *world.system<eng::Tweens>();          // added once: world.AddSystem(...)
+//   world.AddSystem(std::make_unique<eng::Tweens>(world));  // once, by the scene set-up
+//   auto& tweens = *world.system<eng::Tweens>();
 //
 //   Any value through a getter and a setter (float, Vec2, Vec3, Color):
 //     tweens.to(getter, setter, endValue, seconds)          -> Tween
@@ -59,11 +60,13 @@
 
 #include "platform/engine/Math.h"
 #include "platform/engine/System.h"
+#include "platform/engine/Time.h"
 #include "platform/tween/Ease.h"
 
 namespace eng {
 
 class Tweens;
+class World;
 class Transform;
 class GameObject;
 
@@ -222,12 +225,17 @@ float pathLength(std::span<const Vec3> points);
 // The tween service: a System the World advances once per frame after Update and routines.
 class Tweens : public System {
  public:
+  // Frames follow the world's clock (see the rule on new tweens above).
+  explicit Tweens(const World& world);
+  // Standalone (tools, benchmarks): every update() call is one frame. Added to a World it
+  // adopts the world's clock at its first callback.
   Tweens();
   ~Tweens() override;
   Tweens(const Tweens&) = delete;
   Tweens& operator=(const Tweens&) = delete;
 
-  void onTweens(World&, float dt, float unscaledDt) override { update(dt, unscaledDt); }
+  void onInput(World& world) override;
+  void onTweens(World& world, float dt, float unscaledDt) override;
   // One frame: game and real seconds elapsed.
   void update(float dt, float unscaledDt);
 
@@ -252,6 +260,7 @@ class Tweens : public System {
   // Through the points in order along straight lines at constant speed (before easing); the
   // value starts at the first point. The points are copied.
   template <class S>
+    requires std::invocable<S&, Vec3>
   Tween path(S setter, std::span<const Vec3> points, float seconds) {
     return createPath(std::make_unique<tween_detail::PathChannel<S>>(std::move(setter)), points, seconds);
   }
@@ -308,6 +317,10 @@ class Tweens : public System {
   void release(Slot& s);
   void sweep();
 
+  int64_t frameNow() const { return clock_ ? clock_->frameCount : frame_; }
+
+  const Time* clock_ = nullptr;
+  int64_t frame_ = 0;                  // standalone frame counter
   std::deque<Slot> slots_;             // stable addresses: end actions may add tweens mid-update
   std::vector<uint32_t> free_;         // released slots for reuse
   struct Entry {
@@ -316,7 +329,6 @@ class Tweens : public System {
   };
   std::vector<Entry> order_;           // top-level tweens in creation order
   std::vector<uint32_t> dead_;         // killed or completed, released after the update
-  bool updating_ = false;
 };
 
 }  // namespace eng
