@@ -74,12 +74,20 @@ size_t Mixer::playingCount() const {
 void Mixer::renderVoice(Voice& v, size_t n) {
   const std::vector<float>& s = v.clip->samples;
   const double end = static_cast<double>(s.size());
+  if (v.step == 1.0) {  // the usual case: clip made at the device rate, a plain add
+    const auto at = static_cast<size_t>(v.pos);
+    const size_t m = at < s.size() ? std::min(n, s.size() - at) : 0;
+    const float gain = v.gain;
+    for (size_t i = 0; i < m; ++i) chunk_[i] += gain * s[at + i];
+    v.pos += static_cast<double>(m);
+    if (v.pos >= end) v.state.store(Done, std::memory_order_release);
+    return;
+  }
   for (size_t i = 0; i < n; ++i) {
     if (v.pos >= end) {
       v.state.store(Done, std::memory_order_release);
       return;
     }
-    // Linear interpolation; with equal rates frac stays 0 and this is a plain copy.
     const auto at = static_cast<size_t>(v.pos);
     const float frac = static_cast<float>(v.pos - static_cast<double>(at));
     const float next = at + 1 < s.size() ? s[at + 1] : 0.0f;

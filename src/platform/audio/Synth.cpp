@@ -41,33 +41,35 @@ double oscillator(Wave wave, double phase, NoiseSource& noise) {
   return 0;
 }
 
-double envelope(const Tone& tone, double t) {
-  double level = 1.0;
-  if (tone.attack > 0 && t < tone.attack) {
-    level = t / tone.attack;
-  } else if (tone.decay > 0) {
-    level = std::exp(-(t - tone.attack) / tone.decay);
-  }
-  const double left = tone.length - t;
-  if (left < kFadeOut) level *= std::max(0.0, left / kFadeOut);
-  return level;
-}
-
+// Glide and decay are exponential, so they advance by a constant factor per sample.
 void renderTone(const Tone& tone, int sampleRate, std::vector<double>& out) {
   const auto first = static_cast<size_t>(std::max(0.0f, tone.start) * sampleRate);
   const auto count = static_cast<size_t>(std::max(0.0f, tone.length) * sampleRate);
   const double endHz = tone.freqEnd > 0 ? tone.freqEnd : tone.freq;
   const double glide = tone.length > 0 && tone.freq > 0 ? std::log(endHz / tone.freq) / tone.length : 0.0;
+  const double glideStep = std::exp(glide / sampleRate);
+  const double decayStep = tone.decay > 0 ? std::exp(-1.0 / (tone.decay * sampleRate)) : 1.0;
+  const double vibratoDepth = std::log(2.0) * tone.vibratoCents / 1200.0;
   NoiseSource noise;
-  double phase = 0;
+  double phase = 0, hz = tone.freq, fall = 1.0;
   for (size_t i = 0; i < count && first + i < out.size(); ++i) {
     const double t = static_cast<double>(i) / sampleRate;
-    double hz = tone.freq * std::exp(glide * t);
-    if (tone.vibratoHz > 0) {
-      hz *= std::pow(2.0, tone.vibratoCents / 1200.0 * std::sin(kTwoPi * tone.vibratoHz * t));
+    double level = 1.0;
+    if (tone.attack > 0 && t < tone.attack) {
+      level = t / tone.attack;
+    } else {
+      level = fall;
+      fall *= decayStep;
     }
-    out[first + i] += tone.gain * envelope(tone, t) * oscillator(tone.wave, phase, noise);
-    phase = std::fmod(phase + kTwoPi * hz / sampleRate, kTwoPi);
+    const double left = tone.length - t;
+    if (left < kFadeOut) level *= std::max(0.0, left / kFadeOut);
+    out[first + i] += tone.gain * level * oscillator(tone.wave, phase, noise);
+
+    double now = hz;
+    if (tone.vibratoHz > 0) now *= std::exp(vibratoDepth * std::sin(kTwoPi * tone.vibratoHz * t));
+    phase += kTwoPi * now / sampleRate;
+    if (phase >= kTwoPi) phase -= kTwoPi;
+    hz *= glideStep;
   }
 }
 
