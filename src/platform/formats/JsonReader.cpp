@@ -26,31 +26,46 @@ const char* typeName(element_type t) {
 
 }  // namespace
 
+// Built with append: gcc 12 warns falsely (-Wrestrict) on "literal" + string at -O3.
+namespace {
+void prependSegment(std::string& path, std::string segment) {
+  if (!path.empty() && path[0] != '[') segment.push_back('.');
+  segment.append(path);
+  path = std::move(segment);
+}
+}  // namespace
+
 void JsonError::prependKey(std::string_view key) {
-  path_ = path_.empty() ? std::string(key) : std::string(key) + (path_[0] == '[' ? "" : ".") + path_;
+  prependSegment(path_, std::string(key));
   rebuild();
 }
 
 void JsonError::prependIndex(size_t index) {
-  std::string idx = "[" + std::to_string(index) + "]";
-  path_ = path_.empty() ? idx : idx + (path_[0] == '[' ? "" : ".") + path_;
+  std::string segment(1, '[');
+  segment.append(std::to_string(index));
+  segment.push_back(']');
+  prependSegment(path_, std::move(segment));
   rebuild();
 }
 
 void JsonError::prependContext(std::string_view context) {
-  context_ = context_.empty() ? std::string(context) : std::string(context) + ": " + context_;
+  std::string c(context);
+  if (!context_.empty()) c.append(": ").append(context_);
+  context_ = std::move(c);
   rebuild();
 }
 
 void JsonError::rebuild() {
   message_.clear();
-  if (!context_.empty()) message_ += context_ + ": ";
-  if (!path_.empty()) message_ += path_ + ": ";
-  message_ += reason_;
+  if (!context_.empty()) message_.append(context_).append(": ");
+  if (!path_.empty()) message_.append(path_).append(": ");
+  message_.append(reason_);
 }
 
 JsonError JsonValue::mismatch(const char* expected) const {
-  return JsonError(std::string("expected ") + expected + ", found " + typeName(e_.type()));
+  std::string reason("expected ");
+  reason.append(expected).append(", found ").append(typeName(e_.type()));
+  return JsonError(reason);
 }
 
 int32_t JsonValue::asInt32() const {
@@ -108,7 +123,7 @@ size_t JsonValue::arraySize() const {
 JsonValue JsonReader::parse(std::string_view text) {
   simdjson::dom::element root;
   auto err = parser_.parse(text.data(), text.size()).get(root);
-  if (err != simdjson::SUCCESS) throw JsonError(std::string("not valid JSON: ") + simdjson::error_message(err));
+  if (err != simdjson::SUCCESS) throw JsonError(std::string("not valid JSON: ").append(simdjson::error_message(err)));
   return JsonValue(root);
 }
 
