@@ -17,6 +17,7 @@ namespace eng {
 class World;
 class GameObject;
 class Camera;
+class PictureLibrary;
 
 enum class DrawKind : uint8_t { Sprite, Particle, Dot, Image, Glyph, Texture, MaskPush, MaskPop };
 enum class DrawPass : uint8_t { World, Canvas };
@@ -47,6 +48,14 @@ struct DrawCommand {
   const GameObject* object = nullptr;  // the source, for tools and tests
 };
 
+// A world-pass entry waiting to be sorted (kept in the list so its buffer is reused).
+struct DrawItemRef {
+  const void* component;
+  int order;
+  float z;
+  bool particles;
+};
+
 struct DrawList {
   Vec2 screen{1242, 2208};
   Color clearColor = Color::black();
@@ -56,12 +65,18 @@ struct DrawList {
     commands.clear();
     maxStencilDepth = 0;
   }
+  // Scratch space of the builder.
+  std::vector<DrawItemRef> items;
+  std::vector<const class Canvas*> canvases;
+  TextLayout text;
 };
 
 struct DrawSettings {
   Vec2 screen{1242, 2208};
-  const Camera* camera = nullptr;  // nullptr: Camera::main
-  FontSet* fonts = nullptr;        // nullptr: texts are skipped
+  const Camera* camera = nullptr;    // nullptr: Camera::main
+  FontSet* fonts = nullptr;          // nullptr: texts are skipped
+  PictureLibrary* pictures = nullptr;  // dots and default particles ("dot", "softGlow");
+                                       // without it they are solid squares
 };
 
 // Fills `out` (clearing it first; its buffers are reused). Pictures are referenced, not owned:

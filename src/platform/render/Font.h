@@ -67,10 +67,16 @@ class FontSet {
   const Picture* atlas(FontStyle style, int tier);
   static constexpr std::array<int, 4> kTiers{16, 32, 64, 128};
 
+  struct LineSpan {
+    size_t begin, end;  // byte range of one laid-out line
+    float width;
+  };
+
  private:
   struct Face;
   Face* face(FontStyle style);
   std::unique_ptr<Face> regular_, bold_;
+  std::vector<LineSpan> lines_;
 };
 
 // Decodes one UTF-8 code point at i (advancing i); malformed bytes give U+FFFD.

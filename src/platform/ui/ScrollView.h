@@ -48,6 +48,7 @@ class ScrollView : public Component {
 
  private:
   float parentUnitsPerScreenPoint() const;
+  float anchoredPerViewportUnit() const;
   void moveContentTo(float anchoredY);
 
   RectTransform* content_ = nullptr;

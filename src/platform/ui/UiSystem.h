@@ -19,6 +19,7 @@ class World;
 class Graphic;
 class Button;
 class ScrollView;
+class FingerInput;
 
 struct UiHit {
   Graphic* graphic = nullptr;     // topmost ray target under the point
@@ -30,8 +31,14 @@ struct UiHit {
 class UiSystem : public System {
  public:
   explicit UiSystem(World& world) : world_(&world) {}
-  // Adds one to the world, or returns the one there.
+  // Adds one to the world (or returns the one there) and connects it to the world's
+  // FingerInput when there is one.
   static UiSystem& install(World& world);
+  // Becomes the finger input's claimer: fingers that go down on buttons and scroll views are
+  // the UI's, and their moves and ups come here. Finger pixels are taken as screen points
+  // (bottom-left origin, y up), the same as the camera's; a front-end with top-left pixels
+  // converts with screenPointFromRaster before feeding fingers.
+  void connect(FingerInput& input);
 
   UiHit raycast(Vec2 screenPoint) const;
 

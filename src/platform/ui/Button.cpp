@@ -1,0 +1,66 @@
+// Button: press state, click on release inside, and the tint it puts on its graphic.
+#include "platform/ui/Button.h"
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/World.h"
+#include "platform/ui/Graphic.h"
+
+namespace eng {
+
+void Button::Awake() {
+  if (!target_) target_ = gameObject().GetComponent<Graphic>();
+  refreshTint();
+}
+
+void Button::OnDisable() {
+  pressed_ = false;
+  refreshTint();
+}
+
+void Button::setInteractable(bool on) {
+  interactable_ = on;
+  if (!on) pressed_ = false;
+  refreshTint();
+}
+
+void Button::setTargetGraphic(Graphic* g) {
+  if (target_ && target_ != g) target_->setStateTint(Color::white());
+  target_ = g;
+  refreshTint();
+}
+
+void Button::refreshTint() {
+  if (!target_) return;
+  if (!interactable_) return target_->setStateTint(disabledTint);
+  target_->setStateTint(pressed_ ? pressedTint : Color::white());
+}
+
+bool Button::click() {
+  if (!canClick()) return false;
+  // A listener may add or remove listeners, or destroy this button: run a snapshot.
+  std::vector<ClickEvent::Listener> snapshot = onClick_.listeners();
+  World& w = world();
+  for (const auto& fn : snapshot)
+    if (fn) w.call(*this, "onClick", fn);
+  return true;
+}
+
+void Button::pointerDown() {
+  if (!canClick()) return;
+  pressed_ = true;
+  refreshTint();
+}
+
+void Button::pointerUp(bool releasedInside) {
+  bool wasPressed = pressed_;
+  pressed_ = false;
+  refreshTint();
+  if (wasPressed && releasedInside) click();
+}
+
+void Button::cancelPress() {
+  pressed_ = false;
+  refreshTint();
+}
+
+}  // namespace eng
