@@ -365,6 +365,38 @@ TEST_F(SequenceWorld, StepEndActionMayKillItsOwnSequence) {
   EXPECT_LT(b.value, 1.0f);
 }
 
+TEST_F(SequenceWorld, StepWhoseTargetAnEarlierStepDestroyedEndsTheSequenceQuietly) {
+  auto& piece = object("piece");
+  Box a, b;
+  bool seqDone = false;
+  auto seq = tweens->sequence()
+                 .append(tweens->to(a.getter(), a.setter(), 1.0f, 0.1f).onComplete([&] { world.Destroy(&piece); }))
+                 .join(tweens->to(b.getter(), b.setter(), 1.0f, 0.3f).setTarget(piece))
+                 .onComplete([&] { seqDone = true; });
+  runUntil(0.05);
+  const int writes = b.writes;
+  runUntil(0.1);
+  EXPECT_EQ(b.writes, writes);  // the step after the destroying one never wrote again
+  EXPECT_FALSE(seq.isActive());
+  runUntil(1.0);
+  EXPECT_FALSE(seqDone);
+}
+
+TEST(SequenceInstant, TimelineOfNoLengthPlaysEachLoopOnce) {
+  eng::Tweens tweens;
+  int calls = 0, ends = 0;
+  tweens.sequence().appendCallback([&] { ++calls; }).setLoops(3).onComplete([&] { ++ends; });
+  int endlessCalls = 0;
+  auto endless = tweens.sequence().appendCallback([&] { ++endlessCalls; }).setLoops(-1);
+  tweens.update(0.1f, 0.1f);
+  EXPECT_EQ(calls, 3);
+  EXPECT_EQ(ends, 1);
+  tweens.update(0.1f, 0.1f);
+  tweens.update(0.1f, 0.1f);
+  EXPECT_EQ(endlessCalls, 3);  // one loop per frame, never a spin
+  EXPECT_TRUE(endless.isActive());
+}
+
 // One long frame crossing steps and loops: every step lands in order, every loop's callback runs.
 TEST(SequenceLongFrame, StepsAndLoopsCrossedInOneUpdateLandInOrder) {
   eng::Tweens tweens;  // standalone: each update is a frame

@@ -287,11 +287,7 @@ bool Tweens::advanceSequence(Slot& s, double t) {
   const double p = std::max(0.0, t - s.delay);
   const double length = s.seconds;
   const bool endless = s.loops < 0;
-  if (length <= kEps) {
-    // An empty timeline plays its callbacks once; looping it would spin.
-    if (!playSteps(s, 0)) return false;
-    return !endless;
-  }
+  if (length <= kEps) return playInstantLoops(s);
   int targetLoop = static_cast<int>(std::floor((p + kEps) / length));
   if (!endless) targetLoop = std::min(targetLoop, s.loops - 1);
   while (s.loop < targetLoop) {
@@ -306,6 +302,21 @@ bool Tweens::advanceSequence(Slot& s, double t) {
   return done;
 }
 
+// A timeline of no length plays all its loops at once; endless, one loop per frame.
+bool Tweens::playInstantLoops(Slot& s) {
+  const uint32_t generation = s.generation;
+  const bool endless = s.loops < 0;
+  const int loops = endless ? 1 : s.loops;
+  for (; s.loop < loops; ++s.loop) {
+    if (!playSteps(s, 0)) return false;
+    if (s.loop + 1 == loops && !endless) break;
+    rewindSteps(s);
+    if (s.generation != generation) return false;
+  }
+  if (endless) s.loop = 0;
+  return !endless;
+}
+
 // Plays the steps up to `within` seconds of the current loop; false if the sequence ended
 // meanwhile (a step's setter or end action killed it).
 bool Tweens::playSteps(Slot& s, double within) {
@@ -316,6 +327,10 @@ bool Tweens::playSteps(Slot& s, double within) {
     Step& st = s.steps[k];
     if (st.done || at + kEps < st.start) continue;
     Slot& child = slots_[st.index];
+    if (targetGone(child)) {  // destroyed by an earlier step's end action
+      end(s);
+      return false;
+    }
     const double local = std::clamp(at - st.start, 0.0, st.length);
     const bool reached = advance(child, local >= st.length - kEps ? st.length : local);
     if (s.generation != generation) return false;
@@ -392,6 +407,12 @@ Sequence Tweens::sequence() {
   s.kind = Slot::Kind::Sequence;
   s.curve = Ease::Linear;
   return Sequence(this, index, s.generation);
+}
+
+bool Tweens::sameService(const Tween& step) const {
+  if (step.owner_ == this) return true;
+  log::error("tween: a sequence step must come from the same tween service");
+  return false;
 }
 
 Tweens::Slot* Tweens::liveSequence(uint32_t index, uint32_t generation) {
@@ -633,7 +654,7 @@ float Tween::elapsed() const {
 
 Sequence Sequence::append(Tween step) const {
   Tweens::Slot* seq = owner_ ? owner_->liveSequence(index_, generation_) : nullptr;
-  if (!seq || step.owner_ != owner_) return *this;
+  if (!seq || !owner_->sameService(step)) return *this;
   double at = seq->seconds;
   if (owner_->addStep(*seq, step.index_, step.generation_, at)) seq->lastInsert = at;
   return *this;
@@ -641,14 +662,14 @@ Sequence Sequence::append(Tween step) const {
 
 Sequence Sequence::join(Tween step) const {
   Tweens::Slot* seq = owner_ ? owner_->liveSequence(index_, generation_) : nullptr;
-  if (!seq || step.owner_ != owner_) return *this;
+  if (!seq || !owner_->sameService(step)) return *this;
   owner_->addStep(*seq, step.index_, step.generation_, seq->lastInsert);
   return *this;
 }
 
 Sequence Sequence::insert(float atSeconds, Tween step) const {
   Tweens::Slot* seq = owner_ ? owner_->liveSequence(index_, generation_) : nullptr;
-  if (!seq || step.owner_ != owner_) return *this;
+  if (!seq || !owner_->sameService(step)) return *this;
   double at = sanitizeSeconds(atSeconds, "insert time");
   if (owner_->addStep(*seq, step.index_, step.generation_, at)) seq->lastInsert = at;
   return *this;

@@ -280,7 +280,8 @@ class Tweens : public System {
   Tween path(Transform& t, std::span<const Vec3> points, float seconds);
   Tween pathAtSpeed(Transform& t, std::span<const Vec3> points, float unitsPerSecond);
 
-  // Kills every tween whose target is life (see Tween::kill); returns how many.
+  // Kills every tween whose own target is life (see Tween::kill); returns how many. A sequence
+  // counts by its own setTarget, not by its steps' targets.
   int killAll(const std::weak_ptr<void>& life, bool complete = false);
   // Tweens and sequences running or waiting (steps inside sequences not counted).
   int activeCount() const;
@@ -306,6 +307,8 @@ class Tweens : public System {
   bool advance(Slot& s, double t);
   bool advanceSequence(Slot& s, double t);
   bool playSteps(Slot& s, double within);
+  bool playInstantLoops(Slot& s);
+  bool sameService(const Tween& step) const;
   void rewindSteps(Slot& s);
   void applyValue(Slot& s, double p);
   void capture(Slot& s);
