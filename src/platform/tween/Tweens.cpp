@@ -104,12 +104,17 @@ bool sameOwner(const std::weak_ptr<void>& a, const std::weak_ptr<void>& b) {
 Tweens::Tweens() = default;
 Tweens::Tweens(const World& world) : clock_(&world.time()) {}
 
-void Tweens::onInput(World& world) {
-  if (!clock_) clock_ = &world.time();
+// Tweens made before the service met its world were made before this frame began.
+void Tweens::adoptClock(const World& world) {
+  if (clock_) return;
+  clock_ = &world.time();
+  for (Slot& s : slots_) s.born = std::min(s.born, clock_->frameCount - 1);
 }
 
+void Tweens::onInput(World& world) { adoptClock(world); }
+
 void Tweens::onTweens(World& world, float dt, float unscaledDt) {
-  if (!clock_) clock_ = &world.time();
+  adoptClock(world);
   update(dt, unscaledDt);
 }
 Tweens::~Tweens() = default;
@@ -636,7 +641,10 @@ bool Tween::isActive() const {
   return !owner_->targetGone(*r);
 }
 
-bool Tween::isPlaying() const { return isActive() && !owner_->root(owner_->live(index_, generation_))->paused; }
+bool Tween::isPlaying() const {
+  LUMEN_TWEEN_SLOT_OR_RETURN(false);
+  return !r->paused && !owner_->targetGone(*r);
+}
 
 float Tween::duration() const {
   LUMEN_TWEEN_SLOT_OR_RETURN(0.0f);

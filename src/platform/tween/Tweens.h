@@ -26,15 +26,18 @@
 //     kill(true)               finish: jump to the end and run the end action (an endless
 //                              tween only stops where it is)
 //     isActive(), isPlaying(), pause(), play(), duration(), elapsed()
-//     tweens.killAll(life, complete)                         every tween of one target
+//     tweens.killAll(life, complete)                          every tween of one target
 //
-//   Sequences (a Sequence is a Tween; its loops restart from the first step):
+//   Sequences (a Sequence is a Tween; each loop puts every step back to where it started and
+//   plays again from the first step):
 //     eng::Sequence s = tweens.sequence();
 //     s.append(t)              starts when everything before it has ended
 //     s.join(t)                starts together with the step added just before
 //     s.insert(atSeconds, t)   starts at a fixed time of the sequence
 //     s.appendInterval(s) / s.prependInterval(s) / s.appendCallback(fn) / s.insertCallback(at, fn)
-//   A step belongs to its sequence: configure it before adding it, do not control it alone.
+//   A step belongs to its sequence: configure it before adding it, do not control it alone
+//   (kill() on a step is refused); a step reads its start value when its own time comes.
+//   Sequences do not nest.
 //   A sequence ends quietly as soon as the target of any of its steps is destroyed. Its own
 //   ease (default Linear) shapes the whole timeline.
 //
@@ -273,7 +276,7 @@ class Tweens : public System {
   Tween moveLocalX(Transform& t, float x, float seconds);
   Tween moveLocalY(Transform& t, float y, float seconds);
   Tween scale(Transform& t, Vec3 localScale, float seconds);
-  // Z angle in degrees, the shorter way round.
+  // Z angle in degrees, the shorter way round, ending exactly on the angle asked (200, not -160).
   Tween rotate(Transform& t, float worldDegrees, float seconds);
   Tween rotateLocal(Transform& t, float localDegrees, float seconds);
   // World position along the points; pathAtSpeed derives the duration from the length.
@@ -320,6 +323,7 @@ class Tweens : public System {
   void release(Slot& s);
   void sweep();
 
+  void adoptClock(const World& world);
   int64_t frameNow() const { return clock_ ? clock_->frameCount : frame_; }
 
   const Time* clock_ = nullptr;
