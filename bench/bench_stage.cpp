@@ -4,6 +4,7 @@
 // Baseline in the same run: simdjson's parse of the same documents without building records.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <random>
 
 #include "core/VaskUtil.h"
@@ -52,7 +53,7 @@ const std::vector<std::string>& documents() {
     std::mt19937 rng(80);
     std::vector<std::string> out;
     for (int id = 0; id < 80; ++id) {
-      size_t target = 1024 + static_cast<size_t>(id) * 4096 / 79;
+      size_t target = 1024 + static_cast<size_t>(id) * 3700 / 79;  // a piece adds ~0.4 KB past it
       std::string text;
       for (int pieces = 1; text.size() < target; ++pieces) text = StageFile::Write(makeStage(id, pieces, rng));
       out.push_back(std::move(text));
@@ -108,6 +109,10 @@ void BM_CatalogueMatch(benchmark::State& state) {
     benchmark::DoNotOptimize(c.select.stageStarCountList.data());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * totalBytes()));
+  auto [lo, hi] = std::minmax_element(documents().begin(), documents().end(),
+                                      [](const std::string& a, const std::string& b) { return a.size() < b.size(); });
+  state.counters["smallestDoc"] = static_cast<double>(lo->size());
+  state.counters["largestDoc"] = static_cast<double>(hi->size());
 }
 BENCHMARK(BM_CatalogueMatch)->Unit(benchmark::kMicrosecond);
 

@@ -1,6 +1,7 @@
 // JsonWriter: the one pretty-printer for the JSON we write. Keys come out in the order they are
 // given, one member per line, nested containers indented, empty ones as [] and {}. Floats are
-// printed shortest-round-trip (reading the text back yields the same float).
+// printed shortest-round-trip (reading the text back yields the same float), whole ones with
+// ".0" so they read as floats to a person too.
 #pragma once
 #include <cstdint>
 #include <stdexcept>
