@@ -34,9 +34,9 @@ struct Finger {
 };
 
 struct FingerHandlers {
-  std::function<void(const Finger&)> down;
-  std::function<void(const Finger&)> held;
-  std::function<void(const Finger&)> up;
+  std::function<void(const Finger&)> down = {};
+  std::function<void(const Finger&)> held = {};
+  std::function<void(const Finger&)> up = {};
 };
 
 class FingerInput;

@@ -39,23 +39,13 @@ Vec2 centroid(const Vec2* v, int n) {
   return c / static_cast<float>(n);
 }
 
-// Slab test of the ray o + t d, t in [0, tMax], against a box.
-inline bool rayBox(const Aabb& b, Vec2 o, Vec2 inv, bool zx, bool zy, float tMax) {
-  float lo = 0, hi = tMax;
-  if (zx) {
-    if (o.x < b.min.x || o.x > b.max.x) return false;
-  } else {
-    float t1 = (b.min.x - o.x) * inv.x, t2 = (b.max.x - o.x) * inv.x;
-    lo = std::max(lo, std::min(t1, t2));
-    hi = std::min(hi, std::max(t1, t2));
-  }
-  if (zy) {
-    if (o.y < b.min.y || o.y > b.max.y) return false;
-  } else {
-    float t1 = (b.min.y - o.y) * inv.y, t2 = (b.max.y - o.y) * inv.y;
-    lo = std::max(lo, std::min(t1, t2));
-    hi = std::min(hi, std::max(t1, t2));
-  }
+// Slab test of the ray o + t d, t in [0, tMax], against a box. inv holds 1 / d, with a huge
+// finite stand-in for an axis the ray runs parallel to, so no 0 * inf appears.
+inline bool rayBox(const Aabb& b, Vec2 o, Vec2 inv, float tMax) {
+  float x1 = (b.min.x - o.x) * inv.x, x2 = (b.max.x - o.x) * inv.x;
+  float y1 = (b.min.y - o.y) * inv.y, y2 = (b.max.y - o.y) * inv.y;
+  float lo = std::max(std::max(std::min(x1, x2), std::min(y1, y2)), 0.0f);
+  float hi = std::min(std::min(std::max(x1, x2), std::max(y1, y2)), tMax);
   return lo <= hi;
 }
 
@@ -123,6 +113,7 @@ void Physics2D::disable(Collider2D& c) {
   Slot& s = slots_[static_cast<size_t>(c.slot_)];
   if (!s.enabled) return;
   s.enabled = false;
+  ++s.offCount;
   hot_[static_cast<size_t>(c.slot_)].live = false;
   if (!s.touching.empty()) endTouches(c.slot_);
 }
@@ -140,48 +131,87 @@ int Physics2D::shapeCount() const {
 
 // ---------------------------------------------------------------- placement
 
-void Physics2D::place(int slot) {
+void Physics2D::copyOutline(Outline& to, const Outline& from) {
+  to.n = from.n;
+  to.radius = from.radius;
+  std::copy(from.v, from.v + from.n, to.v);
+}
+
+bool Physics2D::sameChain(const Slot& s, const Transform& t) {
+  int i = 0;
+  for (const Transform* link = &t; link; link = link->parent(), ++i) {
+    if (i >= s.chainLength) return false;
+    const LinkKey& k = s.chain[i];
+    if (k.t != link || !(k.position == link->localPosition()) || !(k.scale == link->localScale()) ||
+        k.rotation != link->localRotationZ())
+      return false;
+  }
+  return i == s.chainLength;
+}
+
+void Physics2D::keepChain(Slot& s, const Transform& t) {
+  int i = 0;
+  for (const Transform* link = &t; link; link = link->parent(), ++i) {
+    if (i == kMaxChain) {  // too deep to key: recompute every time
+      s.chainLength = 0;
+      return;
+    }
+    s.chain[i] = {link, link->localPosition(), link->localScale(), link->localRotationZ()};
+  }
+  s.chainLength = i;
+}
+
+void Physics2D::place(int slot, bool force) {
   Slot& s = slots_[static_cast<size_t>(slot)];
   Hot& h = hot_[static_cast<size_t>(slot)];
   s.pending = false;
-  s.placed = true;
   Collider2D& c = *s.collider;
-  Vec2 local[Collider2D::kMaxLocalVertices];
-  float radius = 0;
-  int n = c.localOutline(local, &radius);
-
-  // Position from the full matrix; rotation and lossy scale summed down the chain, so the
-  // shape is never skewed.
-  const Transform& t = c.transform();
-  Affine2 m = t.localToWorld();
-  Vec3 scale = t.lossyScale();
-  Affine2 p = Affine2::trs({m.tx, m.ty}, t.rotationZ(), {scale.x, scale.y});
-  bool degenerate = n >= 3 && (scale.x == 0 || scale.y == 0);
-  s.cur.n = degenerate ? 0 : n;
-  s.cur.radius = radius * std::max(std::fabs(scale.x), std::fabs(scale.y));
-  for (int i = 0; i < s.cur.n; ++i) s.cur.v[i] = p.apply(local[i]);
-  if (s.cur.n >= 3 && scale.x * scale.y < 0) std::reverse(s.cur.v, s.cur.v + s.cur.n);  // mirrored
-  for (int i = 0; i < s.cur.n && s.cur.n >= 3; ++i) {
-    Vec2 e = s.cur.v[i + 1 == s.cur.n ? 0 : i + 1] - s.cur.v[i];
-    s.normals[i] = Vec2{e.y, -e.x}.normalized();
-  }
-
   int layer = c.gameObject().layer();
   h.layerBit = layer >= 0 && layer < 32 ? (1u << layer) : 0u;
   h.trigger = c.isTrigger();
-  h.live = s.enabled && s.cur.n > 0;
-  if (s.cur.n > 0) h.box = outlineBox(s.cur.v, s.cur.n, s.cur.radius);
+  const Transform& t = c.transform();
+  if (!force && s.placed && sameChain(s, t)) {
+      return;
+  }
+  if (s.placed && !s.changed) {  // keep the last step's placement to sweep from
+    copyOutline(s.prev, s.cur);
+    s.prevBox = h.box;
+    s.changed = true;
+  }
+
+  Vec2 local[Collider2D::kMaxLocalVertices];
+  float radius = 0;
+  int n = c.localOutline(local, &radius);
+  // Position from the full matrix; rotation and lossy scale summed down the chain, so the
+  // shape is never skewed.
+  Affine2 m = t.localToWorld();
+  Vec3 scale = t.lossyScale();
+  Affine2 p = t.parent() ? Affine2::trs({m.tx, m.ty}, t.rotationZ(), {scale.x, scale.y}) : m;
+  bool degenerate = n >= 3 && (scale.x == 0 || scale.y == 0);
+  Outline& g = s.cur;
+  g.n = degenerate ? 0 : n;
+  g.radius = radius * std::max(std::fabs(scale.x), std::fabs(scale.y));
+  for (int i = 0; i < g.n; ++i) g.v[i] = p.apply(local[i]);
+  if (g.n >= 3 && scale.x * scale.y < 0) std::reverse(g.v, g.v + g.n);  // mirrored
+  for (int i = 0; i < g.n && g.n >= 3; ++i) {
+    Vec2 e = g.v[i + 1 == g.n ? 0 : i + 1] - g.v[i];
+    s.normals[i] = Vec2{e.y, -e.x}.normalized();
+  }
+  if (g.n > 0) h.box = outlineBox(g.v, g.n, g.radius);
+  h.live = s.enabled && g.n > 0;
+  s.placed = true;
+  keepChain(s, t);
 }
 
 void Physics2D::placePending() {
   for (int slot : pending_)
-    if (slots_[static_cast<size_t>(slot)].collider) place(slot);
+    if (slots_[static_cast<size_t>(slot)].collider) place(slot, true);
   pending_.clear();
 }
 
 void Physics2D::syncTransforms() {
   for (size_t i = 0; i < slots_.size(); ++i)
-    if (slots_[i].collider) place(static_cast<int>(i));
+    if (slots_[i].collider) place(static_cast<int>(i), slots_[i].pending);
   pending_.clear();
   if (world_) syncedFrame_ = world_->time().frameCount;
 }
@@ -242,8 +272,8 @@ RaycastHit2D Physics2D::raycast(Vec2 origin, Vec2 direction, float maxDistance, 
   if (!finite(origin) || !finite(direction) || !(len > 0) || !(maxDistance >= 0)) return {};
   syncIfNewFrame();
   Vec2 d = direction / len;
-  bool zx = d.x == 0, zy = d.y == 0;
-  Vec2 inv{zx ? 0 : 1 / d.x, zy ? 0 : 1 / d.y};
+  constexpr float kHuge = 1e30f;
+  Vec2 inv{d.x != 0 ? 1 / d.x : kHuge, d.y != 0 ? 1 / d.y : kHuge};
   float best = maxDistance;
   int bestSlot = -1;
   Vec2 bestNormal;
@@ -251,7 +281,7 @@ RaycastHit2D Physics2D::raycast(Vec2 origin, Vec2 direction, float maxDistance, 
   for (size_t i = 0; i < count; ++i) {
     const Hot& h = hot_[i];
     if (!h.live || !(h.layerBit & layerMask) || (h.trigger && !queriesHitTriggers_)) continue;
-    if (!rayBox(h.box, origin, inv, zx, zy, best)) continue;
+    if (!rayBox(h.box, origin, inv, best)) continue;
     const Slot& s = slots_[i];
     if (s.collider == ignore || s.collider->isDestroyed()) continue;
     float t;
@@ -301,6 +331,12 @@ bool Physics2D::isTouching(const Collider2D& a, const Collider2D& b) const {
 }
 
 bool Physics2D::touchingNow(int a, int b) const {
+  const Outline& ga = slots_[static_cast<size_t>(a)].cur;
+  const Outline& gb = slots_[static_cast<size_t>(b)].cur;
+  return pd::outlineDistance(ga.v, ga.n, gb.v, gb.n) <= ga.radius + gb.radius + kTouchSlop;
+}
+
+bool Physics2D::touchedDuringStep(int a, int b) const {
   const Slot* sa = &slots_[static_cast<size_t>(a)];
   const Slot* sb = &slots_[static_cast<size_t>(b)];
   if (!sa->moved && sb->moved) std::swap(sa, sb);  // sweep the mover
@@ -358,7 +394,7 @@ void Physics2D::onPhysicsStep(World& world) {
     s.moved = false;
     s.isActive = false;
     if (!takesPart(s, hot_[i])) continue;
-    if (!s.fresh) s.moved = !sameOutline(s.prev, s.cur);
+    if (!s.fresh) s.moved = s.changed && !sameOutline(s.prev, s.cur);
     if (!s.fresh && !s.moved) continue;
     s.isActive = true;
     s.sweptBox = hot_[i].box;
@@ -379,31 +415,27 @@ void Physics2D::onPhysicsStep(World& world) {
       if (sb.isActive && b < a) continue;  // that pair was tested from b's side
       if (&sb.collider->gameObject() == &sa.collider->gameObject()) continue;
       const Aabb& boxB = sb.isActive ? sb.sweptBox : hot_[j].box;
-      bool now = sa.sweptBox.overlaps(boxB) && touchingNow(a, b);
+      bool during = sa.sweptBox.overlaps(boxB) && touchedDuringStep(a, b);
+      bool now = during && (!(sa.moved || sb.moved) || touchingNow(a, b));
       bool had = hasTouch(a, b);
-      if (now && !had) {
-        addTouch(a, b);
-        begins_.emplace_back(a, b);
-      } else if (!now && had) {
-        removeTouch(a, b);
-      }
+      if (during && !had) begins_.push_back({a, b, sa.offCount, sb.offCount});
+      if (now && !had) addTouch(a, b);
+      if (!now && had) removeTouch(a, b);
     }
   }
 
   // The next step sweeps from here. Shapes switched on by a handler below stay fresh.
   for (size_t i = 0; i < slots_.size(); ++i) {
     Slot& s = slots_[i];
-    if (!takesPart(s, hot_[i])) continue;
-    s.prev = s.cur;
-    s.prevBox = hot_[i].box;
-    s.fresh = false;
+    s.changed = false;
+    if (takesPart(s, hot_[i])) s.fresh = false;
   }
 
-  for (auto [a, b] : begins_) {
-    const Slot& sa = slots_[static_cast<size_t>(a)];
-    const Slot& sb = slots_[static_cast<size_t>(b)];
-    if (!takesPart(sa, hot_[static_cast<size_t>(a)]) || !takesPart(sb, hot_[static_cast<size_t>(b)])) continue;
-    if (!hasTouch(a, b)) continue;  // ended by an earlier handler
+  for (const Begin& e : begins_) {
+    const Slot& sa = slots_[static_cast<size_t>(e.a)];
+    const Slot& sb = slots_[static_cast<size_t>(e.b)];
+    if (!takesPart(sa, hot_[static_cast<size_t>(e.a)]) || !takesPart(sb, hot_[static_cast<size_t>(e.b)])) continue;
+    if (sa.offCount != e.offA || sb.offCount != e.offB) continue;  // switched off by an earlier handler
     Collider2D* ca = sa.collider;
     Collider2D* cb = sb.collider;
     world.sendTriggerEnter(ca->gameObject(), *cb);

@@ -11,7 +11,9 @@
 //  - every pair of enabled shapes on active objects, whatever their kinds and trigger flags,
 //    begins touching when their shapes overlap or touch; both objects' components get
 //    OnTriggerEnter2D(other shape) through World::sendTriggerEnter, first A's then B's;
-//  - a pair reports once per touch: it must separate before it can begin again;
+//  - a pair reports once per touch: it must separate before it can begin again. A pair is
+//    separate when its shapes are apart at a step; a shape that swept through another within
+//    one step reports its begin and is apart again at once;
 //  - two shapes of the same object never touch each other;
 //  - a shape that moved since the previous step is tested swept: its outline at the previous
 //    step and its outline now, joined by their convex hull (for a circle, the capsule its centre
@@ -29,7 +31,6 @@
 #pragma once
 #include <cstdint>
 #include <limits>
-#include <utility>
 #include <vector>
 
 #include "platform/engine/System.h"
@@ -101,18 +102,30 @@ class Physics2D final : public System {
     bool live = false;      // enabled and placed with a usable outline
     bool trigger = false;
   };
+  // One link of the transform chain a placement was computed from: when every link still
+  // holds the same local values, the placement stands and the trigonometry is skipped.
+  struct LinkKey {
+    const Transform* t = nullptr;
+    Vec3 position, scale;
+    float rotation = 0;
+  };
+  static constexpr int kMaxChain = 8;
   struct Slot {
     Collider2D* collider = nullptr;
     bool enabled = false;
     bool placed = false;     // has a current placement
     bool fresh = true;       // no previous placement to sweep from
     bool pending = false;    // in pending_
+    bool changed = false;    // placement recomputed since the last step; prev holds that step's
     bool moved = false;      // per step: outline differs from the last step's
     bool isActive = false;   // per step: moved or fresh
     Outline cur, prev, swept;
     Vec2 normals[kMaxVerts];  // outward edge normals of cur (polygons)
     Aabb prevBox, sweptBox;
-    std::vector<int> touching;  // slots this one touches
+    LinkKey chain[kMaxChain];
+    int chainLength = 0;        // 0: no usable key, always recompute
+    uint32_t offCount = 0;      // times switched off: a begin queued before is stale
+    std::vector<int> touching;  // slots this one touches at its current placement
   };
 
   static void sweep(const Outline& from, Vec2 shift, const Outline& to, Outline* out);
@@ -126,8 +139,12 @@ class Physics2D final : public System {
   void markPending(int slot);
   void placePending();
   void syncIfNewFrame();
-  void place(int slot);
+  void place(int slot, bool force);
+  static bool sameChain(const Slot& s, const Transform& t);
+  static void keepChain(Slot& s, const Transform& t);
+  static void copyOutline(Outline& to, const Outline& from);
   void endTouches(int slot);
+  bool touchedDuringStep(int a, int b) const;
   bool touchingNow(int a, int b) const;
   bool hasTouch(int a, int b) const;
   void addTouch(int a, int b);
@@ -139,7 +156,11 @@ class Physics2D final : public System {
   std::vector<int> freeSlots_;
   std::vector<int> pending_;
   std::vector<int> active_;                       // per step: moved or fresh shapes
-  std::vector<std::pair<int, int>> begins_;       // per step: new touches to deliver
+  struct Begin {
+    int a, b;
+    uint32_t offA, offB;
+  };
+  std::vector<Begin> begins_;                     // per step: new touches to deliver
   World* world_ = nullptr;
   int64_t syncedFrame_ = -1;
   bool queriesHitTriggers_ = true;

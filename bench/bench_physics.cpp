@@ -1,0 +1,296 @@
+// Physics benchmarks: the guide trace (31 reflecting ray casts) on boards of 20, 40 and 80
+// pieces, ours against Box2D 2.4 on the same board in the same run, and one contact step.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/engine/World.h"
+#include "platform/physics/Physics2D.h"
+
+#if defined(LUMEN_HAVE_BOX2D)
+#include <box2d/box2d.h>
+#endif
+
+using namespace eng;
+
+namespace {
+
+// ---------------------------------------------------------------- the board, engine-neutral
+
+enum class Kind { Box, Circle, Polygon };
+struct PieceSpec {
+  Kind kind;
+  Vec2 pos;
+  float rotDeg;
+  Vec2 size;                 // box
+  float radius;              // circle
+  std::vector<Vec2> points;  // polygon, local, counter-clockwise
+};
+
+// Small deterministic generator: the board must be the same for both engines and every run.
+struct Lcg {
+  uint32_t s;
+  float next() {
+    s = s * 1664525u + 1013904223u;
+    return static_cast<float>(s >> 8) / static_cast<float>(1u << 24);
+  }
+  float range(float lo, float hi) { return lo + (hi - lo) * next(); }
+};
+
+constexpr float kHalfW = 6, kHalfH = 9, kWall = 0.5f;
+const Vec2 kLaunch{0.26f, -8.2f};
+
+std::vector<PieceSpec> makeBoard(int pieces) {
+  std::vector<PieceSpec> out;
+  // Four walls closing the board.
+  out.push_back({Kind::Box, {0, kHalfH}, 0, {2 * kHalfW + 2 * kWall, kWall}, 0, {}});
+  out.push_back({Kind::Box, {0, -kHalfH}, 0, {2 * kHalfW + 2 * kWall, kWall}, 0, {}});
+  out.push_back({Kind::Box, {-kHalfW, 0}, 0, {kWall, 2 * kHalfH}, 0, {}});
+  out.push_back({Kind::Box, {kHalfW, 0}, 0, {kWall, 2 * kHalfH}, 0, {}});
+  Lcg rng{12345};
+  for (int i = 0; i < pieces; ++i) {
+    PieceSpec p{};
+    p.pos = {rng.range(-5.2f, 5.2f), rng.range(-6.5f, 8.0f)};
+    p.rotDeg = rng.range(0, 180);
+    switch (i % 3) {
+      case 0:
+        p.kind = Kind::Box;
+        p.size = {rng.range(0.4f, 1.6f), rng.range(0.19f, 0.6f)};
+        break;
+      case 1:
+        p.kind = Kind::Circle;
+        p.radius = rng.range(0.2f, 0.5f);
+        break;
+      default: {
+        p.kind = Kind::Polygon;
+        int n = 5 + static_cast<int>(rng.next() * 2);  // pentagon or hexagon
+        float r = rng.range(0.3f, 0.6f);
+        for (int k = 0; k < n; ++k) {
+          float a = 2 * kPi * static_cast<float>(k) / static_cast<float>(n);
+          p.points.push_back({r * std::cos(a), r * std::sin(a)});
+        }
+      }
+    }
+    out.push_back(p);
+  }
+  return out;
+}
+
+// Aims spread over the upper half-plane from the launch point; each iteration takes the next.
+Vec2 aim(int i) {
+  float a = (20 + static_cast<float>(i % 29) * 5) * kDeg2Rad;
+  return {std::cos(a), std::sin(a)};
+}
+
+constexpr int kReflections = 30;  // 31 casts per trace
+
+// ---------------------------------------------------------------- ours
+
+struct OurBoard {
+  World world;
+  Physics2D* physics;
+  explicit OurBoard(const std::vector<PieceSpec>& specs) {
+    physics = &world.AddSystem(std::make_unique<Physics2D>());
+    for (const PieceSpec& s : specs) {
+      GameObject& o = world.CreateObject("piece");
+      o.setTag("box");
+      o.transform().setLocalPosition({s.pos, 0});
+      o.transform().setLocalRotationZ(s.rotDeg);
+      switch (s.kind) {
+        case Kind::Box: o.AddComponent<BoxCollider2D>(s.size); break;
+        case Kind::Circle: o.AddComponent<CircleCollider2D>(s.radius); break;
+        case Kind::Polygon: o.AddComponent<PolygonCollider2D>(s.points); break;
+      }
+    }
+    // The ball in the launch slot: a shape the ray starts in, left out by its layer.
+    GameObject& ball = world.CreateObject("ball");
+    ball.setLayer(kLayerIgnoreRaycast);
+    ball.transform().setLocalPosition({kLaunch, 0});
+    ball.AddComponent<CircleCollider2D>(0.25f);
+    physics->syncTransforms();
+  }
+};
+
+// The guide trace as the tracer does it: the shape just hit is switched off for the next cast.
+template <class Cast>
+int traceOurs(Physics2D& physics, Vec2 start, Vec2 dir, Vec2* points, Cast&& onCast) {
+  int n = 0;
+  points[n++] = start;
+  RaycastHit2D hit = physics.raycast(start, dir);
+  onCast();
+  Vec2 prev = start;
+  for (int i = 0; i < kReflections && hit && hit.collider->CompareTag("box"); ++i) {
+    points[n++] = hit.point;
+    Vec2 r = reflect(hit.point - prev, hit.normal).normalized();
+    Collider2D* c = hit.collider;
+    c->setEnabled(false);
+    RaycastHit2D next = physics.raycast(hit.point, r);
+    c->setEnabled(true);
+    onCast();
+    prev = hit.point;
+    hit = next;
+  }
+  if (hit) points[n++] = hit.point;
+  return n;
+}
+
+void BM_GuideTrace(benchmark::State& state) {
+  OurBoard board(makeBoard(static_cast<int>(state.range(0))));
+  Vec2 points[kReflections + 2];
+  int64_t casts = 0, i = 0;
+  for (auto _ : state) {
+    int n = traceOurs(*board.physics, kLaunch, aim(static_cast<int>(i++)), points, [&] { ++casts; });
+    benchmark::DoNotOptimize(n);
+    benchmark::DoNotOptimize(points[n - 1]);
+  }
+  state.counters["casts_per_trace"] = static_cast<double>(casts) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_GuideTrace)->Arg(20)->Arg(40)->Arg(80);
+
+#if defined(LUMEN_HAVE_BOX2D)
+
+struct Box2DBoard {
+  b2World world{b2Vec2(0, 0)};
+  explicit Box2DBoard(const std::vector<PieceSpec>& specs) {
+    for (const PieceSpec& s : specs) {
+      b2BodyDef bd;
+      bd.type = b2_staticBody;
+      bd.position.Set(s.pos.x, s.pos.y);
+      bd.angle = s.rotDeg * kDeg2Rad;
+      b2Body* body = world.CreateBody(&bd);
+      switch (s.kind) {
+        case Kind::Box: {
+          b2PolygonShape shape;
+          shape.SetAsBox(s.size.x / 2, s.size.y / 2);
+          body->CreateFixture(&shape, 0);
+          break;
+        }
+        case Kind::Circle: {
+          b2CircleShape shape;
+          shape.m_radius = s.radius;
+          body->CreateFixture(&shape, 0);
+          break;
+        }
+        case Kind::Polygon: {
+          b2Vec2 pts[b2_maxPolygonVertices];
+          int n = static_cast<int>(s.points.size());
+          for (int k = 0; k < n; ++k) pts[k].Set(s.points[static_cast<size_t>(k)].x, s.points[static_cast<size_t>(k)].y);
+          b2PolygonShape shape;
+          shape.Set(pts, n);
+          body->CreateFixture(&shape, 0);
+          break;
+        }
+      }
+    }
+  }
+};
+
+// Nearest hit, leaving out one fixture: Box2D's cheapest way to switch a shape off for a cast
+// (disabling the body would rebuild its broad-phase proxies).
+struct Closest : b2RayCastCallback {
+  b2Fixture* skip = nullptr;
+  b2Fixture* fixture = nullptr;
+  b2Vec2 point, normal;
+  float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float fraction) override {
+    if (f == skip) return -1;
+    fixture = f;
+    point = p;
+    normal = n;
+    return fraction;
+  }
+};
+
+// Box2D rays are segments: long enough to cross the whole board.
+constexpr float kRayLength = 100;
+
+int traceBox2D(b2World& world, Vec2 start, Vec2 dir, Vec2* points) {
+  int n = 0;
+  points[n++] = start;
+  b2Vec2 p(start.x, start.y);
+  Closest cb;
+  world.RayCast(&cb, p, p + kRayLength * b2Vec2(dir.x, dir.y));
+  b2Vec2 prev = p;
+  for (int i = 0; i < kReflections && cb.fixture; ++i) {
+    b2Vec2 hp = cb.point;
+    points[n++] = {hp.x, hp.y};
+    Vec2 r = reflect(Vec2{hp.x - prev.x, hp.y - prev.y}, Vec2{cb.normal.x, cb.normal.y}).normalized();
+    Closest next;
+    next.skip = cb.fixture;
+    world.RayCast(&next, hp, hp + kRayLength * b2Vec2(r.x, r.y));
+    prev = hp;
+    cb = next;
+  }
+  if (cb.fixture) points[n++] = {cb.point.x, cb.point.y};
+  return n;
+}
+
+void BM_GuideTraceBox2D(benchmark::State& state) {
+  std::vector<PieceSpec> specs = makeBoard(static_cast<int>(state.range(0)));
+  Box2DBoard board(specs);
+  // Same board, same rules: the paths must agree (up to rounding, which a long bounce chain
+  // can amplify, so only the leading points are compared).
+  OurBoard ours(specs);
+  Vec2 a[kReflections + 2], b[kReflections + 2];
+  int agreeing = 0, compared = 0;
+  for (int k = 0; k < 29; ++k) {
+    int na = traceOurs(*ours.physics, kLaunch, aim(k), a, [] {});
+    int nb = traceBox2D(board.world, kLaunch, aim(k), b);
+    for (int j = 0; j < std::min({na, nb, 6}); ++j, ++compared)
+      if (distance(a[j], b[j]) < 1e-2f) ++agreeing;
+  }
+  int64_t i = 0;
+  for (auto _ : state) {
+    int n = traceBox2D(board.world, kLaunch, aim(static_cast<int>(i++)), b);
+    benchmark::DoNotOptimize(n);
+    benchmark::DoNotOptimize(b[n - 1]);
+  }
+  state.counters["leading_points_agreeing"] = static_cast<double>(agreeing) / static_cast<double>(compared);
+}
+BENCHMARK(BM_GuideTraceBox2D)->Arg(20)->Arg(40)->Arg(80);
+
+#else
+
+void BM_GuideTraceBox2D(benchmark::State& state) {
+  for (auto _ : state) {
+  }
+  state.SkipWithError("Box2D not found (Debian package libbox2d-dev): no baseline measured");
+}
+BENCHMARK(BM_GuideTraceBox2D)->Arg(20)->Arg(40)->Arg(80);
+
+#endif
+
+// One physics step with a ball flying across 60 static pieces at the game's 17 units/s.
+void BM_ContactStep(benchmark::State& state) {
+  OurBoard board(makeBoard(56));  // 4 walls + 56 pieces
+  GameObject& ball = *board.world.roots().back();
+  ball.setLayer(kLayerDefault);
+  Physics2D& physics = *board.physics;
+  physics.onPhysicsStep(board.world);
+  const float stepLen = 17 * 0.02f;
+  Vec2 pos = kLaunch, vel = Vec2{0.37f, 0.93f}.normalized() * stepLen;
+  for (auto _ : state) {
+    pos += vel;
+    if (pos.x < -5.5f || pos.x > 5.5f) vel.x = -vel.x;
+    if (pos.y < -8.5f || pos.y > 8.5f) vel.y = -vel.y;
+    ball.transform().setLocalPosition({pos, 0});
+    physics.onPhysicsStep(board.world);
+  }
+}
+BENCHMARK(BM_ContactStep);
+
+// Switching a shape off and on again, as the trace does around each cast.
+void BM_ShapeToggle(benchmark::State& state) {
+  OurBoard board(makeBoard(80));
+  Collider2D* c = board.world.roots()[10]->GetComponent<Collider2D>();
+  for (auto _ : state) {
+    c->setEnabled(false);
+    c->setEnabled(true);
+  }
+  benchmark::DoNotOptimize(c);
+}
+BENCHMARK(BM_ShapeToggle);
+
+}  // namespace
