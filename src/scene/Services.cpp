@@ -1,0 +1,54 @@
+#include "scene/Services.h"
+
+#include <stdexcept>
+
+#include "feedback/SoundManager.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/device/AppEventsLocal.h"
+#include "progress/Retention.h"
+#include "progress/UserData.h"
+#include "scene/Sounds.h"
+#include "services/FacebookManager.h"
+#include "stage/StageList.h"
+
+namespace scene {
+
+Services buildServices(eng::World& world, const ServiceOptions& options) {
+  if (!options.prefs || !options.clock) throw std::invalid_argument("buildServices needs a preference store and a clock");
+  Services s;
+  if (!world.system<eng::Audio>()) world.AddSystem(std::make_unique<eng::Audio>());
+  s.appEvents = world.system<eng::AppEventsLocal>();
+  if (!s.appEvents) {
+    eng::AppEventsLocal::Options o;
+    o.logFile = options.eventsLog;
+    s.appEvents = &world.AddSystem(std::make_unique<eng::AppEventsLocal>(o));
+  }
+
+  eng::GameObject& sound = world.CreateObject("SoundManager");
+  s.sound = &sound.AddComponent<SoundManager>();
+  s.sound->audioSource = &sound.AddComponent<eng::AudioSource>();
+  s.sound->haptics = options.haptics;
+  assignSounds(*s.sound, buildSoundClips(options.soundSampleRate));
+
+  eng::GameObject& analytics = world.CreateObject("FacebookManager");
+  s.retention = &analytics.AddComponent<Retention>();
+  s.retention->prefStore = options.prefs;
+  s.retention->clock = options.clock;
+  s.facebook = &analytics.AddComponent<FacebookManager>();
+  s.facebook->Retention = s.retention;
+  s.facebook->appEvents = s.appEvents;
+
+  // The progress store before the catalogue: the catalogue's start reads the loaded records.
+  eng::GameObject& user = world.CreateObject("UserData");
+  s.userData = &user.AddComponent<UserData>();
+  s.userData->prefStore = options.prefs;
+
+  eng::GameObject& list = world.CreateObject("StageList");
+  s.stageList = &list.AddComponent<StageList>();
+  s.stageList->userData = s.userData;
+  s.stageList->stageList = options.catalogue;
+  return s;
+}
+
+}  // namespace scene
