@@ -65,8 +65,11 @@ class Physics2D final : public System {
   // layer is not in layerMask (the default leaves out kLayerIgnoreRaycast), trigger shapes when
   // queriesHitTriggers() is off, and `ignore` if given.
   // A ray that starts inside a shape, or on its outline, does not hit that shape: it only hits
-  // shapes it enters after leaving its origin. So a ray cast from a hit point on a shape's
-  // outline never reports that shape again at distance 0.
+  // shapes it enters after leaving its origin (so the ball a ray starts in, or a piece the
+  // previous cast ended on, is not reported at distance 0).
+  // Switching a shape off and on around one cast (the guide trace) is two flag flips; like any
+  // switch-off it ends the shape's touches, so a shape lying in another begins anew at the next
+  // step. `ignore` leaves one shape out of one cast without that.
   // A zero or non-finite direction hits nothing. Allocates nothing.
   RaycastHit2D raycast(Vec2 origin, Vec2 direction, float maxDistance = std::numeric_limits<float>::infinity(),
                        uint32_t layerMask = kDefaultRaycastLayers, const Collider2D* ignore = nullptr);
