@@ -61,6 +61,7 @@ struct FontSet::Face {
   bool reported = false;
   float ascent = 0, descent = 0, lineGap = 0;  // per em
   std::array<float, kGlyphCount> advance{};    // per em
+  std::array<bool, kGlyphCount> blank{};       // no outline (spaces): no quad
   std::array<Tier, kTiers.size()> tiers;
 
   explicit Face(std::string p) : path(std::move(p)) { load(); }
@@ -81,6 +82,7 @@ struct FontSet::Face {
       int adv, lsb;
       stbtt_GetCodepointHMetrics(&info, cp, &adv, &lsb);
       advance[i] = adv * em;
+      blank[i] = stbtt_IsGlyphEmpty(&info, stbtt_FindGlyphIndex(&info, cp)) != 0;
     }
     ok = true;
   }
@@ -239,7 +241,7 @@ void FontSet::layout(const TextLayoutRequest& rq, TextLayout& out) {
     for (size_t i = l.begin; i < l.end;) {
       int g = glyphIndex(decodeUtf8(rq.text, i));
       const stbtt_packedchar& pc = tier.chars[g];
-      if (pc.x1 > pc.x0 && pc.y1 > pc.y0)
+      if (!f->blank[g] && pc.x1 > pc.x0 && pc.y1 > pc.y0)
         out.glyphs.push_back({{x + pc.xoff * k, baseline - pc.yoff2 * k},
                               {x + pc.xoff2 * k, baseline - pc.yoff * k},
                               pc.x0 * invW, pc.y0 * invH, pc.x1 * invW, pc.y1 * invH});

@@ -7,9 +7,11 @@
 
 namespace eng {
 
-void Button::Awake() {
-  if (!target_) target_ = gameObject().GetComponent<Graphic>();
-  refreshTint();
+void Button::Awake() { refreshTint(); }
+
+Graphic* Button::targetGraphic() {
+  if (!targetSet_ && !target_) target_ = gameObject().GetComponent<Graphic>();
+  return target_;
 }
 
 void Button::OnDisable() {
@@ -26,13 +28,15 @@ void Button::setInteractable(bool on) {
 void Button::setTargetGraphic(Graphic* g) {
   if (target_ && target_ != g) target_->setStateTint(Color::white());
   target_ = g;
+  targetSet_ = true;
   refreshTint();
 }
 
 void Button::refreshTint() {
-  if (!target_) return;
-  if (!interactable_) return target_->setStateTint(disabledTint);
-  target_->setStateTint(pressed_ ? pressedTint : Color::white());
+  Graphic* g = targetGraphic();
+  if (!g) return;
+  if (!interactable_) return g->setStateTint(disabledTint);
+  g->setStateTint(pressed_ ? pressedTint : Color::white());
 }
 
 bool Button::click() {

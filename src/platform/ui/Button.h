@@ -35,8 +35,9 @@ class Button : public Component {
   bool takesTouches() const { return isActiveAndEnabled(); }
   bool canClick() const { return isActiveAndEnabled() && interactable_; }
 
-  // The graphic that gets the state tints; by default the first graphic on the same object.
-  Graphic* targetGraphic() const { return target_; }
+  // The graphic that gets the state tints; by default the first graphic on the same object
+  // (looked up when needed, so the order the components were added in does not matter).
+  Graphic* targetGraphic();
   void setTargetGraphic(Graphic* g);
   Color pressedTint = {0.78f, 0.78f, 0.78f, 1.0f};
   Color disabledTint = {0.78f, 0.78f, 0.78f, 0.5f};
@@ -58,6 +59,7 @@ class Button : public Component {
 
   ClickEvent onClick_;
   Graphic* target_ = nullptr;
+  bool targetSet_ = false;
   bool interactable_ = true;
   bool pressed_ = false;
 };
