@@ -1,0 +1,18 @@
+#include "screens/ResolutionSetter.h"
+
+#include <stdexcept>
+
+#include "platform/engine/World.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
+
+void ResolutionSetter::Awake() { mainCam = eng::Camera::main(world()); }
+
+void ResolutionSetter::Start() {
+  if (!mainCam) throw std::logic_error("ResolutionSetter: the scene has no main camera");
+  eng::Vec2 screen = eng::screenSizeOf(world());
+  // Tallness: 1 on a 9:16 screen, above 1 on taller ones.
+  float x = (screen.y / targetY) / (screen.x / targetX);
+  if (x > 1.0f) mainCam->setOrthographicSize(mainCam->orthographicSize() * x);
+  world().time().targetFrameRate = 60;
+}

@@ -1,0 +1,101 @@
+// UIFlowManager: the one controller of the game's screens. Slides the menu panels, wipes
+// between the menu and play behind growing masks, starts, retries and advances stages, and
+// closes the clear and fail screens (the judge opens them). Every public operation is a button
+// handler; the stage buttons reach it through the object named "UIFlowManager".
+//
+// A wipe: show the mask at unit scale, grow it until it covers the screen, then switch the
+// screen behind it and hide it. A stage always shows on one of five chapter tints, drawn at
+// random when play is entered and on every move to the next stage; retries keep it.
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "platform/engine/Component.h"
+
+namespace eng {
+class Camera;
+class GameObject;
+class Image;
+class Random;
+class RectTransform;
+}  // namespace eng
+class StageMaker;
+class BackGroundSetter;
+class ClearUI;
+class FailUI;
+
+class UIFlowManager : public eng::Component {
+ public:
+  static UIFlowManager* instance;
+  static constexpr float tweenAnimTime = 0.2f;  // menu slides
+
+  // Set in the scene, in the game's declaration order.
+  eng::GameObject* stage = nullptr;    // stage root, carries the StageSetter
+  eng::GameObject* lighter = nullptr;  // launcher, carries the BallSpawner
+  StageMaker* stageMaker = nullptr;
+  BackGroundSetter* backGroundSetter = nullptr;
+  eng::GameObject* inputManager = nullptr;
+  eng::GameObject* mainCanvas = nullptr;
+  eng::GameObject* playCanvas = nullptr;
+  eng::GameObject* tutorialPannel = nullptr;
+  eng::GameObject* tutorialFinger = nullptr;
+  eng::RectTransform* homeTrans = nullptr;
+  eng::RectTransform* settingTrans = nullptr;
+  eng::RectTransform* stageSelectTrans = nullptr;
+  eng::RectTransform* skinTrans = nullptr;
+  ClearUI* clearUI = nullptr;
+  FailUI* failUI = nullptr;
+  eng::Image* maskImgHome = nullptr;
+  eng::Image* maskImgInGame = nullptr;
+  eng::Image* maskImgStageSellect = nullptr;
+  eng::Image* maskImgClear = nullptr;
+  eng::Image* maskImgFail = nullptr;
+  std::vector<eng::GameObject*> tutorialObjList;
+  // The engine's random generator, for the chapter draws.
+  eng::Random* random = nullptr;
+
+  void Awake() override;
+  void OnDestroy() override;
+
+  // Menu slides.
+  void NaviHomeToSetting();
+  void NaviSettingToHome();
+  void NaviHomeToStageSelect();
+  void NaviStageSelectToHome();
+  void NaviHomeToSkin();
+  void NaviSkinToHome();
+  void NaviClearToStageSelect();
+  void NaviClearToSkin();
+
+  // Play.
+  void NaviHomeToInGame();
+  void OnClickCloseTutorial();
+  void NaviStageSellectToInGame(int stageNum);
+  void NaviInGameToHome();
+  void OnClickHint();
+  void OnClickSkip();
+  void OnClickRetryAtFail();
+  void NaviFailToHome();
+  void NaviClearToHome();
+  void OnClickRetryAtClear();
+  void OnClickNextAtClear();
+
+ private:
+  void StartStage(int randBgIdx);
+  void StartStageAtStageSellect(int stageNum, int randBgIdx);
+  void BackHome();
+  void RetryActive();
+  void NextActive(int randBgIdx);
+
+  void Feedback() const;
+  int DrawChapter();
+  void PaintMask(eng::Image* mask, int chapter) const;
+  // Shows the mask at unit scale and grows it to (scale, scale, 1); then runs followUp.
+  void Wipe(eng::Image* mask, float scale, float seconds, std::function<void()> followUp);
+  // Slides a panel's anchored height over tweenAnimTime, linear; hides it after if asked.
+  void Slide(eng::RectTransform* panel, float y, bool hideAfter);
+  void EnterPlay(eng::Image* mask, int stageNum, int randBgIdx);
+  void SetCameraColor(int chapter) const;
+
+  eng::Camera* mainCam = nullptr;
+};
