@@ -1,8 +1,129 @@
 #include "screens/ClearUI.h"
 
-// The full clear screen (stars, captions, buttons) is built with the screens; until then the
-// judge's hand-over is recorded so play can be checked headless.
+#include <string>
+
+#include "core/VaskUtil.h"
+#include "feedback/SoundManager.h"
+#include "platform/engine/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiTweens.h"
+#include "progress/UserData.h"
+#include "screens/SpotLightEffect.h"
+#include "screens/StarEffecter.h"
+#include "screens/TutorialTween.h"
+#include "stage/StageLoader.h"
+
+namespace {
+
+eng::Text* captionOf(eng::Button* btn) {
+  if (!btn || btn->gameObject().children().empty()) return nullptr;
+  return btn->gameObject().children().front()->GetComponent<eng::Text>();
+}
+
+}  // namespace
+
+const char* ClearUI::GradeCaption(int grade) {
+  switch (grade) {
+    case 2: return "GREAT !";
+    case 3: return "EXCELLENT !";
+    default: return "NEAR MISS !";
+  }
+}
+
 void ClearUI::ClearStage(int remainBallCount, int getCoinCount) {
-  lastRemainBallCount = remainBallCount;
-  lastCoinCount = getCoinCount;
+  const int grade = remainBallCount;
+  if (SoundManager* sound = SoundManager::instance) {
+    sound->ResetSoundIdx();
+    if (UserData::isOnSound) sound->PlaySound("clear");
+  }
+  SetNextButton();
+  if (inputManager) inputManager->SetActive(false);
+  if (btnRetry) btnRetry->SetActive(grade < 3);
+  SetButtonGroup(getCoinCount);
+  if (starEffecter) starEffecter->ResetStar();
+  if (spotLightEffect) spotLightEffect->OnOffSpotLight(false);
+  if (gradeText) gradeText->setText(GradeCaption(grade));
+  TextEffect();
+  FadeInBackdrop(grade);
+}
+
+// The last stage has nowhere to go on to.
+void ClearUI::SetNextButton() {
+  if (!nextBtn) return;
+  eng::Text* caption = captionOf(nextBtn);
+  nextBtn->setInteractable(true);
+  if (caption) {
+    caption->setFontSize(155);
+    caption->setText("CONTINUE");
+  }
+  if (!loader || loader->StageNum <= kLastNextStage) return;
+  nextBtn->setInteractable(false);
+  if (caption) {
+    caption->setFontSize(120);
+    caption->setText("COMMING SOON !");
+  }
+}
+
+void ClearUI::SetButtonGroup(int getCoin) {
+  if (!btnGroup) return;
+  btnGroup->setAnchoredPosition({0, kGroupHiddenY});
+  eng::GameObject* coin = btnGroup->gameObject().children().empty()
+                              ? nullptr
+                              : btnGroup->gameObject().children().front().get();
+  float targetY = 0;
+  if (coin) {
+    coin->SetActive(true);
+    if (getCoin >= 1) {
+      if (auto* text = coin->GetComponentInChildren<eng::Text>(true)) text->setText(std::to_string(getCoin * 10));
+      targetY = -100;
+    } else {
+      coin->SetActive(false);
+    }
+  }
+  eng::tweenAnchoredY(screens::tweensOf(*this), *btnGroup, targetY, kGroupRaiseTime).setDelay(kGroupRaiseDelay);
+}
+
+// Throbs at the centre for 0.3 s, then shrinks to size while rising to its place.
+void ClearUI::TextEffect() {
+  if (!gradeText) return;
+  auto* rect = gradeText->gameObject().GetComponent<eng::RectTransform>();
+  eng::Transform& t = gradeText->transform();
+  if (rect) rect->setAnchoredPosition({0, 0});
+  else t.setLocalPosition({0, 0, 0});
+  t.setLocalScale({1.8f, 1.8f, 1});
+  eng::Tweens& tweens = screens::tweensOf(*this);
+  eng::Sequence seq = tweens.sequence();
+  seq.append(tweens.scale(t, {2, 2, 1}, 0.1f))
+      .append(tweens.scale(t, {1.8f, 1.8f, 1}, 0.1f))
+      .append(tweens.scale(t, {2, 2, 1}, 0.1f))
+      .append(tweens.scale(t, {1, 1, 1}, 0.2f));
+  if (rect) seq.join(eng::tweenAnchoredY(tweens, *rect, 300, 0.2f));
+  seq.setEase(eng::Ease::Linear).setTarget(gradeText->gameObject());
+}
+
+void ClearUI::FadeInBackdrop(int grade) {
+  auto life = gameObject().lifetime();
+  auto then = [this, life, grade] {
+    if (!life.expired()) world().call(*this, "playEffect", [this, grade] { playEffect(grade); });
+  };
+  if (!backGround) {
+    screens::tweensOf(*this).sequence().appendInterval(kBackdropFadeTime).onComplete(then).setTarget(life);
+    return;
+  }
+  eng::Color c = backGround->color();
+  backGround->setColor(VaskUtil::ModifyAlphaValue(c, 0));
+  eng::tweenColor(screens::tweensOf(*this), *backGround, VaskUtil::ModifyAlphaValue(c, kBackdropAlpha),
+                  kBackdropFadeTime)
+      .onComplete(then);
+}
+
+void ClearUI::playEffect(int grade) {
+  if (spotLightEffect) {
+    if (grade >= 3) spotLightEffect->SpotEffect();
+    spotLightEffect->PlayParticle();
+  }
+  if (starEffecter) starEffecter->PlayStarEffect(grade);
 }

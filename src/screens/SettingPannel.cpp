@@ -1,0 +1,55 @@
+#include "screens/SettingPannel.h"
+
+#include "core/VaskUtil.h"
+#include "feedback/SoundManager.h"
+#include "platform/device/PrefStore.h"
+#include "platform/engine/GameObject.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiTweens.h"
+#include "progress/UserData.h"
+#include "screens/TutorialTween.h"
+
+namespace {
+
+eng::Image* lightOf(eng::RectTransform* toggle) {
+  if (!toggle || toggle->gameObject().children().empty()) return nullptr;
+  return toggle->gameObject().children().front()->GetComponent<eng::Image>();
+}
+
+eng::Color white(int alpha) { return VaskUtil::ModifyAlphaValue(eng::Color::white(), alpha); }
+
+}  // namespace
+
+void SettingPannel::SetSettingStatus() {
+  ShowStatus(soundToggle, UserData::isOnSound);
+  ShowStatus(hapticToggle, UserData::isOnHaptic);
+}
+
+void SettingPannel::ShowStatus(eng::RectTransform* toggle, bool isOn) {
+  if (!toggle) return;
+  if (eng::Image* light = lightOf(toggle)) light->setColor(white(isOn ? 255 : 0));
+  toggle->setAnchoredPosition({isOn ? kOnX : kOffX, 0});
+}
+
+void SettingPannel::OnClickSoundToggle() { Toggle(soundToggle, soundToggleTween, UserData::isOnSound, "SOUND"); }
+
+void SettingPannel::OnClickHapticToggle() {
+  Toggle(hapticToggle, hapticToggleTween, UserData::isOnHaptic, "HAPTIC");
+}
+
+// The feedback comes after the flip, so switching a channel on is heard or felt and switching
+// it off is not.
+void SettingPannel::Toggle(eng::RectTransform* toggle, eng::Sequence& tween, bool& flag, std::string_view key) {
+  tween.kill(true);
+  flag = !flag;
+  if (prefStore) prefStore->setBool(key, flag);
+  if (toggle) {
+    eng::Tweens& tweens = screens::tweensOf(*this);
+    eng::Sequence seq = tweens.sequence();
+    if (eng::Image* light = lightOf(toggle)) seq.append(eng::tweenColor(tweens, *light, white(flag ? 255 : 0), kToggleTime));
+    seq.join(eng::tweenAnchoredX(tweens, *toggle, flag ? kOnX : kOffX, kToggleTime).setEase(eng::Ease::Linear));
+    tween = seq.setTarget(toggle->gameObject());
+  }
+  if (SoundManager::instance) SoundManager::instance->PlayHapticAndSound(eng::HapticType::Success, "button");
+}
