@@ -28,14 +28,27 @@ Vec3 Camera::screenToWorldPoint(Vec2 screenPoint, float worldZ) const {
   return screenToWorldPoint(screenPoint, screenSizeOf(world()), worldZ);
 }
 
-Camera* Camera::main(const World& world) {
-  Camera* first = nullptr;
-  for (Camera* c : world.FindObjectsOfType<Camera>()) {
-    if (!c->isActiveAndEnabled()) continue;
-    if (c->gameObject().CompareTag("MainCamera")) return c;
+namespace {
+
+// Depth first over active objects; allocates nothing (the draw list asks every frame).
+void findCamera(const GameObject& o, Camera*& tagged, Camera*& first) {
+  if (tagged || !o.activeInHierarchy()) return;
+  if (Camera* c = o.GetComponent<Camera>(); c && c->isActiveAndEnabled()) {
+    if (o.CompareTag("MainCamera")) {
+      tagged = c;
+      return;
+    }
     if (!first) first = c;
   }
-  return first;
+  for (const auto& ch : o.children()) findCamera(*ch, tagged, first);
+}
+
+}  // namespace
+
+Camera* Camera::main(const World& world) {
+  Camera *tagged = nullptr, *first = nullptr;
+  for (const auto& root : world.roots()) findCamera(*root, tagged, first);
+  return tagged ? tagged : first;
 }
 
 }  // namespace eng

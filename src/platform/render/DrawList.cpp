@@ -98,14 +98,17 @@ struct Builder {
   }
 
   // ---- world pass ----
+  uint32_t seq() const { return static_cast<uint32_t>(out.items.size()); }
+
   void collect(const GameObject& o) {
     if (!o.activeInHierarchy() || o.GetComponent<Canvas>()) return;
     for (const auto& c : o.components()) {
       if (!c->isActiveAndEnabled()) continue;
       if (auto* sr = dynamic_cast<const SpriteRenderer*>(c.get())) {
-        if (sr->sprite()) out.items.push_back({sr, sr->sortingOrder(), o.transform().position().z, false});
+        if (sr->sprite()) out.items.push_back({sr, sr->sortingOrder(), o.transform().position().z, seq(), false});
       } else if (auto* ps = dynamic_cast<const ParticleSystem*>(c.get())) {
-        if (ps->particleCount() > 0) out.items.push_back({ps, ps->sortingOrder(), o.transform().position().z, true});
+        if (ps->particleCount() > 0)
+          out.items.push_back({ps, ps->sortingOrder(), o.transform().position().z, seq(), true});
       }
     }
     for (const auto& ch : o.children()) collect(*ch);
@@ -166,9 +169,11 @@ struct Builder {
     Affine2 toRaster = flip * camera->worldToScreenMatrix(out.screen);
     out.items.clear();
     for (const auto& root : world.roots()) collect(*root);
-    std::stable_sort(out.items.begin(), out.items.end(), [](const DrawItemRef& a, const DrawItemRef& b) {
+    // std::sort with the hierarchy index as the last key: stable without stable_sort's buffer.
+    std::sort(out.items.begin(), out.items.end(), [](const DrawItemRef& a, const DrawItemRef& b) {
       if (a.order != b.order) return a.order < b.order;
-      return a.z > b.z;  // farther from the camera first
+      if (a.z != b.z) return a.z > b.z;  // farther from the camera first
+      return a.seq < b.seq;
     });
     pass = DrawPass::World;
     for (const DrawItemRef& it : out.items) {

@@ -53,6 +53,7 @@ struct DrawItemRef {
   const void* component;
   int order;
   float z;
+  uint32_t seq;  // hierarchy order, the last tie-break
   bool particles;
 };
 

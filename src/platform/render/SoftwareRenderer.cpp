@@ -38,55 +38,86 @@ uint8_t toByte(float v) { return static_cast<uint8_t>(clamp01(v) * 255.0f + 0.5f
 // x / 255 for x in 0..65025, exactly rounded.
 inline uint32_t div255(uint32_t x) { return (x + 128 + ((x + 128) >> 8)) >> 8; }
 
-// One command's fixed state for the pixel loop: integer tint (0..256), the picture and how
-// texel coordinates move along a row.
+// One command's fixed state for the pixel loop, held by value: the loop writes bytes, which
+// may alias anything reachable, so nothing it reads may live behind a pointer.
 struct Raster {
-  const DrawCommand& cmd;
-  const Picture* pic;
+  const uint8_t* tex = nullptr;  // RGBA texels, or nullptr for a solid quad
   int pw = 0, ph = 0;
-  uint32_t tr, tg, tb, ta;
-  bool bilinear;
+  size_t stride = 0;
+  uint32_t tr, tg, tb, ta;  // tint, 0..256
+  StencilTest test;
+  uint8_t ref, stencilWrite;
+  bool writesStencil, writesColor;
 
-  Raster(const DrawCommand& c, bool smooth) : cmd(c), pic(c.picture), bilinear(smooth) {
-    if (pic) pw = pic->width(), ph = pic->height();
+  Raster(const DrawCommand& c) {
+    if (c.picture) {
+      tex = c.picture->pixels().data();
+      pw = c.picture->width(), ph = c.picture->height();
+      stride = static_cast<size_t>(pw) * 4;
+    }
     auto q = [](float v) { return static_cast<uint32_t>(clamp01(v) * 256.0f + 0.5f); };
     tr = q(c.color.r), tg = q(c.color.g), tb = q(c.color.b), ta = q(c.color.a);
-  }
-
-  // Texel at texel-space (X, Y) (pixel centres at +0.5), straight RGBA.
-  void sample(float X, float Y, uint32_t out[4]) const {
-    if (!bilinear) {
-      int xi = std::clamp(static_cast<int>(X + 0.5f), 0, pw - 1), yi = std::clamp(static_cast<int>(Y + 0.5f), 0, ph - 1);
-      const uint8_t* t = pic->texel(xi, yi);
-      for (int k = 0; k < 4; ++k) out[k] = t[k];
-      return;
-    }
-    float fx0 = std::floor(X), fy0 = std::floor(Y);
-    uint32_t fx = static_cast<uint32_t>((X - fx0) * 256.0f), fy = static_cast<uint32_t>((Y - fy0) * 256.0f);
-    int ix = static_cast<int>(fx0), iy = static_cast<int>(fy0);
-    int x0 = std::clamp(ix, 0, pw - 1), x1 = std::clamp(ix + 1, 0, pw - 1);
-    int y0 = std::clamp(iy, 0, ph - 1), y1 = std::clamp(iy + 1, 0, ph - 1);
-    const uint8_t *a = pic->texel(x0, y0), *b = pic->texel(x1, y0), *c = pic->texel(x0, y1), *d = pic->texel(x1, y1);
-    for (int k = 0; k < 4; ++k) {
-      uint32_t top = a[k] * (256 - fx) + b[k] * fx, bottom = c[k] * (256 - fx) + d[k] * fx;
-      out[k] = (top * (256 - fy) + bottom * fy) >> 16;
-    }
-  }
-
-  void pixel(uint8_t* dst, uint8_t& stencil, float X, float Y) const {
-    uint32_t t[4] = {255, 255, 255, 255};
-    if (pic) sample(X, Y, t);
-    uint32_t a = (t[3] * ta) >> 8;  // 0..255
-    if (a == 0) return;
-    if (cmd.writesStencil) stencil = cmd.stencilWrite;
-    if (!cmd.writesColor) return;
-    uint32_t ia = 255 - a;
-    dst[0] = static_cast<uint8_t>(div255(((t[0] * tr) >> 8) * a + dst[0] * ia));
-    dst[1] = static_cast<uint8_t>(div255(((t[1] * tg) >> 8) * a + dst[1] * ia));
-    dst[2] = static_cast<uint8_t>(div255(((t[2] * tb) >> 8) * a + dst[2] * ia));
-    dst[3] = static_cast<uint8_t>(a + div255(dst[3] * ia));
+    test = c.test, ref = c.stencilRef, stencilWrite = c.stencilWrite;
+    writesStencil = c.writesStencil, writesColor = c.writesColor;
   }
 };
+
+// Texel at texel-space (X, Y), pixel centres at integer + 0.5 offsets already removed.
+template <bool Bilinear>
+inline void sample(const Raster& r, float X, float Y, uint32_t out[4]) {
+  if (!Bilinear) {
+    int xi = std::clamp(static_cast<int>(X + 0.5f), 0, r.pw - 1), yi = std::clamp(static_cast<int>(Y + 0.5f), 0, r.ph - 1);
+    const uint8_t* t = r.tex + yi * r.stride + xi * 4;
+    for (int k = 0; k < 4; ++k) out[k] = t[k];
+    return;
+  }
+  // Texel coordinates stay above -1 (s and t are clamped), so a shifted truncation is a floor;
+  // 8 bits of fraction are plenty for 8-bit texels.
+  int fx8 = static_cast<int>((X + 16.0f) * 256.0f) - 16 * 256, fy8 = static_cast<int>((Y + 16.0f) * 256.0f) - 16 * 256;
+  int ix = fx8 >> 8, iy = fy8 >> 8;
+  uint32_t fx = static_cast<uint32_t>(fx8 & 255), fy = static_cast<uint32_t>(fy8 & 255);
+  int x0 = ix, x1 = ix + 1, y0 = iy, y1 = iy + 1;
+  if (x0 < 0 || x1 >= r.pw) x0 = std::clamp(x0, 0, r.pw - 1), x1 = std::clamp(x1, 0, r.pw - 1);
+  if (y0 < 0 || y1 >= r.ph) y0 = std::clamp(y0, 0, r.ph - 1), y1 = std::clamp(y1, 0, r.ph - 1);
+  const uint8_t *a = r.tex + y0 * r.stride + x0 * 4, *b = r.tex + y0 * r.stride + x1 * 4;
+  const uint8_t *c = r.tex + y1 * r.stride + x0 * 4, *d = r.tex + y1 * r.stride + x1 * 4;
+  for (int k = 0; k < 4; ++k) {
+    uint32_t top = a[k] * (256 - fx) + b[k] * fx, bottom = c[k] * (256 - fx) + d[k] * fx;
+    out[k] = (top * (256 - fy) + bottom * fy) >> 16;
+  }
+}
+
+// One row's span [xa, xb]: s = s0 + ds * px, t = t0 + dt * px at pixel centre px; texel
+// coordinates X = bu + s * du, Y = bv + t * dv.
+struct RowSpan {
+  int xa, xb;
+  float s0, ds, t0, dt, bu, du, bv, dv;
+};
+
+template <bool Bilinear>
+void drawRow(const Raster r, const RowSpan sp, uint8_t* __restrict rgba, uint8_t* __restrict stencil) {
+  for (int x = sp.xa; x <= sp.xb; ++x) {
+    uint8_t st = stencil[x];
+    if (r.test == StencilTest::Equal && st != r.ref) continue;
+    if (r.test == StencilTest::NotEqual && st == r.ref) continue;
+    float px = x + 0.5f;
+    uint32_t t[4] = {255, 255, 255, 255};
+    if (r.tex) {
+      float s = clamp01(sp.s0 + sp.ds * px), tt = clamp01(sp.t0 + sp.dt * px);
+      sample<Bilinear>(r, sp.bu + s * sp.du, sp.bv + tt * sp.dv, t);
+    }
+    uint32_t a = (t[3] * r.ta) >> 8;  // 0..255
+    if (a == 0) continue;
+    if (r.writesStencil) stencil[x] = r.stencilWrite;
+    if (!r.writesColor) continue;
+    uint8_t* d = rgba + static_cast<size_t>(x) * 4;
+    uint32_t ia = 255 - a;
+    d[0] = static_cast<uint8_t>(div255(((t[0] * r.tr) >> 8) * a + d[0] * ia));
+    d[1] = static_cast<uint8_t>(div255(((t[1] * r.tg) >> 8) * a + d[1] * ia));
+    d[2] = static_cast<uint8_t>(div255(((t[2] * r.tb) >> 8) * a + d[2] * ia));
+    d[3] = static_cast<uint8_t>(a + div255(d[3] * ia));
+  }
+}
 
 }  // namespace
 
@@ -115,30 +146,25 @@ void SoftwareRenderer::render(const DrawList& list, RgbaImage& target) {
     float minY = c[0].y, maxY = c[0].y;
     for (Vec2 p : c) minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
     int y0 = std::max(0, static_cast<int>(std::floor(minY))), y1 = std::min(h - 1, static_cast<int>(std::ceil(maxY)));
-    Raster r(cmd, bilinear);
+    const Raster r(cmd);
     // Texel coordinates: X = (u0 + s * du) * pw - 0.5, linear in s, so linear in x.
     const float pw = static_cast<float>(r.pw), ph = static_cast<float>(r.ph);
-    const float du = (cmd.quad.u1 - cmd.quad.u0) * pw, dv = (cmd.quad.v1 - cmd.quad.v0) * ph;
-    const float bu = cmd.quad.u0 * pw - 0.5f, bv = cmd.quad.v0 * ph - 0.5f;
+    RowSpan sp{};
+    sp.du = (cmd.quad.u1 - cmd.quad.u0) * pw, sp.dv = (cmd.quad.v1 - cmd.quad.v0) * ph;
+    sp.bu = cmd.quad.u0 * pw - 0.5f, sp.bv = cmd.quad.v0 * ph - 0.5f;
+    sp.ds = ds.x, sp.dt = dt.x;
     for (int y = y0; y <= y1; ++y) {
       float py = y + 0.5f;
       // Along the row, s(x) = s0 + ds.x * x with x the pixel centre.
-      float s0 = ds.y * (py - o.y) - ds.x * o.x;
-      float t0 = dt.y * (py - o.y) - dt.x * o.x;
+      sp.s0 = ds.y * (py - o.y) - ds.x * o.x;
+      sp.t0 = dt.y * (py - o.y) - dt.x * o.x;
       float lo = 0, hi = static_cast<float>(w);
-      if (!spanOf(s0, ds.x, lo, hi) || !spanOf(t0, dt.x, lo, hi)) continue;
-      int xa = std::max(0, static_cast<int>(std::ceil(lo - 0.5f)));
-      int xb = std::min(w - 1, static_cast<int>(std::floor(hi - 0.5f)));
+      if (!spanOf(sp.s0, ds.x, lo, hi) || !spanOf(sp.t0, dt.x, lo, hi)) continue;
+      sp.xa = std::max(0, static_cast<int>(std::ceil(lo - 0.5f)));
+      sp.xb = std::min(w - 1, static_cast<int>(std::floor(hi - 0.5f)));
       size_t row = static_cast<size_t>(y) * w;
-      for (int x = xa; x <= xb; ++x) {
-        size_t idx = row + x;
-        uint8_t& st = stencil_[idx];
-        if (cmd.test == StencilTest::Equal && st != cmd.stencilRef) continue;
-        if (cmd.test == StencilTest::NotEqual && st == cmd.stencilRef) continue;
-        float px = x + 0.5f;
-        float s = clamp01(s0 + ds.x * px), t = clamp01(t0 + dt.x * px);
-        r.pixel(&target.pixels[idx * 4], st, bu + s * du, bv + t * dv);
-      }
+      if (bilinear) drawRow<true>(r, sp, &target.pixels[row * 4], &stencil_[row]);
+      else drawRow<false>(r, sp, &target.pixels[row * 4], &stencil_[row]);
     }
   }
 }

@@ -60,8 +60,9 @@ void findCanvases(const GameObject& o, std::vector<const Canvas*>& out) {
 void collectCanvases(const World& world, std::vector<const Canvas*>& out) {
   out.clear();
   for (const auto& root : world.roots()) findCanvases(*root, out);
-  std::stable_sort(out.begin(), out.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder() < b->sortingOrder(); });
+  // Few canvases: an insertion sort keeps hierarchy order among equals and allocates nothing.
+  for (size_t i = 1; i < out.size(); ++i)
+    for (size_t j = i; j > 0 && out[j - 1]->sortingOrder() > out[j]->sortingOrder(); --j) std::swap(out[j - 1], out[j]);
 }
 
 }  // namespace eng
