@@ -1,0 +1,113 @@
+#include "scene/TutorialLayout.h"
+
+#include "platform/ui/Image.h"
+#include "platform/ui/InvertedMaskImage.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "scene/BoardSpace.h"
+#include "scene/FlowUi.h"
+#include "scene/ScreenArt.h"
+#include "screens/InGameTutorialFinger.h"
+#include "screens/InGameTutorialTextBounce.h"
+#include "screens/InGameTutorialTextChangeColor.h"
+#include "screens/InGameTutorialTextLaser.h"
+#include "screens/InGameTutorialTextUnlock.h"
+
+namespace scene {
+
+namespace {
+
+using namespace flowui;
+
+// Under a board-unit parent, a child at this scale lays out in reference pixels again
+// (1 world unit is 100 reference pixels).
+constexpr float kPixel = 0.01f;
+// The finger swipes this far above the waiting ball.
+constexpr float kFingerLift = 3.2f;
+
+eng::GameObject& pixelLayer(eng::GameObject& parent, const char* name) {
+  eng::GameObject& o = parent.world().CreateObject(name, &parent);
+  o.transform().setLocalScale({kPixel, kPixel, 1});
+  return o;
+}
+
+template <class Bobber>
+eng::GameObject& caption(eng::GameObject& space, const char* name, const char* words, const ScreenArt& art) {
+  eng::GameObject& o = space.world().CreateObject(name, &space);
+  o.AddComponent<Bobber>();
+  eng::GameObject& px = pixelLayer(o, "Pixels");
+  auto& plate = at(px, "Plate", {0.5f, 0.5f}, {0, 0}, {380, 150});
+  image(plate.gameObject(), art.panel, {0.05f, 0.03f, 0.12f, 0.55f});
+  label(plate.gameObject(), "Text", words, 40, eng::Color::white()).setLineSpacing(1.1f);
+  o.SetActive(false);
+  return o;
+}
+
+eng::GameObject& finger(eng::GameObject& space, const ScreenArt& art, eng::Vec2 firstBall) {
+  eng::World& w = space.world();
+  eng::GameObject& anchor = w.CreateObject("TutorialFingerAnchor", &space);
+  anchor.transform().setLocalPosition({firstBall.x, firstBall.y + kFingerLift + 1.0f, 0});
+  eng::GameObject& f = w.CreateObject("TutorialFinger", &anchor);
+  f.AddComponent<InGameTutorialFinger>();
+  eng::GameObject& px = pixelLayer(f, "Pixels");
+  // The fingertip is the object's origin: the ripple centres on it, the hand hangs below.
+  image(at(px, "Ripple", {0.5f, 0.5f}, {0, 0}, {150, 150}).gameObject(), art.ripple, {1, 1, 1, 0.75f});
+  image(at(px, "Shadow", {0.5f, 0.5f}, {14, -118}, {160, 220}).gameObject(), art.finger, {0, 0, 0, 0.3f});
+  image(at(px, "Hand", {0.5f, 0.5f}, {6, -104}, {160, 220}).gameObject(), art.finger, eng::Color::bytes(255, 236, 214));
+  f.SetActive(false);
+  return f;
+}
+
+}  // namespace
+
+TutorialObjects buildTutorialObjects(eng::GameObject& canvas, const ScreenArt& art, eng::Vec2 firstBall) {
+  TutorialObjects t;
+  eng::GameObject& space = canvas.world().CreateObject("BoardSpace", &canvas);
+  space.AddComponent<BoardSpace>();
+  t.boardSpace = &space;
+  t.tutorialFinger = &finger(space, art, firstBall);
+  t.tutorialText_Bounce = &caption<InGameTutorialTextBounce>(space, "TutorialText_Bounce", kCaptionBounce, art);
+  t.tutorialText_ChangeColor =
+      &caption<InGameTutorialTextChangeColor>(space, "TutorialText_ChangeColor", kCaptionChangeColor, art);
+  t.tutorialText_Unlock = &caption<InGameTutorialTextUnlock>(space, "TutorialText_Unlock", kCaptionUnlock, art);
+  t.tutorialText_Laser = &caption<InGameTutorialTextLaser>(space, "TutorialText_Laser", kCaptionLaser, art);
+  return t;
+}
+
+eng::GameObject& buildTutorialPanel(eng::GameObject& canvas, const ScreenArt& art, eng::Vec2 firstBall,
+                                    std::function<void()> onClose) {
+  auto& panel = fill(canvas, "TutorialPannel");
+  eng::GameObject& space = canvas.world().CreateObject("Spotlight", &panel.gameObject());
+  space.AddComponent<BoardSpace>();
+  // A round stencil at the ball; the dimming image draws only outside it.
+  eng::GameObject& hole = space.world().CreateObject("Hole", &space);
+  hole.transform().setLocalPosition({firstBall.x, firstBall.y, 0});
+  auto& mask = at(pixelLayer(hole, "Pixels"), "Mask", {0.5f, 0.5f}, {0, 0}, {320, 320});
+  auto& maskImg = image(mask.gameObject(), art.wipe, eng::Color::white());
+  maskImg.setMask(true);
+  maskImg.setShowMaskGraphic(false);
+  auto& dim = at(mask.gameObject(), "Dim", {0.5f, 0.5f}, {0, 0}, {8000, 8000});
+  auto& inverted = dim.gameObject().AddComponent<eng::InvertedMaskImage>();
+  inverted.setColor({0.02f, 0.0f, 0.08f, 0.72f});
+  inverted.setRaycastTarget(false);
+
+  auto& card = at(panel.gameObject(), "Card", {0.5f, 0.5f}, {0, 320}, {900, 560});
+  image(card.gameObject(), art.panel, {1, 1, 1, 0.96f});
+  auto& title = at(card.gameObject(), "Title", {0.5f, 1}, {0, -95}, {800, 110});
+  text(title.gameObject(), "HOW TO PLAY", 84, eng::Color::bytes(55, 48, 137));
+  auto& body = at(card.gameObject(), "Body", {0.5f, 0.5f}, {0, 10}, {800, 200});
+  text(body.gameObject(), "Drag to aim the ball.\nRelease to shoot.\nLight every bulb!", 54,
+       eng::Color::bytes(70, 62, 120), eng::FontStyle::Normal)
+      .setLineSpacing(1.15f);
+  ButtonLook ok;
+  ok.face = art.pill;
+  ok.faceColor = eng::Color::bytes(255, 196, 64);
+  ok.caption = "GOT IT";
+  ok.captionSize = 64;
+  ok.captionColor = eng::Color::bytes(70, 40, 20);
+  button(at(card.gameObject(), "BtnCloseTutorial", {0.5f, 0}, {0, 100}, {420, 130}), ok, std::move(onClose));
+  panel.gameObject().SetActive(false);
+  return panel.gameObject();
+}
+
+}  // namespace scene
