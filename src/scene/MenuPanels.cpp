@@ -1,10 +1,17 @@
 #include "scene/MenuPanels.h"
 
+#include <string>
+
+#include "core/VaskUtil.h"
 #include "platform/engine/GameObject.h"
+#include "platform/render/Picture.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Text.h"
+#include "scene/MenuArt.h"
+#include "scene/MenuKit.h"
 #include "screens/BtnStageSellect.h"
 #include "screens/MainMenu.h"
 #include "screens/SettingPannel.h"
@@ -13,12 +20,306 @@
 
 namespace scene {
 
+namespace {
+
+using art::Icon;
+using eng::Color;
+using eng::Vec2;
+using kit::Place;
+
+constexpr float kAway = 2208;  // a panel's height: slid by this it leaves the screen
+
+// Stage select geometry, in content units (the content is scaled to the screen's shape).
+constexpr float kStageButton = 230;
+constexpr float kStageGap = 44;
+constexpr float kBlockPad = 46;
+constexpr float kBlockWidth = 4 * kStageButton + 3 * kStageGap + 2 * kBlockPad;
+constexpr float kBlockHeight = kBlockWidth;
+constexpr float kBlockGap = 70;
+constexpr float kContentTop = 40;
+constexpr float kAnchorDepth = 260;  // the anchor marker, below the viewport's top
+
+// The pictures of one build, made once and shared by every image that shows them.
+struct Pics {
+  eng::PicturePtr solid = eng::pictures::solid();
+  eng::PicturePtr circle = eng::pictures::circle(192);
+  eng::PicturePtr ring = eng::pictures::ring(192, 0.07f);
+  eng::PicturePtr glow = eng::pictures::softGlow(192);
+  eng::PicturePtr star = eng::pictures::star(128);
+  eng::PicturePtr capsule = eng::pictures::capsule(256, 128);
+  eng::PicturePtr card = eng::pictures::roundedRect(192, 192, 64);
+  eng::PicturePtr gloss = art::glossyRect(160, 160, 44);
+  eng::PicturePtr back = art::verticalGradient(kit::kPanelTop, kit::kPanelBottom);
+  eng::PicturePtr coin = art::coin(128);
+  eng::PicturePtr starSlot = art::starOutline(96, 0.09f);
+  eng::PicturePtr knobLit = art::litKnob(128);
+};
+
+eng::PicturePtr iconOf(Icon kind) { return art::icon(kind, 128); }
+
+// The backdrop every full panel shares, with a few soft lights so it never looks flat.
+void panelBackdrop(eng::World& w, eng::GameObject& panel, const Pics& p) {
+  auto& bg = kit::fillImage(w, "Backdrop", panel, p.back, Color::white());
+  bg.setRaycastTarget(true);  // nothing behind a panel takes a touch through it
+  const struct { Vec2 at; float size; Color c; } lights[] = {
+      {{-420, 760}, 900, VaskUtil::ModifyAlphaValue(VaskUtil::ReturnColor(ColorType::red), 40)},
+      {{460, 180}, 1000, VaskUtil::ModifyAlphaValue(VaskUtil::ReturnColor(ColorType::blue), 36)},
+      {{-380, -820}, 1100, VaskUtil::ModifyAlphaValue(VaskUtil::ReturnColor(ColorType::yellow), 26)},
+  };
+  for (const auto& l : lights) kit::image(w, "Light", panel, {l.at, {l.size, l.size}}, p.glow, l.c);
+}
+
+// A dark pill with a coin and the coin count; returns the count's text.
+eng::Text& coinPill(eng::World& w, eng::GameObject& parent, const Pics& p, Vec2 pos, Vec2 anchor) {
+  auto& pill = kit::image(w, "CoinPill", parent, {pos, {330, 116}, anchor, {anchor.x, anchor.y}}, p.capsule,
+                          Color{0.05f, 0.03f, 0.2f, 0.55f});
+  kit::image(w, "Coin", pill.gameObject(), {{58, 0}, {96, 96}, {0, 0.5f}}, p.coin, Color::white());
+  return kit::text(w, "CoinText", pill.gameObject(), {{30, 0}, {200, 100}}, "0", 66, Color::white(),
+                   eng::TextAnchor::MiddleCenter);
+}
+
+eng::Button& roundButton(eng::World& w, const std::string& name, eng::GameObject& parent, const Pics& p, Vec2 pos,
+                         float d, Icon kind, Color face = Color::white(), Color ink = kit::kInk) {
+  kit::image(w, name + "Shadow", parent, {pos + Vec2{0, -10}, {d, d}}, p.circle, Color{0, 0, 0, 0.25f});
+  return kit::iconButton(w, name, parent, pos, d, p.circle, face, iconOf(kind), ink);
+}
+
+// ---- home ----
+
+HomePanel buildHome(eng::World& w, eng::GameObject& canvas, const Pics& p) {
+  HomePanel out;
+  out.trans = &kit::fill(w, "CanvasHome", canvas);
+  eng::GameObject& home = out.trans->gameObject();
+  panelBackdrop(w, home, p);
+
+  out.coinText = &coinPill(w, home, p, {-40, -60}, {1, 1});
+
+  // Title: two lines, the second one between the two blinking bulbs.
+  kit::image(w, "TitleGlow", home, {{0, 560}, {1300, 700}}, p.glow, Color{0.55f, 0.45f, 1, 0.30f});
+  kit::text(w, "Title0", home, {{0, 700}, {1000, 240}}, "LUMEN", 210, Color::white());
+  kit::text(w, "Title1", home, {{0, 480}, {1000, 240}}, "SHOT", 210, kit::kGold);
+  auto& dot0 = kit::image(w, "Dot0", home, {{-370, 480}, {150, 150}}, art::bulb(VaskUtil::ReturnColor(ColorType::red)),
+                          Color::white());
+  auto& dot1 = kit::image(w, "Dot1", home, {{370, 480}, {150, 150}}, art::bulb(VaskUtil::ReturnColor(ColorType::blue)),
+                          Color::white());
+
+  // The star total under the title.
+  auto& tally = kit::image(w, "StarTally", home, {{0, 200}, {440, 120}}, p.capsule, Color{0.05f, 0.03f, 0.2f, 0.45f});
+  kit::image(w, "Star", tally.gameObject(), {{66, 2}, {96, 96}, {0, 0.5f}}, p.star, kit::kGold);
+  out.totalStarText = &kit::text(w, "TotalStar", tally.gameObject(), {{36, 0}, {320, 110}}, "0/240", 70, Color::white());
+
+  // Play: the big button.
+  kit::image(w, "PlayShadow", home, {{0, -262}, {660, 250}}, p.capsule, Color{0, 0, 0, 0.28f});
+  out.btnPlay = &kit::button(w, "BtnPlay", home, {{0, -250}, {660, 250}}, p.capsule, kit::kGold);
+  kit::image(w, "Icon", out.btnPlay->gameObject(), {{-190, 0}, {140, 140}}, iconOf(Icon::Play), kit::kInk);
+  kit::text(w, "Caption", out.btnPlay->gameObject(), {{50, 0}, {380, 200}}, "PLAY", 120, kit::kInk);
+
+  // Settings, stage select and skins.
+  out.btnSetting = &roundButton(w, "BtnSetting", home, p, {-300, -620}, 190, Icon::Gear);
+  out.btnStageSelect = &roundButton(w, "BtnStageSelect", home, p, {0, -620}, 190, Icon::Grid);
+  out.btnSkin = &roundButton(w, "BtnSkin", home, p, {300, -620}, 190, Icon::Ball);
+
+  out.mainMenu = &home.AddComponent<MainMenu>();
+  out.mainMenu->totalStarText = out.totalStarText;
+  out.mainMenu->dot0 = &dot0;
+  out.mainMenu->dot1 = &dot1;
+  return out;
+}
+
+// ---- settings ----
+
+// The switch: a track that takes the tap, the words "OFF" (left) and "ON" (right) on it, and
+// the knob that covers the word that does not apply (on is at the left). The knob's first
+// child is its lit face.
+eng::RectTransform& switchRow(eng::World& w, eng::GameObject& card, const Pics& p, float y, const char* label,
+                              Icon kind, eng::Button*& btn) {
+  kit::image(w, std::string(label) + "Icon", card, {{-300, y}, {120, 120}}, iconOf(kind), kit::kInk);
+  kit::text(w, std::string(label) + "Label", card, {{-215, y}, {360, 120}, {0.5f, 0.5f}, {0, 0.5f}}, label, 70,
+            kit::kInk, eng::TextAnchor::MiddleLeft);
+  btn = &kit::button(w, std::string("Btn") + label, card, {{230, y}, {400, 150}}, p.capsule, Color::bytes(58, 46, 128));
+  eng::GameObject& track = btn->gameObject();
+  kit::text(w, "Off", track, {{-131, 0}, {140, 100}}, "OFF", 46, Color{1, 1, 1, 0.55f});
+  kit::text(w, "On", track, {{131, 0}, {140, 100}}, "ON", 46, kit::kGold);
+  auto& knob = kit::image(w, "Knob", track, {{SettingPannel::kOnX, 0}, {128, 128}}, p.circle, Color::bytes(226, 222, 240));
+  kit::image(w, "Lit", knob.gameObject(), {{0, 0}, {128, 128}}, p.knobLit, Color::white());
+  return *knob.gameObject().GetComponent<eng::RectTransform>();
+}
+
+SettingPanel buildSetting(eng::World& w, eng::GameObject& canvas, const Pics& p, eng::PrefStore* prefs) {
+  SettingPanel out;
+  out.trans = &kit::fill(w, "CanvasSetting", canvas);
+  eng::GameObject& panel = out.trans->gameObject();
+  auto& dim = kit::fillImage(w, "Dim", panel, p.solid, Color{0.03f, 0.02f, 0.12f, 0.62f});
+  dim.setRaycastTarget(true);
+
+  kit::image(w, "CardShadow", panel, {{0, -14}, {920, 940}}, p.card, Color{0, 0, 0, 0.3f});
+  auto& card = kit::image(w, "Card", panel, {{0, 0}, {920, 940}}, p.card, Color::bytes(246, 243, 255));
+  card.setRaycastTarget(true);
+  eng::GameObject& c = card.gameObject();
+  kit::image(w, "TitleBand", c, {{0, 330}, {920, 200}}, p.card, Color::bytes(110, 86, 220));
+  kit::text(w, "Title", c, {{0, 340}, {700, 160}}, "SETTINGS", 96, Color::white());
+  out.btnClose = &kit::iconButton(w, "BtnClose", c, {380, 400}, 150, p.circle, kit::kGold, iconOf(Icon::Close), kit::kInk);
+
+  out.settingPannel = &panel.AddComponent<SettingPannel>();
+  out.settingPannel->prefStore = prefs;
+  out.settingPannel->soundToggle = &switchRow(w, c, p, 60, "SOUND", Icon::Speaker, out.btnSound);
+  out.settingPannel->hapticToggle = &switchRow(w, c, p, -230, "HAPTIC", Icon::Vibrate, out.btnHaptic);
+  SettingPannel* pannel = out.settingPannel;
+  out.btnSound->onClick().addListener([pannel] { pannel->OnClickSoundToggle(); });
+  out.btnHaptic->onClick().addListener([pannel] { pannel->OnClickHapticToggle(); });
+  return out;
+}
+
+// ---- stage select ----
+
+eng::Template cursorTemplate(const Pics& p) {
+  return {"StageCursor", [p](eng::GameObject& root) {
+            eng::World& w = root.world();
+            auto& r = root.AddComponent<eng::RectTransform>();
+            r.setSizeDelta({150, 84});
+            kit::image(w, "Glow", root, {{0, 0}, {300, 220}}, p.glow, Color{1, 0.85f, 0.3f, 0.75f});
+            kit::image(w, "Pill", root, {{0, 0}, {150, 84}}, p.capsule, Color::bytes(255, 150, 40));
+            kit::image(w, "Play", root, {{6, 0}, {70, 70}}, iconOf(Icon::Play), Color::white());
+          }};
+}
+
+BtnStageSellect& stageButton(eng::World& w, eng::GameObject& block, const Pics& p, int stage, Vec2 pos) {
+  auto& b = kit::button(w, "Stage" + std::to_string(stage + 1), block, {pos, {kStageButton, kStageButton}}, p.gloss,
+                        Color::bytes(236, 232, 255));
+  b.disabledTint = Color::white();  // the locked look is the button's own faded colour
+  auto& btn = b.gameObject().AddComponent<BtnStageSellect>();
+  eng::GameObject& o = b.gameObject();
+  btn.stageText = &kit::text(w, "StageText", o, {{0, -26}, {220, 130}}, std::to_string(stage + 1), 96,
+                             BtnStageSellect::GetTextColor(stage / 16, false));
+  const Vec2 slotAt[3] = {{-62, 64}, {0, 78}, {62, 64}};
+  eng::GameObject* slots[3];
+  for (int s = 0; s < 3; ++s) {
+    auto& slot = kit::image(w, "Star" + std::to_string(s), o, {slotAt[s], {62, 62}}, p.star, Color{0.1f, 0.06f, 0.3f, 0.22f});
+    kit::image(w, "Filled", slot.gameObject(), {{0, 0}, {62, 62}}, p.star, kit::kGold).gameObject().SetActive(false);
+    slot.gameObject().SetActive(false);
+    slots[s] = &slot.gameObject();
+  }
+  btn.star0 = slots[0];
+  btn.star1 = slots[1];
+  btn.star2 = slots[2];
+  Color faded = b.targetGraphic()->color();
+  faded.a = BtnStageSellect::kLockedAlpha / 255.0f;
+  b.targetGraphic()->setColor(faded);
+  return btn;
+}
+
+StageSelectPanel buildStageSelect(eng::World& w, eng::GameObject& canvas, const Pics& p, int chapters) {
+  StageSelectPanel out;
+  out.trans = &kit::fill(w, "CanvasStageSellect", canvas);
+  eng::GameObject& panel = out.trans->gameObject();
+  panelBackdrop(w, panel, p);
+
+  // The scroll view first, so the header draws over content sliding under it.
+  auto& view = kit::node(w, "StageScrollView", panel, {{0, 0}, {0, StageScrollView::kViewHeight}, {0.5f, 0}, {0.5f, 0}});
+  view.setAnchors({0, 0}, {1, 0});
+  auto& mask = view.gameObject().AddComponent<eng::Image>(p.solid);
+  mask.setMask(true);
+  mask.setShowMaskGraphic(false);
+  out.scroll = &view.gameObject().AddComponent<eng::ScrollView>();
+
+  const float contentHeight = kContentTop + chapters * (kBlockHeight + kBlockGap);
+  auto& content = kit::node(w, "Content", view.gameObject(), {{0, 0}, {1242, contentHeight}, {0.5f, 1}, {0.5f, 1}});
+  out.scroll->setContent(&content);
+  for (int c = 0; c < chapters; ++c) {
+    Color tint = VaskUtil::GetChpaterColor(c);
+    auto& block = kit::image(w, "Chapter" + std::to_string(c), content.gameObject(),
+                             {{0, -(kContentTop + c * (kBlockHeight + kBlockGap))}, {kBlockWidth, kBlockHeight}, {0.5f, 1}, {0.5f, 1}},
+                             p.card, eng::lerp(tint, Color::white(), 0.08f));
+    for (int b = 0; b < 16; ++b) {
+      const float x = -1.5f * (kStageButton + kStageGap) + (b % 4) * (kStageButton + kStageGap);
+      const float y = 1.5f * (kStageButton + kStageGap) - (b / 4) * (kStageButton + kStageGap);
+      out.buttons.push_back(&stageButton(w, block.gameObject(), p, 16 * c + b, {x, y}));
+    }
+  }
+  auto& anchor = kit::node(w, "AnchorBox", view.gameObject(), {{0, -kAnchorDepth}, {20, 20}, {0.5f, 1}, {0.5f, 0.5f}});
+
+  // Header: back, the stage range and the chapter's stars.
+  auto& bar = kit::image(w, "Header", panel, {{0, 0}, {0, 2208 - StageScrollView::kViewHeight}, {0.5f, 1}, {0.5f, 1}},
+                         p.solid, Color{0.06f, 0.04f, 0.2f, 0.55f});
+  auto* barRect = bar.gameObject().GetComponent<eng::RectTransform>();
+  barRect->setAnchors({0, 1}, {1, 1});
+  out.btnBack = &kit::iconButton(w, "BtnBack", bar.gameObject(), {110, -10}, 150, p.circle, Color::white(),
+                                 iconOf(Icon::Back), kit::kInk, {0, 0.5f});
+  out.headerStageText = &kit::text(w, "StageText", bar.gameObject(), {{-40, -10}, {520, 150}}, "1 - 16", 96, Color::white());
+  auto& tally = kit::image(w, "StarTally", bar.gameObject(), {{-40, -10}, {300, 110}, {1, 0.5f}, {1, 0.5f}}, p.capsule,
+                           Color{0, 0, 0, 0.3f});
+  kit::image(w, "Star", tally.gameObject(), {{54, 0}, {84, 84}, {0, 0.5f}}, p.star, kit::kGold);
+  out.headerStarText = &kit::text(w, "StarText", tally.gameObject(), {{30, 0}, {200, 100}}, "0/48", 62, Color::white());
+
+  out.setter = &panel.AddComponent<StageSellectPanelSetter>();
+  out.setter->cursor = cursorTemplate(p);
+  out.setter->content = &content.gameObject();
+  out.setter->stageStarCountList.assign(static_cast<size_t>(chapters) * 16, -1);
+
+  out.scrollView = &view.gameObject().AddComponent<StageScrollView>();
+  out.scrollView->contentRect = &content;
+  out.scrollView->anchorBox = &anchor;
+  out.scrollView->stageText = out.headerStageText;
+  out.scrollView->starText = out.headerStarText;
+  return out;
+}
+
+// ---- skins ----
+
+SkinPanel buildSkin(eng::World& w, eng::GameObject& canvas, const Pics& p) {
+  SkinPanel out;
+  out.trans = &kit::fill(w, "CanvasSkin", canvas);
+  eng::GameObject& panel = out.trans->gameObject();
+  panelBackdrop(w, panel, p);
+  out.btnBack = &kit::iconButton(w, "BtnBack", panel, {110, -150}, 150, p.circle, Color::white(), iconOf(Icon::Back),
+                                 kit::kInk, {0, 1});
+  out.coinTextAtSkin = &coinPill(w, panel, p, {-40, -92}, {1, 1});
+  kit::text(w, "Title", panel, {{0, 720}, {900, 200}}, "SKINS", 150, Color::white());
+
+  const Color balls[9] = {Color::white(),
+                          VaskUtil::ReturnColor(ColorType::red),
+                          VaskUtil::ReturnColor(ColorType::yellow),
+                          VaskUtil::ReturnColor(ColorType::blue),
+                          Color::bytes(120, 230, 140),
+                          Color::bytes(255, 140, 90),
+                          Color::bytes(180, 140, 255),
+                          Color::bytes(255, 120, 170),
+                          Color::bytes(120, 240, 240)};
+  for (int i = 0; i < 9; ++i) {
+    const Vec2 at{-300.0f + (i % 3) * 300.0f, 330.0f - (i / 3) * 330.0f};
+    auto& card = kit::image(w, "Skin" + std::to_string(i), panel, {at, {260, 290}}, p.card,
+                            i == 0 ? Color::bytes(250, 246, 255) : Color{1, 1, 1, 0.16f});
+    eng::GameObject& c = card.gameObject();
+    kit::image(w, "Glow", c, {{0, 30}, {230, 230}}, p.glow, VaskUtil::ModifyAlphaValue(balls[i], i == 0 ? 0 : 90));
+    kit::image(w, "Ball", c, {{0, 30}, {130, 130}}, p.circle, i == 0 ? Color::bytes(200, 196, 230) : balls[i]);
+    if (i == 0) {
+      kit::image(w, "Ring", c, {{0, 0}, {290, 320}}, eng::pictures::roundedRect(192, 192, 66), kit::kGold)
+          .setType(eng::ImageType::Sliced);
+      kit::text(w, "Use", c, {{0, -100}, {240, 70}}, "IN USE", 44, kit::kInk);
+      continue;
+    }
+    kit::image(w, "Lock", c, {{-52, -100}, {56, 56}}, iconOf(Icon::Lock), Color{1, 1, 1, 0.8f});
+    kit::text(w, "Price", c, {{28, -100}, {140, 70}}, std::to_string(100 * (i + 2)), 48, kit::kGold);
+  }
+  return out;
+}
+
+}  // namespace
+
 MenuPanels buildMenuPanels(eng::World& world, eng::GameObject& menuCanvas, const MenuPanelOptions& options) {
-  (void)options;
+  const Pics pics;
   MenuPanels out;
-  eng::GameObject& home = world.CreateObject("CanvasHome", &menuCanvas);
-  out.home.trans = &home.AddComponent<eng::RectTransform>();
-  out.home.mainMenu = &home.AddComponent<MainMenu>();
+  out.home = buildHome(world, menuCanvas, pics);
+  out.stageSelect = buildStageSelect(world, menuCanvas, pics, options.chapterCount);
+  out.skin = buildSkin(world, menuCanvas, pics);
+  out.setting = buildSetting(world, menuCanvas, pics, options.prefs);
+
+  out.home.mainMenu->stageSetter = out.stageSelect.setter;
+  out.stageSelect.setter->mainMenu = out.home.mainMenu;
+  for (eng::RectTransform* away : {out.setting.trans}) away->setAnchoredY(kAway);
+  for (eng::RectTransform* away : {out.stageSelect.trans, out.skin.trans}) away->setAnchoredY(-kAway);
+  for (eng::RectTransform* away : {out.setting.trans, out.stageSelect.trans, out.skin.trans})
+    away->gameObject().SetActive(false);
   return out;
 }
 
