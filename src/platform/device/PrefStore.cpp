@@ -52,7 +52,8 @@ PrefStore::~PrefStore() { flush(); }
 void PrefStore::load() {
   if (file_.empty()) {
     persistent_ = false;
-    log::error("preferences: no file to keep them in; keeping values in memory only");
+    // Asked for by tools and tests that must never touch a player's progress.
+    log::debug("preferences: no file given; keeping values in memory only");
     return;
   }
   std::string content, why;

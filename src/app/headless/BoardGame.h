@@ -1,0 +1,70 @@
+// BoardGame: the board and its services in a headless World, with no screens: what the stage
+// tool and the board's end-to-end tests play on. Throws go through the finger path (press near
+// the launcher, drag to the aim point, hold a frame, lift), exactly as a player's would.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/device/Clock.h"
+#include "platform/device/Haptics.h"
+#include "platform/device/PrefStore.h"
+#include "platform/engine/World.h"
+#include "scene/Board.h"
+#include "scene/Services.h"
+
+namespace headless {
+
+// The clear and fail screens stand-ins record what the judge handed them.
+struct BoardOutcome {
+  bool cleared = false;
+  bool failed = false;
+  int grade = -1;  // balls left at the clear
+};
+
+class BoardGame {
+ public:
+  // documents: the catalogue in play order (each a stage document's text).
+  explicit BoardGame(std::vector<std::string> documents);
+  ~BoardGame();
+  BoardGame(const BoardGame&) = delete;
+  BoardGame& operator=(const BoardGame&) = delete;
+
+  eng::World& world() { return world_; }
+  scene::Board& board() { return board_; }
+  scene::Services& services() { return services_; }
+  eng::RecordingHaptics& haptics() { return haptics_; }
+  eng::PrefStore& prefs() { return prefs_; }
+
+  // Builds catalogue index `index` and switches aiming on, as the in-game flow does.
+  void startStage(int index);
+
+  // One throw towards `aim` (world units). Returns the traced path that was thrown, empty if
+  // nothing was thrown (a rejected aim, no ball). Waits for the flight to end and the next
+  // ball to settle in the slot.
+  std::vector<eng::Vec3> throwAt(eng::Vec2 aim);
+
+  // Finger primitives in world units, for tests that need finer control.
+  void fingerDown(eng::Vec2 world);
+  void fingerMove(eng::Vec2 world);
+  void fingerUp(eng::Vec2 world);
+  void step(int frames = 1);
+  void stepSeconds(double seconds);
+
+  bool flightInProgress() const;
+  int ballsLeft() const;
+  int bulbsLit() const;
+  int bulbsTotal() const;
+  BoardOutcome outcome() const;
+
+ private:
+  eng::Vec2 toScreen(eng::Vec2 world) const;
+  eng::FakeClock clock_;
+  eng::RecordingHaptics haptics_;
+  eng::PrefStore prefs_;
+  eng::World world_;
+  scene::Board board_;
+  scene::Services services_;
+};
+
+}  // namespace headless
