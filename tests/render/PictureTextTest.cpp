@@ -7,6 +7,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextureImage.h"
 #include "render/RenderFixture.h"
 
 using namespace eng;
@@ -175,4 +176,26 @@ TEST(Png, WritesAFileAndReportsAFailure) {
   log::CaptureSink capture;
   EXPECT_FALSE(writePng(s.image, "/nonexistent-dir/x.png"));
   EXPECT_TRUE(capture.contains("cannot write"));
+}
+
+TEST(TextureImage, ShowsItsTextureThroughTheUvRectAndFollowsNewFrames) {
+  DrawScene s(180, 320);
+  auto frame = std::make_shared<Picture>("video", 2, 1);
+  frame->setTexel(0, 0, 255, 0, 0, 255);
+  frame->setTexel(1, 0, 0, 0, 255, 255);
+  auto& r = s.box("Tile", nullptr, {0, 0}, {1000, 1000});
+  auto& tile = r.gameObject().AddComponent<TextureImage>();
+  s.render();
+  EXPECT_TRUE(render_test::near(s.atCanvas({0, 0}), {0, 0, 0, 1})) << "no texture yet: nothing drawn";
+  tile.setTexture(frame);
+  s.renderer.bilinear = false;
+  s.render();
+  EXPECT_TRUE(render_test::near(s.atCanvas({-300, 0}), {1, 0, 0, 1}));
+  EXPECT_TRUE(render_test::near(s.atCanvas({300, 0}), {0, 0, 1, 1}));
+  tile.setUvRect({{0.5f, 0}, {0.5f, 1}});  // the right half only
+  s.render();
+  EXPECT_TRUE(render_test::near(s.atCanvas({-300, 0}), {0, 0, 1, 1}));
+  frame->setTexel(1, 0, 0, 255, 0, 255);  // the player paints its next frame
+  s.render();
+  EXPECT_TRUE(render_test::near(s.atCanvas({0, 0}), {0, 1, 0, 1}));
 }

@@ -27,6 +27,7 @@ struct DrawScene {
   eng::PictureLibrary pictures;
   eng::DrawList list;
   eng::RgbaImage image;
+  eng::SoftwareRenderer renderer;
   int width, height;
 
   // Camera size 10: 20 units tall; on 90 x 160 pixels that is 8 pixels per unit.
@@ -81,8 +82,7 @@ struct DrawScene {
   const eng::RgbaImage& render(eng::FontSet* fonts = nullptr) {
     build(fonts);
     image.resize(width, height);
-    eng::SoftwareRenderer r;
-    r.render(list, image);
+    renderer.render(list, image);
     return image;
   }
   // Pixel at a raster position (top-left origin).

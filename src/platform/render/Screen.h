@@ -13,7 +13,7 @@ class World;
 class Screen : public System {
  public:
   Screen() = default;
-  Screen(int width, int height) : width_(width), height_(height) {}
+  Screen(int width, int height) { setSize(width, height); }
   int width() const { return width_; }
   int height() const { return height_; }
   Vec2 size() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
