@@ -1,0 +1,10 @@
+// cpStruct: one promoted game: the clip shown on the tile and the store link a tap opens.
+#pragma once
+#include <string>
+
+#include "platform/render/VideoClip.h"
+
+struct cpStruct {
+  eng::VideoClipPtr clip;
+  std::string iOSurl;  // the only link field, used on every platform
+};
