@@ -2,10 +2,7 @@
 #include "play/BallThrower.h"
 
 #include "core/VaskUtil.h"
-#if __has_include("pieces/Lights.h")  // TEMP until the bulbs land
 #include "pieces/Lights.h"
-#define PLAY_HAS_LIGHTS 1
-#endif
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/physics/Collider2D.h"
@@ -29,12 +26,10 @@ void BallThrower::SetColor(ColorType paintedColor) {
 // The colour read here is the one at the moment of contact, after any bar on the way.
 void BallThrower::OnTriggerEnter2D(eng::Collider2D& other) {
   if (!other.CompareTag(board::kTagBulb)) return;
-#ifdef PLAY_HAS_LIGHTS
   Lights* light = other.GetComponent<Lights>();
   if (!light) {
     eng::log::warn("BallThrower: \"", other.gameObject().name(), "\" is tagged as a bulb but has no Lights");
     return;
   }
   light->LightOn(ballColor);
-#endif
 }
