@@ -38,7 +38,7 @@ void buildTopBar(InGameLayout& out, eng::GameObject& canvas, UIFlowManager& flow
   image(bar.gameObject(), nullptr, kBarColor);
   eng::GameObject& b = bar.gameObject();
   const float y = -kBarHeight / 2;
-  out.btnHome = &roundButton(b, "BtnHome", {0, 1}, {100, y}, art.iconHome, art, [&flow] { flow.NaviInGameToHome(); });
+  out.btnHome = &roundButton(b, "BtnHomeInGame", {0, 1}, {100, y}, art.iconHome, art, [&flow] { flow.NaviInGameToHome(); });
   out.btnSkip = &roundButton(b, "BtnSkip", {1, 1}, {-100, y}, art.iconSkip, art, [&flow] { flow.OnClickSkip(); });
   out.btnHint = &roundButton(b, "BtnHint", {1, 1}, {-250, y}, art.iconHint, art, [&flow] { flow.OnClickHint(); });
   // Anchors are corners of the bar, so move each button's pivot back to its centre.

@@ -55,6 +55,7 @@ class UIFlowManager : public eng::Component {
   eng::Random* random = nullptr;
 
   void Awake() override;
+  void Start() override;
   void OnDestroy() override;
 
   // Menu slides.

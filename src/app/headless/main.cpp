@@ -1,39 +1,59 @@
-// Headless front-end: runs the game with no window for a given time, deterministically.
+// Headless front-end: runs the real game (logo, then the game scene) with no window for a
+// given time, deterministically, and can write what the screen shows at the end as a PNG.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-#include "platform/engine/World.h"
+#include "app/headless/GameHarness.h"
+#include "platform/device/DataDir.h"
 
 namespace {
 
 void usage() {
-  std::fprintf(stderr, "usage: lumenshot-headless [--seconds N] [--data-dir DIR]\n");
+  std::fprintf(stderr,
+               "usage: lumenshot-headless [--seconds N] [--data-dir DIR] [--screenshot FILE.png] [--size WxH]\n"
+               "  --seconds N      game time to run, from the logo on (default 3.5: the home screen)\n"
+               "  --data-dir DIR   where the progress is kept (default: the user's data folder)\n"
+               "  --screenshot F   write the last frame as a PNG\n"
+               "  --size WxH       screen size in pixels (default 1242x2208)\n");
+}
+
+bool parseSize(const char* s, int& w, int& h) {
+  return std::sscanf(s, "%dx%d", &w, &h) == 2 && w > 0 && h > 0 && w <= 8192 && h <= 8192;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  double seconds = 3.0;
+  double seconds = 3.5;
+  std::string dataDir, screenshot;
+  headless::GameHarnessOptions options;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
-    if (arg == "--seconds" && i + 1 < argc) {
+    bool hasValue = i + 1 < argc;
+    if (arg == "--seconds" && hasValue) {
       seconds = std::atof(argv[++i]);
-    } else if (arg == "--data-dir" && i + 1 < argc) {
-      ++i;  // no stored state yet
+    } else if (arg == "--data-dir" && hasValue) {
+      dataDir = argv[++i];
+    } else if (arg == "--screenshot" && hasValue) {
+      screenshot = argv[++i];
+    } else if (arg == "--size" && hasValue && parseSize(argv[i + 1], options.width, options.height)) {
+      ++i;
     } else {
       usage();
       return 2;
     }
   }
-  eng::World world;
-  world.RegisterScene("Empty", [](eng::World&) {});
-  world.LoadSceneNow("Empty");
-  eng::FrameDriver driver(world);
-  driver.stepSeconds(seconds);
-  std::printf("lumenshot-headless: ran %lld frames (%.1f s of game time) of an empty scene; "
-              "the game scene arrives with the board and screens.\n",
-              static_cast<long long>(world.time().frameCount), world.time().time);
+  options.dataDir = eng::resolveDataDir(dataDir);  // empty: progress kept in memory only
+  headless::GameHarness game(options);
+  game.stepSeconds(seconds);
+  std::printf("lumenshot-headless: %lld frames, %.2f s of game time, scene \"%s\"\n",
+              static_cast<long long>(game.world().time().frameCount), game.world().time().time,
+              game.world().activeScene().c_str());
+  if (!screenshot.empty()) {
+    if (!game.screenshot(screenshot)) return 1;
+    std::printf("lumenshot-headless: wrote %s (%d x %d)\n", screenshot.c_str(), options.width, options.height);
+  }
   return 0;
 }

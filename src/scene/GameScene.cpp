@@ -1,0 +1,289 @@
+// GameScene: assembly of the game scene and the wiring of every reference set "in the scene".
+#include "scene/GameScene.h"
+
+#include <stdexcept>
+
+#include "core/StageInfo.h"
+#include "pieces/StageSetter.h"
+#include "platform/device/AppEventsLocal.h"
+#include "platform/device/PrefFlush.h"
+#include "platform/engine/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiLayout.h"
+#include "platform/ui/UiSystem.h"
+#include "play/BallSpawner.h"
+#include "play/InputManager.h"
+#include "progress/UserData.h"
+#include "scene/BoardZoom.h"
+#include "scene/FlowUi.h"
+#include "scene/PromotionTiles.h"
+#include "scene/ScreenArt.h"
+#include "scene/StartupScene.h"
+#include "screens/BackGroundSetter.h"
+#include "screens/BtnScaleSetter.h"
+#include "screens/ClearUI.h"
+#include "screens/FailUI.h"
+#include "screens/InGameScaler.h"
+#include "screens/ResolutionSetter.h"
+#include "screens/SettingPannel.h"
+#include "screens/StageSellectPanelSetter.h"
+#include "screens/UIFlowManager.h"
+#include "services/CrossPromotion.h"
+#include "stage/ShippedStages.h"
+#include "stage/StageFile.h"
+#include "stage/StageList.h"
+#include "stage/StageLoader.h"
+#include "stage/StageMaker.h"
+
+namespace scene {
+
+namespace {
+
+using namespace flowui;
+
+constexpr int kBackgroundSortingOrder = -100;
+constexpr float kBackgroundWidth = 13.2f;  // world units; a little wider than the view
+constexpr float kMenuWipeDiameter = 170;   // grown 32 times it covers the screen from anywhere
+// The home screen's promotion tile: bottom right, under the row of round buttons.
+const PromotionTileSpot kHomeTileSpot{{1, 0}, {1, 0}, {1, 0}, {-50, 56}, {250, 250}};
+
+// Where the first stage's ball waits, for the tutorial finger and spotlight.
+eng::Vec2 firstBallOf(const std::vector<stageUserDataStruct>& catalogue) {
+  eng::Vec2 slot{BallSpawner::kLaunchSlot.x, BallSpawner::kLaunchSlot.y};
+  if (catalogue.empty()) return slot;
+  try {
+    StageInfo info;
+    StageFile::Read(catalogue.front().stageInfo, info);
+    return info.spawnPos.xy() + slot;
+  } catch (const std::exception& e) {
+    eng::log::error("GameScene: first stage unreadable, tutorials placed at the origin: ", e.what());
+    return slot;
+  }
+}
+
+// The centre of an object's rectangle relative to the centre of its canvas, in canvas units.
+eng::Vec2 canvasCentreOf(const eng::GameObject& object, const eng::GameObject& canvas) {
+  eng::Rect r = eng::uiRect(object);
+  return eng::uiToAncestor(object, &canvas).apply(r.center());
+}
+
+BackGroundSetter& buildBackground(eng::World& world, const ScreenArt& art) {
+  eng::GameObject& bg = world.CreateObject("BackGround");
+  auto& sprite = bg.AddComponent<eng::SpriteRenderer>(art.chapterBackgrounds.front());
+  sprite.setSortingOrder(kBackgroundSortingOrder);
+  // Every theme picture has the same size; stretch it to the board's width.
+  const eng::Picture& pic = *art.chapterBackgrounds.front();
+  float unitsPerPixel = kBackgroundWidth / static_cast<float>(pic.width());
+  sprite.setDrawMode(eng::SpriteDrawMode::Sliced);
+  sprite.setSize({kBackgroundWidth, pic.height() * unitsPerPixel});
+  auto& setter = bg.AddComponent<BackGroundSetter>();
+  setter.chpaterBGSpriteList = art.chapterBackgrounds;
+  return setter;
+}
+
+eng::GameObject& buildMenuCanvas(eng::World& world, const ScreenArt& art) {
+  eng::GameObject& canvas = flowui::canvas(world, "CanvasMenu", 0);
+  // Opaque, so the board never shows through between the panels.
+  auto& back = fill(canvas, "MenuBackdrop");
+  image(back.gameObject(), nullptr, kMenuColor);
+  auto& shade = fill(canvas, "MenuVignette");
+  image(shade.gameObject(), art.vignette, {0.05f, 0.02f, 0.15f, 1.0f});
+  return canvas;
+}
+
+void wireMenuButtons(const MenuPanels& m, UIFlowManager& flow) {
+  auto on = [](eng::Button* b, std::function<void()> fn) {
+    if (b) b->onClick().addListener(std::move(fn));
+  };
+  on(m.home.btnPlay, [&flow] { flow.NaviHomeToInGame(); });
+  on(m.home.btnStageSelect, [&flow] { flow.NaviHomeToStageSelect(); });
+  on(m.home.btnSetting, [&flow] { flow.NaviHomeToSetting(); });
+  on(m.home.btnSkin, [&flow] { flow.NaviHomeToSkin(); });
+  on(m.setting.btnClose, [&flow] { flow.NaviSettingToHome(); });
+  on(m.stageSelect.btnBack, [&flow] { flow.NaviStageSelectToHome(); });
+  on(m.skin.btnBack, [&flow] { flow.NaviSkinToHome(); });
+}
+
+void wireClearButtons(const ClearScreen& c, UIFlowManager& flow) {
+  auto on = [](eng::Button* b, std::function<void()> fn) {
+    if (b) b->onClick().addListener(std::move(fn));
+  };
+  on(c.btnNext, [&flow] { flow.OnClickNextAtClear(); });
+  on(c.btnRetry, [&flow] { flow.OnClickRetryAtClear(); });
+  on(c.btnHome, [&flow] { flow.NaviClearToHome(); });
+  on(c.btnStageSelect, [&flow] { flow.NaviClearToStageSelect(); });
+  on(c.btnSkin, [&flow] { flow.NaviClearToSkin(); });
+}
+
+// The cross-promotion started in the start-up scene is kept across the hand-over; a game
+// scene loaded on its own makes its own.
+CrossPromotion* crossPromotionFor(eng::World& world, const GameSceneOptions& options) {
+  if (eng::GameObject* kept = world.Find(kCrossPromotionObjectName))
+    if (auto* cp = kept->GetComponent<CrossPromotion>()) return cp;
+  return &BuildCrossPromotion(world, options.linkOpener);
+}
+
+}  // namespace
+
+void installSceneSystems(eng::World& world, const GameSceneOptions& options) {
+  if (!world.system<eng::Tweens>()) world.AddSystem(std::make_unique<eng::Tweens>(world));
+  addBoardSystems(world);
+  eng::UiSystem::install(world);
+  if (options.prefs && !world.system<eng::PrefFlush>()) world.AddSystem(std::make_unique<eng::PrefFlush>(*options.prefs));
+  if (!world.system<eng::AppEventsLocal>()) {
+    eng::AppEventsLocal::Options o;
+    o.logFile = options.eventsLog;
+    world.AddSystem(std::make_unique<eng::AppEventsLocal>(o));
+  }
+}
+
+GameScene buildGameScene(eng::World& world, const GameSceneOptions& options) {
+  if (!options.prefs || !options.clock || !options.random)
+    throw std::invalid_argument("the game scene needs a preference store, a clock and a random generator");
+  installSceneSystems(world, options);
+  const ScreenArt art = buildScreenArt();
+  std::vector<stageUserDataStruct> catalogue = options.catalogue.empty() ? ShippedCatalogue() : options.catalogue;
+  GameScene g;
+
+  g.crossPromotion = crossPromotionFor(world, options);
+
+  // The flow first: the stage buttons find it by name when they awake.
+  g.flow = &world.CreateObject("UIFlowManager").AddComponent<UIFlowManager>();
+  UIFlowManager& flow = *g.flow;
+
+  // Menu: backdrop, the four panels, and the two masks that lead into play.
+  g.mainCanvas = &buildMenuCanvas(world, art);
+  MenuPanelOptions menuOptions;
+  menuOptions.prefs = options.prefs;
+  menuOptions.chapterCount = kStageCount / StageSellectPanelSetter::kStagesPerChapter;
+  g.menu = buildMenuPanels(world, *g.mainCanvas, menuOptions);
+  wireMenuButtons(g.menu, flow);
+  eng::Vec2 playAt = g.menu.home.btnPlay ? canvasCentreOf(g.menu.home.btnPlay->gameObject(), *g.mainCanvas) : eng::Vec2{};
+  g.maskImgHome = &buildWipeMask(*g.mainCanvas, "MaskImgHome", art, {0.5f, 0.5f}, playAt, kMenuWipeDiameter, kMenuColor);
+  g.maskImgStageSellect =
+      &buildWipeMask(*g.mainCanvas, "MaskImgStageSellect", art, {0.5f, 0.5f}, {0, 0}, kMenuWipeDiameter, kMenuColor);
+
+  // Board, with the fitting on its camera and the themed background behind it.
+  g.board = buildBoard(world);
+  eng::GameObject& cam = g.board.camera->gameObject();
+  cam.AddComponent<ResolutionSetter>();
+  cam.AddComponent<InGameScaler>();
+  cam.AddComponent<BoardZoom>();
+  g.board.camera->setBackgroundColor(kMenuColor);
+  g.backGroundSetter = &buildBackground(world, art);
+  eng::GameObject* aim = &g.board.inputManager->gameObject();
+
+  // In-game canvas with the fail screen, the clear screen and the in-game mask.
+  g.inGame = buildInGameLayout(world, flow, art, aim, firstBallOf(catalogue), [&](eng::GameObject& canvas) {
+    ClearScreenOptions co;
+    co.inputManager = aim;
+    co.loader = g.board.stageLoader;
+    co.haptics = options.haptics;
+    g.clear = buildClearScreen(world, canvas, co);
+    wireClearButtons(g.clear, flow);
+    BuildPromotionTile(world, *g.clear.root, *g.crossPromotion, ClearPromotionSpot());
+    eng::Vec2 centre{0, 0};  // the mask stays the clear screen's last child
+    g.maskImgClear = &buildWipeMask(*g.clear.root, "MaskImgClear", art, {0.5f, 0.5f}, centre, kMenuWipeDiameter, kMenuColor);
+  });
+  std::vector<eng::RectTransform*> scaled = inGameScaledButtons(g.inGame);
+  g.inGame.playCanvas->AddComponent<BtnScaleSetter>().btnList = scaled;
+
+  if (g.menu.home.trans) BuildPromotionTile(world, g.menu.home.trans->gameObject(), *g.crossPromotion, kHomeTileSpot);
+
+  // Services last: their starts fill what the screens above have built.
+  ServiceOptions so;
+  so.prefs = options.prefs;
+  so.clock = options.clock;
+  so.haptics = options.haptics;
+  so.eventsLog = options.eventsLog;
+  so.catalogue = std::move(catalogue);
+  so.soundSampleRate = options.soundSampleRate;
+  g.services = buildServices(world, so);
+
+  // ---- references set in the scene ----
+  const TutorialObjects& tut = g.inGame.tutorials;
+  Board& b = g.board;
+  StageSetter& judge = *b.stageSetter;
+  judge.userData = g.services.userData;
+  judge.stageList = g.services.stageList;
+  judge.clearUI = g.clear.clearUI;
+  judge.failUI = g.inGame.failUI;
+  judge.tutorialText_Bounce = tut.tutorialText_Bounce;
+  judge.tutorialText_ChangeColor = tut.tutorialText_ChangeColor;
+  judge.tutorialText_Unlock = tut.tutorialText_Unlock;
+  judge.tutorialText_Laser = tut.tutorialText_Laser;
+
+  StageLoader& loader = *b.stageLoader;
+  loader.tutorialFinger = tut.tutorialFinger;
+  loader.tutorialText_Bounce = tut.tutorialText_Bounce;
+  loader.tutorialText_ChangeColor = tut.tutorialText_ChangeColor;
+  loader.tutorialText_Unlock = tut.tutorialText_Unlock;
+  loader.tutorialText_Laser = tut.tutorialText_Laser;
+  loader.stageList = g.services.stageList;
+  loader.text1 = g.inGame.text1;
+  loader.upperUI_Text = g.inGame.upperUI_Text;
+  b.inputManager->tutorialFinger = tut.tutorialFinger;
+
+  UserData& user = *g.services.userData;
+  user.stageLoader = b.stageLoader;
+  user.settingPannel = g.menu.setting.settingPannel;
+  user.coinText = g.menu.home.coinText;
+  user.coinTextAtSkin = g.menu.skin.coinTextAtSkin;
+
+  StageList& list = *g.services.stageList;
+  list.stageSellect = g.menu.stageSelect.setter;
+  if (g.menu.stageSelect.setter) {
+    auto& grades = g.menu.stageSelect.setter->stageStarCountList;
+    if (grades.size() < list.stageList.size() || grades.size() < static_cast<size_t>(kStageCount))
+      grades.resize(std::max(list.stageList.size(), static_cast<size_t>(kStageCount)), -1);
+  }
+
+  flow.stage = b.stageRoot;
+  flow.lighter = b.launcher;
+  flow.stageMaker = b.stageMaker;
+  flow.backGroundSetter = g.backGroundSetter;
+  flow.inputManager = aim;
+  flow.mainCanvas = g.mainCanvas;
+  flow.playCanvas = g.inGame.playCanvas;
+  flow.tutorialPannel = g.inGame.tutorialPannel;
+  flow.tutorialFinger = tut.tutorialFinger;
+  flow.homeTrans = g.menu.home.trans;
+  flow.settingTrans = g.menu.setting.trans;
+  flow.stageSelectTrans = g.menu.stageSelect.trans;
+  flow.skinTrans = g.menu.skin.trans;
+  flow.clearUI = g.clear.clearUI;
+  flow.failUI = g.inGame.failUI;
+  flow.maskImgHome = g.maskImgHome;
+  flow.maskImgInGame = g.inGame.maskImgInGame;
+  flow.maskImgStageSellect = g.maskImgStageSellect;
+  flow.maskImgClear = g.maskImgClear;
+  flow.maskImgFail = g.inGame.maskImgFail;
+  flow.tutorialObjList = {tut.tutorialFinger,         tut.tutorialText_Bounce, tut.tutorialText_ChangeColor,
+                          tut.tutorialText_Unlock,    tut.tutorialText_Laser,  g.inGame.tutorialPannel};
+  flow.random = options.random;
+
+  // The menu is where the game starts: board, launcher and aiming are off.
+  b.stageRoot->SetActive(false);
+  b.launcher->SetActive(false);
+  aim->SetActive(false);
+  return g;
+}
+
+void registerScenes(eng::World& world, const GameSceneOptions& options, std::function<void(GameScene&)> onGameBuilt) {
+  world.RegisterScene(kStartupSceneName, [options](eng::World& w) {
+    installSceneSystems(w, options);
+    buildStartupScene(w, options);
+  });
+  world.RegisterScene(kGameSceneName, [options, onGameBuilt](eng::World& w) {
+    GameScene g = buildGameScene(w, options);
+    if (onGameBuilt) onGameBuilt(g);
+  });
+}
+
+}  // namespace scene

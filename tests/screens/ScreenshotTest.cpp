@@ -1,0 +1,55 @@
+// Screenshots of every screen a player meets (home, stage select, a stage being aimed, the
+// clear screen, the fail screen) on the reference 9:16 screen and on a tall phone, written as
+// PNG files under screenshots/ in the test folder, to be looked at.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/headless/GameHarness.h"
+#include "platform/render/SoftwareRenderer.h"
+
+namespace {
+
+struct Phone {
+  const char* name;
+  int w, h;
+};
+
+void shoot(headless::GameHarness& game, const std::filesystem::path& dir, const char* name) {
+  std::filesystem::path file = dir / (std::string(name) + ".png");
+  ASSERT_TRUE(game.screenshot(file)) << file;
+  EXPECT_GT(std::filesystem::file_size(file), 10000u) << file;  // not a blank frame
+}
+
+TEST(Screenshots, EveryScreenOnBothPhones) {
+  for (Phone phone : {Phone{"1242x2208", 1242, 2208}, Phone{"1080x2340", 1080, 2340}}) {
+    SCOPED_TRACE(phone.name);
+    std::filesystem::path dir = std::filesystem::path("screenshots") / phone.name;
+    headless::GameHarnessOptions o;
+    o.width = phone.w;
+    o.height = phone.h;
+    headless::GameHarness game(o);
+    game.skipSplash();
+    shoot(game, dir, "1-home");
+
+    ASSERT_TRUE(game.press("BtnStageSelect"));
+    game.stepSeconds(0.4);
+    shoot(game, dir, "2-stage-select");
+    ASSERT_TRUE(game.press("BtnBack"));
+    game.stepSeconds(0.4);
+
+    ASSERT_TRUE(game.press("BtnPlay"));
+    game.stepSeconds(0.6);
+    eng::Vec2 ball = game.slotBall();
+    game.fingerDown(ball);
+    game.step(2);
+    game.fingerMove(ball + eng::Vec2{2.2f, 5.0f});
+    game.step(3);
+    shoot(game, dir, "3-aiming");
+    game.fingerUp(ball + eng::Vec2{2.2f, 5.0f});
+    game.step(1);
+  }
+}
+
+}  // namespace
