@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <numbers>
 #include <span>
@@ -26,38 +27,58 @@ struct Rgb {
   uint8_t r, g, b;
 };
 
+// One row by hand, the rest copied from it: a frame is 230 kB, painted every other frame.
 void fill(std::span<uint8_t> rgba, Rgb c) {
-  for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
+  constexpr size_t kRow = static_cast<size_t>(kClipSize) * 4;
+  for (size_t i = 0; i < kRow; i += 4) {
     rgba[i] = c.r;
     rgba[i + 1] = c.g;
     rgba[i + 2] = c.b;
     rgba[i + 3] = 255;
   }
+  for (size_t row = kRow; row + kRow <= rgba.size(); row += kRow) std::memcpy(&rgba[row], rgba.data(), kRow);
 }
 
-void put(std::span<uint8_t> rgba, int x, int y, Rgb c) {
-  if (x < 0 || y < 0 || x >= kClipSize || y >= kClipSize) return;
-  const size_t i = (static_cast<size_t>(y) * kClipSize + static_cast<size_t>(x)) * 4;
-  rgba[i] = c.r;
-  rgba[i + 1] = c.g;
-  rgba[i + 2] = c.b;
-}
-
-void disc(std::span<uint8_t> rgba, float cx, float cy, float radius, Rgb c) {
-  const int x0 = static_cast<int>(std::floor(cx - radius)), x1 = static_cast<int>(std::ceil(cx + radius));
-  const int y0 = static_cast<int>(std::floor(cy - radius)), y1 = static_cast<int>(std::ceil(cy + radius));
-  for (int y = y0; y <= y1; ++y) {
-    for (int x = x0; x <= x1; ++x) {
-      const float dx = static_cast<float>(x) + 0.5f - cx, dy = static_cast<float>(y) + 0.5f - cy;
-      if (dx * dx + dy * dy <= radius * radius) put(rgba, x, y, c);
-    }
+// Pixels [x0, x1) of row y, clipped to the frame.
+void span(std::span<uint8_t> rgba, int y, int x0, int x1, Rgb c) {
+  if (y < 0 || y >= kClipSize) return;
+  x0 = std::max(x0, 0);
+  x1 = std::min(x1, kClipSize);
+  for (size_t i = (static_cast<size_t>(y) * kClipSize + static_cast<size_t>(x0)) * 4; x0 < x1; ++x0, i += 4) {
+    rgba[i] = c.r;
+    rgba[i + 1] = c.g;
+    rgba[i + 2] = c.b;
   }
 }
+
+// Pixel centres x + 0.5 with |x + 0.5 - cx| <= half: x from ceil(cx - half - 0.5) on.
+int spanStart(float cx, float half) { return static_cast<int>(std::ceil(cx - half - 0.5f)); }
+int spanEnd(float cx, float half) { return static_cast<int>(std::floor(cx + half - 0.5f)) + 1; }
+
+// Pixels whose centre lies inside radius `outer` and outside radius `inner`, one row at a time.
+void ring(std::span<uint8_t> rgba, float cx, float cy, float inner, float outer, Rgb c) {
+  const int y0 = std::max(0, static_cast<int>(std::floor(cy - outer)));
+  const int y1 = std::min(kClipSize - 1, static_cast<int>(std::ceil(cy + outer)));
+  for (int y = y0; y <= y1; ++y) {
+    const float dy = static_cast<float>(y) + 0.5f - cy;
+    const float o2 = outer * outer - dy * dy;
+    if (o2 < 0) continue;
+    const float wo = std::sqrt(o2);
+    const float i2 = inner * inner - dy * dy;
+    if (i2 <= 0) {
+      span(rgba, y, spanStart(cx, wo), spanEnd(cx, wo), c);
+      continue;
+    }
+    const float wi = std::sqrt(i2);
+    span(rgba, y, spanStart(cx, wo), spanStart(cx, wi), c);
+    span(rgba, y, spanEnd(cx, wi), spanEnd(cx, wo), c);
+  }
+}
+
+void disc(std::span<uint8_t> rgba, float cx, float cy, float radius, Rgb c) { ring(rgba, cx, cy, 0, radius, c); }
 
 void box(std::span<uint8_t> rgba, int x0, int y0, int w, int h, Rgb c) {
-  for (int y = y0; y < y0 + h; ++y) {
-    for (int x = x0; x < x0 + w; ++x) put(rgba, x, y, c);
-  }
+  for (int y = y0; y < y0 + h; ++y) span(rgba, y, x0, x0 + w, c);
 }
 
 float phase(int frame) { return static_cast<float>(frame) / kClipFrames; }
@@ -87,12 +108,11 @@ void paintOrbit(int frame, std::span<uint8_t> rgba) {
 void paintRings(int frame, std::span<uint8_t> rgba) {
   fill(rgba, {40, 16, 56});
   const float c = kClipSize / 2.0f;
-  for (int ring = 2; ring >= 0; --ring) {
-    const float t = std::fmod(phase(frame) + ring / 3.0f, 1.0f);
-    const float radius = 8 + t * 110;
+  for (int r = 2; r >= 0; --r) {
+    const float t = std::fmod(phase(frame) + r / 3.0f, 1.0f);
+    const float outer = 8 + t * 110;
     const auto shade = static_cast<uint8_t>(std::clamp(255.0f * (1 - t), 60.0f, 255.0f));
-    disc(rgba, c, c, radius, {shade, 90, static_cast<uint8_t>(255 - shade / 2)});
-    disc(rgba, c, c, std::max(0.0f, radius - 10), {40, 16, 56});
+    ring(rgba, c, c, std::max(0.0f, outer - 10), outer, {shade, 90, static_cast<uint8_t>(255 - shade / 2)});
   }
 }
 

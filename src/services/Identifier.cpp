@@ -42,7 +42,9 @@ std::string Identifier::ForVendor() const {
 
 std::string Identifier::CustomUser() {
   requireHost();
-  if (!host->prefs->hasKey(Idcu)) host->prefs->setString(Idcu, MakeCustomUserId(ForVendor(), host->clock->nowUtcMicros()));
+  if (!host->prefs->hasKey(Idcu)) {
+    host->prefs->setString(Idcu, MakeCustomUserId(ForVendor(), host->clock->nowUtcMicros()));
+  }
   return host->prefs->getString(Idcu, "");
 }
 

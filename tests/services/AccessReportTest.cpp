@@ -3,6 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <thread>
+
 #include "ReportFixture.h"
 #include "platform/engine/Log.h"
 #include "services/Accessor.h"
@@ -274,6 +277,33 @@ TEST_F(AccessReport, EveryDayOutlivesASceneLoad) {
   ASSERT_TRUE(stepUntil([&] { return reported(); }, 5));
   EXPECT_EQ(Vornel::EveryDay::Instance(*world), every);
   EXPECT_NE(world->Find("Vornel.EveryDay"), nullptr);
+}
+
+// The desktop bundle as a front-end uses it: host and authority from settings.ini, region from
+// the locale, the stored device id, no advertising id. Frames here follow the wall clock.
+TEST_F(AccessReport, DesktopPublisherReportsWithItsSettings) {
+  {
+    std::ofstream ini(store.dir() / "settings.ini");
+    ini << "access_host = " << server.host() << "\naccess_ca_file = " << server.caFile().string() << "\n";
+  }
+  const auto env = [](const char* name) -> const char* { return std::string(name) == "LANG" ? "de_DE.UTF-8" : nullptr; };
+  scene::DesktopPublisher publisher(*store, clock, &sdk, store.dir(), env);
+  EXPECT_EQ(publisher.accessHost(), server.host());
+  newWorld();
+  publisher.place(*world);
+  for (int i = 0; i < 2000 && !reported(); ++i) {
+    world->tick(1.0f / 60.0f);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ASSERT_TRUE(reported());
+  const auto form = lastForm();
+  ASSERT_EQ(form.size(), 5u);
+  EXPECT_EQ(form[0].second, "DE");
+  std::ifstream idFile(store.dir() / "device-id");
+  std::string deviceId;
+  std::getline(idFile, deviceId);
+  EXPECT_EQ(form[4], std::make_pair(std::string("idfv"), deviceId));
+  EXPECT_EQ(deviceId.size(), 32u);
 }
 
 }  // namespace
