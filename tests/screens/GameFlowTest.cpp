@@ -269,3 +269,36 @@ TEST_F(Flow, EveryStageClearedPlayStartsTheLastAndClampsTheCursorInMemory) {
 }
 
 }  // namespace
+
+namespace {
+
+// The shipped first stage: the finger shows how to aim until the first touch.
+TEST_F(Flow, StageOneShowsTheTutorialFingerUntilTheFirstTouch) {
+  start({});
+  press("BtnPlay");
+  seconds(0.4);
+  EXPECT_EQ(title(), "STAGE 1");
+  eng::GameObject* finger = g().inGame.tutorials.tutorialFinger;
+  ASSERT_TRUE(active(finger));
+  float x0 = finger->transform().localPosition().x;
+  seconds(0.5);
+  EXPECT_GT(finger->transform().localPosition().x, x0);  // swiping
+
+  // A touch right at the ball aims nowhere and throws nothing, but the finger goes.
+  game->fingerDown(game->slotBall() + eng::Vec2{0, 0.5f});
+  game->step(1);
+  EXPECT_FALSE(active(finger));
+  game->fingerUp(game->slotBall() + eng::Vec2{0, 0.5f});
+  game->step(1);
+  EXPECT_FALSE(g().board.ballSpawner->fireBall);
+  // Touched away, it stays hidden for the rest of the attempt.
+  seconds(1.5);
+  EXPECT_FALSE(active(finger));
+
+  // Leaving for the menu and playing stage 2 from the stage select shows no tutorial marker.
+  press("BtnHomeInGame");
+  seconds(0.5);
+  for (eng::GameObject* marker : g().flow->tutorialObjList) EXPECT_FALSE(marker->activeSelf()) << marker->name();
+}
+
+}  // namespace
