@@ -293,11 +293,13 @@ TEST(PrefStore, UnreadableFileIsLeftAloneAndStoreRunsInMemory) {
   EXPECT_TRUE(filesStartingWith(dir.path(), "prefs.txt.corrupt-").empty());
 }
 
-TEST(PrefStore, NoFilePathMeansMemoryOnly) {  // e.g. no data folder could be found
+// Tools and tests ask for this on purpose; a front-end that finds no data folder says so itself.
+TEST(PrefStore, NoFilePathMeansMemoryOnly) {
   eng::log::CaptureSink sink;
   PrefStore store{fs::path()};
   EXPECT_FALSE(store.persistent());
-  EXPECT_EQ(errorCount(sink), 1u);
+  EXPECT_EQ(errorCount(sink), 0u);
+  EXPECT_TRUE(sink.contains("in memory only"));
   store.setString("PREF_IDCU", "0123");
   EXPECT_EQ(store.getString("PREF_IDCU"), "0123");
   EXPECT_FALSE(store.flush());
