@@ -227,7 +227,7 @@ eng::PicturePtr paintBar() {
 }
 
 eng::PicturePtr paintColorBox() {
-  const std::vector<Vec2>& outer = kColorBoxPoints;
+  const std::vector<Vec2> outer(kColorBoxPoints.begin(), kColorBoxPoints.end());
   std::vector<Vec2> core;
   for (Vec2 v : outer) core.push_back(v * 0.86f);  // shrunk so the rounded corners stay on the shape
   std::vector<Vec2> inset;

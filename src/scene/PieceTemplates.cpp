@@ -1,6 +1,8 @@
 // PieceTemplates: stage piece prefabs, built in code on the painted art.
 #include "scene/PieceTemplates.h"
 
+#include <vector>
+
 #include "pieces/Batery.h"
 #include "pieces/BateryLight.h"
 #include "pieces/ColorBar.h"
@@ -120,7 +122,7 @@ eng::Template ColorBoxTemplate(const PieceArt& art) {
   return {"ColorBox", [art](eng::GameObject& root) {
             root.setTag(board::kTagReflect);
             addSprite(root, art.colorBox, kPieceSortingOrder);
-            root.AddComponent<eng::PolygonCollider2D>(kColorBoxPoints);
+            root.AddComponent<eng::PolygonCollider2D>(std::vector<eng::Vec2>(kColorBoxPoints.begin(), kColorBoxPoints.end()));
             root.AddComponent<ObjectType>(objType::triangle);
             root.AddComponent<ColorBox>();
           }};

@@ -9,7 +9,7 @@
 // Prisons, keys, batteries and beams sit on the layer ray queries ignore: paths cross them and
 // the ball touches them on its way. Bars, boxes and bulbs reflect paths.
 #pragma once
-#include <vector>
+#include <array>
 
 #include "platform/engine/Math.h"
 #include "platform/engine/World.h"
@@ -34,7 +34,7 @@ constexpr float kBarTemplateWidth = 2.0f;          // a bar the builder never si
 constexpr eng::Vec2 kCageSize{1.2f, 1.3f};         // covers a bulb placed at the same spot
 constexpr eng::Vec2 kKeyShapeSize{0.95f, 0.45f};
 constexpr eng::Vec2 kBatteryShapeSize{0.6f, 1.0f};
-inline const std::vector<eng::Vec2> kColorBoxPoints{{0.0f, 0.5f}, {-0.52f, -0.4f}, {0.52f, -0.4f}};
+constexpr std::array<eng::Vec2, 3> kColorBoxPoints{{{0.0f, 0.5f}, {-0.52f, -0.4f}, {0.52f, -0.4f}}};
 constexpr float kStarRadius = 0.5f;
 
 // The beam grows from the battery's terminal along its local y: its picture and shape are one
