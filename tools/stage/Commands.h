@@ -9,14 +9,21 @@
 namespace stagetool {
 
 constexpr int kExitOk = 0;
+constexpr int kExitFailed = 1;  // it ran, and a stage did not pass
 constexpr int kExitUsage = 2;
 
 int play(const std::vector<std::string>& args);
+int validate(const std::vector<std::string>& args);
+int solve(const std::vector<std::string>& args);
+int render(const std::vector<std::string>& args);
+int hint(const std::vector<std::string>& args);
 
 // Shared helpers.
-// The whole file, or nullopt with a message on stderr.
-std::optional<std::string> readDocument(const std::string& path);
+// The whole file, or nullopt with a message on stderr; a stage document must also read as one.
+std::optional<std::string> readDocument(const std::string& path, bool stage = true);
 // "X,Y" as two floats.
 std::optional<eng::Vec2> parsePoint(const std::string& text);
+// The file name without its folders.
+std::string baseName(const std::string& path);
 
 }  // namespace stagetool

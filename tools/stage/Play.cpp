@@ -14,7 +14,7 @@
 
 namespace stagetool {
 
-std::optional<std::string> readDocument(const std::string& path) {
+std::optional<std::string> readDocument(const std::string& path, bool stage) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     std::fprintf(stderr, "lumenshot-stage: cannot open '%s'\n", path.c_str());
@@ -23,6 +23,7 @@ std::optional<std::string> readDocument(const std::string& path) {
   std::ostringstream text;
   text << in.rdbuf();
   std::string doc = text.str();
+  if (!stage) return doc;
   StageInfo probe;
   try {
     StageFile::Read(doc, probe);
@@ -31,6 +32,11 @@ std::optional<std::string> readDocument(const std::string& path) {
     return std::nullopt;
   }
   return doc;
+}
+
+std::string baseName(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 std::optional<eng::Vec2> parsePoint(const std::string& text) {

@@ -1,5 +1,6 @@
 // lumenshot-stage: the stage designers' tool. Each command reads stage documents and works on
-// the real game scene headless. Exit codes: 0 ran, 2 bad arguments or an unreadable document.
+// the real game scene headless. Exit codes: 0 ran (and every stage passed), 1 a stage failed
+// its check or has no three-star solution, 2 bad arguments or an unreadable document.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -11,7 +12,14 @@ namespace {
 void usage() {
   std::fprintf(stderr,
                "usage: lumenshot-stage <command> ...\n"
-               "  play FILE --aim X,Y [--aim X,Y ...]   throw one ball per aim point, print the result as JSON\n");
+               "  play FILE --aim X,Y [--aim X,Y ...]   throw one ball per aim point, print the result as JSON\n"
+               "  validate FILE...                      check the record rules and the laid-out board\n"
+               "  solve FILE... [--out SOLUTIONS.json] [--min-window DEG]\n"
+               "                                        find and verify three-star throws, with their aim windows\n"
+               "  render FILE -o OUT.png [--width PX] [--solutions SOLUTIONS.json]\n"
+               "  render --sheet OUT.png FILE... [--columns N] [--width PX] [--solutions SOLUTIONS.json]\n"
+               "                                        draw the board, or an overview of many stages\n"
+               "  hint FILE [--solutions SOLUTIONS.json] add the first throw of a verified solution as a hint\n");
 }
 
 }  // namespace
@@ -25,6 +33,10 @@ int main(int argc, char** argv) {
   const std::string command = args.front();
   args.erase(args.begin());
   if (command == "play") return stagetool::play(args);
+  if (command == "validate") return stagetool::validate(args);
+  if (command == "solve") return stagetool::solve(args);
+  if (command == "render") return stagetool::render(args);
+  if (command == "hint") return stagetool::hint(args);
   if (command == "--help" || command == "-h" || command == "help") {
     usage();
     return 0;

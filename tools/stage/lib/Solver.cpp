@@ -1,0 +1,254 @@
+// Solver: window search on the model, then the real scene has the last word.
+#include "lib/Solver.h"
+
+#include <algorithm>
+#include <bit>
+#include <chrono>
+#include <cmath>
+#include <map>
+#include <tuple>
+
+#include "core/StageInfo.h"
+#include "play/GuideLineDrawer.h"
+#include "stage/StageFile.h"
+
+namespace stagetool {
+namespace {
+
+// The sampled fan: a little below the horizontal on both sides, where the band still takes an
+// aim point beside the ball.
+constexpr float kFanFrom = -12.0f, kFanTo = 192.0f;
+constexpr float kAimLength = 6.0f;
+constexpr float kScreenHalfWidth = 6.1f;
+constexpr float kAimTop = 8.4f, kAimBottom = -7.4f;  // inside the guide line's band
+constexpr float kAimMinCityBlock = 2.2f;
+constexpr int kExtraBalls = 3;
+constexpr float kEdgeInset = 0.05f;  // degrees inside a window's sampled edge
+
+struct Node {
+  BoardState state;
+  float narrowest = 1e9f;
+  int parent = -1;
+  AimWindow via;
+};
+
+bool better(const Node& a, const Node& b) {
+  int la = std::popcount(a.state.lit), lb = std::popcount(b.state.lit);
+  if (la != lb) return la > lb;
+  return a.narrowest > b.narrowest;
+}
+
+using CacheKey = std::tuple<uint32_t, uint32_t, uint32_t, int>;
+
+}  // namespace
+
+Vec2 directionOf(float angleDeg) {
+  float r = angleDeg * 3.14159265358979f / 180.0f;
+  return {std::cos(r), std::sin(r)};
+}
+
+std::optional<Vec2> aimFor(Vec2 slot, float angleDeg) {
+  Vec2 d = directionOf(angleDeg);
+  float len = kAimLength;
+  if (d.y > 1e-6f) len = std::min(len, (kAimTop - slot.y) / d.y);
+  if (d.y < -1e-6f) len = std::min(len, (kAimBottom - slot.y) / d.y);
+  if (d.x > 1e-6f) len = std::min(len, (kScreenHalfWidth - slot.x) / d.x);
+  if (d.x < -1e-6f) len = std::min(len, (-kScreenHalfWidth - slot.x) / d.x);
+  if (len <= 0) return std::nullopt;
+  Vec2 a = slot + d * len;
+  if (std::fabs(a.x - slot.x) + std::fabs(a.y - slot.y) < kAimMinCityBlock) return std::nullopt;
+  return a;
+}
+
+std::vector<AimWindow> aimWindows(const BoardModel& m, const BoardState& s, ColorType ball, float stepDeg) {
+  std::map<std::tuple<uint32_t, uint32_t, uint32_t>, AimWindow> widest;
+  bool open = false;
+  AimWindow run;
+  auto close = [&] {
+    if (!open) return;
+    open = false;
+    auto key = std::make_tuple(run.after.lit, run.after.open, run.after.fired);
+    auto it = widest.find(key);
+    if (it == widest.end() || it->second.width() < run.width()) widest[key] = run;
+  };
+  const int samples = static_cast<int>((kFanTo - kFanFrom) / stepDeg) + 1;
+  for (int i = 0; i < samples; ++i) {
+    float a = kFanFrom + stepDeg * i;
+    if (!aimFor(m.slot, a)) {
+      close();
+      continue;
+    }
+    Flight f = m.fly(s, directionOf(a), ball);
+    if (!f.clean) {
+      close();
+      continue;
+    }
+    if (open && f.after == run.after) {
+      run.hi = a;
+      run.reflections = std::max(run.reflections, f.reflections);
+      continue;
+    }
+    close();
+    open = true;
+    run = AimWindow{a, a, f.after, f.reflections};
+  }
+  close();
+  std::vector<AimWindow> out;
+  for (auto& [key, w] : widest) out.push_back(w);
+  return out;
+}
+
+// ---------------------------------------------------------------- real scene
+
+RealBoard::RealBoard(const std::string& document) : game_({document}) {}
+
+RealBoard::Result RealBoard::play(const std::vector<Vec2>& aims) {
+  game_.startStage(0);
+  Result r;
+  for (Vec2 aim : aims) {
+    headless::BoardOutcome o = game_.outcome();
+    if (o.cleared || o.failed) break;
+    game_.throwAt(aim);
+    ++r.thrown;
+  }
+  headless::BoardOutcome o = game_.outcome();
+  r.cleared = o.cleared;
+  r.grade = o.grade;
+  return r;
+}
+
+std::vector<eng::Vec3> RealBoard::traceFirst(Vec2 aim) {
+  game_.startStage(0);
+  return game_.throwAt(aim);
+}
+
+// ---------------------------------------------------------------- search
+
+namespace {
+
+struct Plan {
+  std::vector<AimWindow> windows;
+  float narrowest = 0;
+};
+
+std::vector<Plan> searchPlans(const BoardModel& m, int maxThrows, const SolveOptions& opt) {
+  std::map<CacheKey, std::vector<AimWindow>> cache;
+  std::vector<std::vector<Node>> levels(1);
+  levels[0].push_back(Node{});
+  const uint32_t all = m.allBulbs();
+  for (int k = 0; k < maxThrows && k < static_cast<int>(m.balls.size()); ++k) {
+    std::map<std::tuple<uint32_t, uint32_t, uint32_t>, Node> next;
+    ColorType ball = m.balls[k];
+    for (size_t n = 0; n < levels[k].size(); ++n) {
+      const Node& from = levels[k][n];
+      CacheKey key{from.state.lit, from.state.open, from.state.fired, static_cast<int>(ball)};
+      auto it = cache.find(key);
+      if (it == cache.end()) it = cache.emplace(key, aimWindows(m, from.state, ball, opt.stepDeg)).first;
+      for (const AimWindow& w : it->second) {
+        Node to{w.after, std::min(from.narrowest, w.width()), static_cast<int>(n), w};
+        auto id = std::make_tuple(w.after.lit, w.after.open, w.after.fired);
+        auto found = next.find(id);
+        if (found == next.end() || found->second.narrowest < to.narrowest) next[id] = to;
+      }
+    }
+    std::vector<Node> level;
+    for (auto& [id, node] : next) level.push_back(node);
+    std::vector<Plan> plans;
+    for (const Node& goal : level) {
+      if ((goal.state.lit & all) != all) continue;
+      Plan p;
+      p.narrowest = goal.narrowest;
+      const Node* at = &goal;
+      for (int depth = k + 1; depth > 0; --depth) {
+        p.windows.push_back(at->via);
+        at = &levels[depth - 1][at->parent];
+      }
+      std::reverse(p.windows.begin(), p.windows.end());
+      plans.push_back(p);
+    }
+    if (!plans.empty()) {
+      std::sort(plans.begin(), plans.end(), [](const Plan& a, const Plan& b) { return a.narrowest > b.narrowest; });
+      if (static_cast<int>(plans.size()) > opt.candidates) plans.resize(opt.candidates);
+      return plans;
+    }
+    std::sort(level.begin(), level.end(), better);
+    if (static_cast<int>(level.size()) > opt.keepStates) level.resize(opt.keepStates);
+    levels.push_back(std::move(level));
+  }
+  return {};
+}
+
+bool clearsWithStars(RealBoard& real, const std::vector<Vec2>& aims) {
+  RealBoard::Result r = real.play(aims);
+  return r.cleared && r.grade >= kExtraBalls;
+}
+
+// Plays the window's edges (just inside the sampled ones) with the rest of the plan; shrinks a
+// side towards the centre until it holds. Returns the confirmed width, centred on the throw.
+float confirmWindow(RealBoard& real, const BoardModel& m, std::vector<Vec2> aims, size_t index, const AimWindow& w) {
+  const float centre = w.centre();
+  float half = std::max(0.0f, w.width() * 0.5f - kEdgeInset);
+  for (int attempt = 0; attempt < 6 && half > 0.02f; ++attempt) {
+    bool holds = true;
+    for (float side : {-1.0f, 1.0f}) {
+      auto aim = aimFor(m.slot, centre + side * half);
+      if (!aim) {
+        holds = false;
+        break;
+      }
+      aims[index] = *aim;
+      if (!clearsWithStars(real, aims)) {
+        holds = false;
+        break;
+      }
+    }
+    if (holds) return 2 * half;
+    half *= 0.7f;
+  }
+  return 0;
+}
+
+}  // namespace
+
+StageSolution solveStage(const std::string& document, const SolveOptions& opt) {
+  auto started = std::chrono::steady_clock::now();
+  StageSolution out;
+  StageInfo info;
+  StageFile::Read(document, info);
+  out.ownBalls = static_cast<int>(info.ballTypeList.size());
+  out.pieces = static_cast<int>(info.objStructList.size());
+
+  RealBoard real(document);
+  real.game().startStage(0);
+  BoardModel model = BoardModel::fromGame(real.game());
+  out.bulbs = static_cast<int>(model.bulbs.size());
+  const int maxThrows = static_cast<int>(model.balls.size()) - kExtraBalls;
+  if (model.bulbs.empty()) out.problem = "no bulb";
+  if (maxThrows <= 0) out.problem = "fewer than four balls in the magazine: three stars cannot be earned";
+  std::vector<Plan> plans = out.problem.empty() ? searchPlans(model, maxThrows, opt) : std::vector<Plan>{};
+  if (out.problem.empty() && plans.empty()) out.problem = "no three-star clear found";
+
+  for (const Plan& plan : plans) {
+    std::vector<Vec2> aims;
+    for (const AimWindow& w : plan.windows) aims.push_back(*aimFor(model.slot, w.centre()));
+    RealBoard::Result r = real.play(aims);
+    if (!r.cleared || r.grade < kExtraBalls) {
+      out.problem = "the found throws did not clear on the real scene";
+      continue;
+    }
+    out.problem.clear();
+    out.solved = true;
+    out.grade = r.grade;
+    out.throws.clear();
+    for (size_t i = 0; i < plan.windows.size(); ++i) {
+      const AimWindow& w = plan.windows[i];
+      float width = opt.confirmEdges ? confirmWindow(real, model, aims, i, w) : w.width();
+      out.throws.push_back({w.centre(), aims[i], width, w.reflections});
+    }
+    break;
+  }
+  out.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  return out;
+}
+
+}  // namespace stagetool

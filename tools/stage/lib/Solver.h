@@ -1,0 +1,77 @@
+// Solver: finds throws that clear a stage with three stars. A fast search over aim angles on the
+// BoardModel (every 0.1 degrees over the upper half-plane and a little below it) groups the
+// angles that end in the same board into aim windows and searches throw sequences, the fewest
+// throws first and, among those, the one whose narrowest window is widest. The plan is then
+// played on the real scene headless through the finger path, and each window's edges are
+// played too, so a reported width is one a player can rely on.
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/headless/BoardGame.h"
+#include "lib/BoardModel.h"
+
+namespace stagetool {
+
+// The aim point for a throw at `angleDeg` from the slot: up to 6 units out, kept on the screen
+// and inside the band the guide line accepts.
+std::optional<Vec2> aimFor(Vec2 slot, float angleDeg);
+Vec2 directionOf(float angleDeg);
+
+struct AimWindow {
+  float lo = 0, hi = 0;  // degrees, both sampled and clean
+  BoardState after;
+  int reflections = 0;
+  float width() const { return hi - lo; }
+  float centre() const { return (lo + hi) * 0.5f; }
+};
+
+// Every window of one throw from state s with a ball of colour `ball`, the widest per outcome.
+std::vector<AimWindow> aimWindows(const BoardModel& m, const BoardState& s, ColorType ball, float stepDeg = 0.1f);
+
+struct PlannedThrow {
+  float angle = 0;   // degrees
+  Vec2 aim{0, 0};    // the stored aim point
+  float window = 0;  // confirmed width in degrees, centred on the angle
+  int reflections = 0;
+};
+
+struct StageSolution {
+  bool solved = false;     // cleared with three stars on the real scene
+  std::string problem;     // why not, when not
+  int grade = -1;          // balls left at the clear, on the real scene
+  int ownBalls = 0;        // the stage's own balls (the magazine less the extra ones)
+  int bulbs = 0, pieces = 0;
+  std::vector<PlannedThrow> throws;
+  double seconds = 0;
+};
+
+// One stage document on the real scene: replays aim points through the finger path.
+class RealBoard {
+ public:
+  explicit RealBoard(const std::string& document);
+  struct Result {
+    bool cleared = false;
+    int grade = -1;
+    int thrown = 0;
+  };
+  Result play(const std::vector<Vec2>& aims);
+  // The path of a first throw at `aim` on the freshly built stage.
+  std::vector<eng::Vec3> traceFirst(Vec2 aim);
+  headless::BoardGame& game() { return game_; }
+
+ private:
+  headless::BoardGame game_;
+};
+
+struct SolveOptions {
+  float stepDeg = 0.1f;
+  int keepStates = 400;     // states kept per throw in the search
+  int candidates = 6;       // plans tried on the real scene before giving up
+  bool confirmEdges = true;
+};
+
+StageSolution solveStage(const std::string& document, const SolveOptions& options = {});
+
+}  // namespace stagetool
