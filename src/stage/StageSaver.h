@@ -1,0 +1,51 @@
+// StageSaver: the editor's writer. Turns the children of the editor's stage root into a stage
+// record and writes it as data folder + "/Saves/stage" + number + ".json"; also records a hint
+// direction from the current aim onto the catalogue's document of that number.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Component.h"
+
+class StageInfo;
+class StageList;
+class StageLoader;
+class GuideLineDrawer;
+
+class StageSaver : public eng::Component {
+ public:
+  int32_t StageNum = 0;  // written as stageID and used in the file name
+
+  // Set in the scene.
+  eng::GameObject* saveStage = nullptr;  // the editor's root; its judge holds the ball list
+  eng::GameObject* lighter = nullptr;    // its position is saved as spawnPos
+  GuideLineDrawer* lineDrawer = nullptr;
+  StageList* stageList = nullptr;
+  std::filesystem::path dataDir;  // the application's data folder
+
+  StageLoader* stageLoader = nullptr;  // the builder on the same object, looked up when created
+
+  // What the stage tool's checks found in the record of the last save (it was saved anyway).
+  std::vector<std::string> lastFindings;
+
+  void Awake() override;
+
+  // Each returns false, with the reason logged, when nothing was written; an older file of the
+  // same number is then untouched.
+  bool Save();
+  bool Test();
+  void Remove();
+  bool SaveStageData();
+  // Appends one piece's kind data; false when the piece lacks its marker or its component.
+  static bool SaveObjData(const eng::GameObject& child, StageInfo& record);
+  bool saveHintDir();
+
+  // The record SaveStageData would write, or false (logged) when a piece cannot be saved.
+  bool BuildRecord(StageInfo& record) const;
+  static std::string StagePath(int32_t number);  // relative to the data folder
+
+ private:
+  bool Write(const StageInfo& record) const;
+};
