@@ -48,7 +48,7 @@ SpotLightEffect& spotLights(eng::World& w, eng::GameObject& root, const Pics& p)
   const float rest[3] = {0, 45, -45};
   eng::RectTransform* lights[3];
   for (int i = 0; i < 3; ++i) {
-    auto& beam = kit::image(w, "SpotLight" + std::to_string(i), group.gameObject(), {{0, -260}, {760, 2300}, {0.5f, 0.5f}, {0.5f, 0}},
+    auto& beam = kit::image(w, "SpotLight" + std::to_string(i), group.gameObject(), {{0, 40}, {760, 2000}, {0.5f, 0.5f}, {0.5f, 0}},
                             p.beam, Color{1, 0.95f, 0.75f, 0.42f});
     beam.transform().setLocalRotationZ(rest[i]);
     beam.gameObject().SetActive(false);
@@ -140,7 +140,7 @@ ClearScreen buildClearScreen(eng::World& world, eng::GameObject& parent, const C
   // The group that rises: coins first (the screen shows or hides it), then the buttons.
   auto& group = kit::node(w, "BtnGroup", root, {{0, ClearUI::kGroupHiddenY}, {1000, 10}});
   eng::GameObject& g = group.gameObject();
-  auto& coinText = kit::text(w, "CoinText", g, {{40, -250}, {300, 130}}, "0", 110, Color::white(), eng::TextAnchor::MiddleLeft);
+  auto& coinText = kit::text(w, "CoinText", g, {{215, -250}, {300, 130}}, "0", 110, Color::white(), eng::TextAnchor::MiddleLeft);
   kit::image(w, "Coin", coinText.gameObject(), {{-200, 0}, {120, 120}, {0, 0.5f}}, p.coin, Color::white());
   kit::text(w, "Plus", coinText.gameObject(), {{-50, 4}, {60, 120}, {0, 0.5f}}, "+", 100, Color::white());
 
@@ -150,9 +150,9 @@ ClearScreen buildClearScreen(eng::World& world, eng::GameObject& parent, const C
   nextCaption.transform().setLocalScale({0.6f, 0.6f, 1});
 
   auto& row = kit::node(w, "Row", g, {{0, -740}, {1000, 180}});
-  row.gameObject().AddComponent<UiRow>().spacing = 60;
+  row.gameObject().AddComponent<UiRow>().spacing = 48;
   auto round = [&](const char* name, Icon icon, Color face) -> eng::Button& {
-    return kit::iconButton(w, name, row.gameObject(), {0, 0}, 180, p.circle, face, art::icon(icon, 128), kit::kInk);
+    return kit::iconButton(w, name, row.gameObject(), {0, 0}, 172, p.circle, face, art::icon(icon, 128), kit::kInk);
   };
   out.btnRetry = &round("BtnRetry", Icon::Retry, Color::bytes(255, 170, 70));
   out.btnHome = &round("BtnHome", Icon::Home, Color::white());

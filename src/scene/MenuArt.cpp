@@ -123,12 +123,14 @@ float vibrateD(Vec2 p, float s) {
   return d;
 }
 
+// A ring open at the top right, its arrowhead at the open end pointing on round the circle.
 float retryD(Vec2 p, float s) {
-  Vec2 c{s * 0.5f, s * 0.5f};
-  float d = arcD(p, c, s * 0.3f, s * 0.065f, 100, 400);
-  Vec2 tip = c + eng::rotateDeg({s * 0.3f, 0}, 100);
-  std::vector<Vec2> head{tip + Vec2{-s * 0.02f, s * 0.16f}, tip + Vec2{-s * 0.02f, -s * 0.16f},
-                         tip + Vec2{-s * 0.2f, 0}};
+  const Vec2 c{s * 0.5f, s * 0.5f};
+  const float r = s * 0.28f, a = 40.0f;
+  float d = arcD(p, c, r, s * 0.06f, 100, 360 + a);
+  const Vec2 n = eng::rotateDeg({1, 0}, a), t = eng::rotateDeg({0, 1}, a);
+  const Vec2 at = c + n * r;
+  std::vector<Vec2> head{at + n * (s * 0.15f), at + t * (s * 0.2f), at - n * (s * 0.15f)};
   return unite(d, polygonD(p, head));
 }
 

@@ -1,6 +1,7 @@
 #include "scene/MenuPanels.h"
 
 #include <string>
+#include <utility>
 
 #include "core/VaskUtil.h"
 #include "platform/engine/GameObject.h"
@@ -37,7 +38,9 @@ constexpr float kBlockWidth = 4 * kStageButton + 3 * kStageGap + 2 * kBlockPad;
 constexpr float kBlockHeight = kBlockWidth;
 constexpr float kBlockGap = 70;
 constexpr float kContentTop = 40;
-constexpr float kAnchorDepth = 260;  // the anchor marker, below the viewport's top
+// Room under the last block, so that scrolled to the end it spans the anchor at the view's
+// middle on every screen shape.
+constexpr float kContentBottom = 300;
 
 // The pictures of one build, made once and shared by every image that shows them.
 struct Pics {
@@ -98,9 +101,9 @@ HomePanel buildHome(eng::World& w, eng::GameObject& canvas, const Pics& p) {
   kit::image(w, "TitleGlow", home, {{0, 560}, {1300, 700}}, p.glow, Color{0.55f, 0.45f, 1, 0.30f});
   kit::text(w, "Title0", home, {{0, 700}, {1000, 240}}, "LUMEN", 210, Color::white());
   kit::text(w, "Title1", home, {{0, 480}, {1000, 240}}, "SHOT", 210, kit::kGold);
-  auto& dot0 = kit::image(w, "Dot0", home, {{-370, 480}, {150, 150}}, art::bulb(VaskUtil::ReturnColor(ColorType::red)),
+  auto& dot0 = kit::image(w, "Dot0", home, {{-380, 480}, {200, 200}}, art::bulb(VaskUtil::ReturnColor(ColorType::red)),
                           Color::white());
-  auto& dot1 = kit::image(w, "Dot1", home, {{370, 480}, {150, 150}}, art::bulb(VaskUtil::ReturnColor(ColorType::blue)),
+  auto& dot1 = kit::image(w, "Dot1", home, {{380, 480}, {200, 200}}, art::bulb(VaskUtil::ReturnColor(ColorType::blue)),
                           Color::white());
 
   // The star total under the title.
@@ -108,11 +111,23 @@ HomePanel buildHome(eng::World& w, eng::GameObject& canvas, const Pics& p) {
   kit::image(w, "Star", tally.gameObject(), {{66, 2}, {96, 96}, {0, 0.5f}}, p.star, kit::kGold);
   out.totalStarText = &kit::text(w, "TotalStar", tally.gameObject(), {{36, 0}, {320, 110}}, "0/240", 70, Color::white());
 
+  // A throw in miniature: a ball, its dotted guide bouncing once, and the bulb it will light.
+  const Vec2 ball{-330, -10}, bounce{-20, 110}, bulb{330, 10};
+  for (const auto& [a, b] : {std::pair{ball, bounce}, std::pair{bounce, bulb}}) {
+    const int dots = static_cast<int>(eng::distance(a, b) / 46);
+    for (int i = 1; i < dots; ++i)
+      kit::image(w, "GuideDot", home, {eng::lerp(a, b, static_cast<float>(i) / dots), {16, 16}}, p.circle,
+                 Color{1, 1, 1, 0.55f});
+  }
+  kit::image(w, "Wall", home, {bounce + Vec2{0, 34}, {190, 26}}, p.capsule, Color{1, 1, 1, 0.8f});
+  kit::image(w, "Ball", home, {ball, {64, 64}}, p.circle, Color::white());
+  kit::image(w, "Bulb", home, {bulb, {170, 170}}, art::bulb(VaskUtil::ReturnColor(ColorType::yellow)), Color::white());
+
   // Play: the big button.
   kit::image(w, "PlayShadow", home, {{0, -262}, {660, 250}}, p.capsule, Color{0, 0, 0, 0.28f});
   out.btnPlay = &kit::button(w, "BtnPlay", home, {{0, -250}, {660, 250}}, p.capsule, kit::kGold);
-  kit::image(w, "Icon", out.btnPlay->gameObject(), {{-190, 0}, {140, 140}}, iconOf(Icon::Play), kit::kInk);
-  kit::text(w, "Caption", out.btnPlay->gameObject(), {{50, 0}, {380, 200}}, "PLAY", 120, kit::kInk);
+  kit::image(w, "Icon", out.btnPlay->gameObject(), {{-175, 0}, {130, 130}}, iconOf(Icon::Play), kit::kInk);
+  kit::text(w, "Caption", out.btnPlay->gameObject(), {{60, 0}, {380, 200}}, "PLAY", 120, kit::kInk);
 
   // Settings, stage select and skins.
   out.btnSetting = &roundButton(w, "BtnSetting", home, p, {-300, -620}, 190, Icon::Gear);
@@ -133,10 +148,10 @@ HomePanel buildHome(eng::World& w, eng::GameObject& canvas, const Pics& p) {
 // child is its lit face.
 eng::RectTransform& switchRow(eng::World& w, eng::GameObject& card, const Pics& p, float y, const char* label,
                               Icon kind, eng::Button*& btn) {
-  kit::image(w, std::string(label) + "Icon", card, {{-300, y}, {120, 120}}, iconOf(kind), kit::kInk);
-  kit::text(w, std::string(label) + "Label", card, {{-215, y}, {360, 120}, {0.5f, 0.5f}, {0, 0.5f}}, label, 70,
+  kit::image(w, std::string(label) + "Icon", card, {{-375, y}, {104, 104}}, iconOf(kind), kit::kInk);
+  kit::text(w, std::string(label) + "Label", card, {{-305, y}, {300, 120}, {0.5f, 0.5f}, {0, 0.5f}}, label, 60,
             kit::kInk, eng::TextAnchor::MiddleLeft);
-  btn = &kit::button(w, std::string("Btn") + label, card, {{230, y}, {400, 150}}, p.capsule, Color::bytes(58, 46, 128));
+  btn = &kit::button(w, std::string("Btn") + label, card, {{250, y}, {400, 150}}, p.capsule, Color::bytes(58, 46, 128));
   eng::GameObject& track = btn->gameObject();
   kit::text(w, "Off", track, {{-131, 0}, {140, 100}}, "OFF", 46, Color{1, 1, 1, 0.55f});
   kit::text(w, "On", track, {{131, 0}, {140, 100}}, "ON", 46, kit::kGold);
@@ -152,18 +167,18 @@ SettingPanel buildSetting(eng::World& w, eng::GameObject& canvas, const Pics& p,
   auto& dim = kit::fillImage(w, "Dim", panel, p.solid, Color{0.03f, 0.02f, 0.12f, 0.62f});
   dim.setRaycastTarget(true);
 
-  kit::image(w, "CardShadow", panel, {{0, -14}, {920, 940}}, p.card, Color{0, 0, 0, 0.3f});
-  auto& card = kit::image(w, "Card", panel, {{0, 0}, {920, 940}}, p.card, Color::bytes(246, 243, 255));
+  kit::image(w, "CardShadow", panel, {{0, -14}, {960, 900}}, p.card, Color{0, 0, 0, 0.3f});
+  auto& card = kit::image(w, "Card", panel, {{0, 0}, {960, 900}}, p.card, Color::bytes(246, 243, 255));
   card.setRaycastTarget(true);
   eng::GameObject& c = card.gameObject();
-  kit::image(w, "TitleBand", c, {{0, 330}, {920, 200}}, p.card, Color::bytes(110, 86, 220));
-  kit::text(w, "Title", c, {{0, 340}, {700, 160}}, "SETTINGS", 96, Color::white());
-  out.btnClose = &kit::iconButton(w, "BtnClose", c, {380, 400}, 150, p.circle, kit::kGold, iconOf(Icon::Close), kit::kInk);
+  kit::image(w, "TitleBand", c, {{0, 350}, {960, 200}}, p.card, Color::bytes(110, 86, 220));
+  kit::text(w, "Title", c, {{-40, 350}, {700, 160}}, "SETTINGS", 92, Color::white());
+  out.btnClose = &kit::iconButton(w, "BtnClose", c, {375, 350}, 140, p.circle, kit::kGold, iconOf(Icon::Close), kit::kInk);
 
   out.settingPannel = &panel.AddComponent<SettingPannel>();
   out.settingPannel->prefStore = prefs;
-  out.settingPannel->soundToggle = &switchRow(w, c, p, 60, "SOUND", Icon::Speaker, out.btnSound);
-  out.settingPannel->hapticToggle = &switchRow(w, c, p, -230, "HAPTIC", Icon::Vibrate, out.btnHaptic);
+  out.settingPannel->soundToggle = &switchRow(w, c, p, 40, "SOUND", Icon::Speaker, out.btnSound);
+  out.settingPannel->hapticToggle = &switchRow(w, c, p, -250, "HAPTIC", Icon::Vibrate, out.btnHaptic);
   SettingPannel* pannel = out.settingPannel;
   out.btnSound->onClick().addListener([pannel] { pannel->OnClickSoundToggle(); });
   out.btnHaptic->onClick().addListener([pannel] { pannel->OnClickHapticToggle(); });
@@ -188,6 +203,10 @@ BtnStageSellect& stageButton(eng::World& w, eng::GameObject& block, const Pics& 
                         Color::bytes(236, 232, 255));
   b.disabledTint = Color::white();  // the locked look is the button's own faded colour
   auto& btn = b.gameObject().AddComponent<BtnStageSellect>();
+  // The panel starts away and hidden, so the button's own look-up waits for its first showing,
+  // while the catalogue fills it at start: hand it its parts now.
+  btn.thisSprite = b.gameObject().GetComponent<eng::Image>();
+  btn.thisBtn = &b;
   eng::GameObject& o = b.gameObject();
   btn.stageText = &kit::text(w, "StageText", o, {{0, -26}, {220, 130}}, std::to_string(stage + 1), 96,
                              BtnStageSellect::GetTextColor(stage / 16, false));
@@ -222,7 +241,7 @@ StageSelectPanel buildStageSelect(eng::World& w, eng::GameObject& canvas, const 
   mask.setShowMaskGraphic(false);
   out.scroll = &view.gameObject().AddComponent<eng::ScrollView>();
 
-  const float contentHeight = kContentTop + chapters * (kBlockHeight + kBlockGap);
+  const float contentHeight = kContentTop + chapters * (kBlockHeight + kBlockGap) + kContentBottom;
   auto& content = kit::node(w, "Content", view.gameObject(), {{0, 0}, {1242, contentHeight}, {0.5f, 1}, {0.5f, 1}});
   out.scroll->setContent(&content);
   for (int c = 0; c < chapters; ++c) {
@@ -236,7 +255,7 @@ StageSelectPanel buildStageSelect(eng::World& w, eng::GameObject& canvas, const 
       out.buttons.push_back(&stageButton(w, block.gameObject(), p, 16 * c + b, {x, y}));
     }
   }
-  auto& anchor = kit::node(w, "AnchorBox", view.gameObject(), {{0, -kAnchorDepth}, {20, 20}, {0.5f, 1}, {0.5f, 0.5f}});
+  auto& anchor = kit::node(w, "AnchorBox", view.gameObject(), {{0, 0}, {20, 20}});
 
   // Header: back, the stage range and the chapter's stars.
   auto& bar = kit::image(w, "Header", panel, {{0, 0}, {0, 2208 - StageScrollView::kViewHeight}, {0.5f, 1}, {0.5f, 1}},
@@ -245,11 +264,11 @@ StageSelectPanel buildStageSelect(eng::World& w, eng::GameObject& canvas, const 
   barRect->setAnchors({0, 1}, {1, 1});
   out.btnBack = &kit::iconButton(w, "BtnBack", bar.gameObject(), {110, -10}, 150, p.circle, Color::white(),
                                  iconOf(Icon::Back), kit::kInk, {0, 0.5f});
-  out.headerStageText = &kit::text(w, "StageText", bar.gameObject(), {{-40, -10}, {520, 150}}, "1 - 16", 96, Color::white());
-  auto& tally = kit::image(w, "StarTally", bar.gameObject(), {{-40, -10}, {300, 110}, {1, 0.5f}, {1, 0.5f}}, p.capsule,
+  out.headerStageText = &kit::text(w, "StageText", bar.gameObject(), {{-60, -10}, {440, 150}}, "1 - 16", 86, Color::white());
+  auto& tally = kit::image(w, "StarTally", bar.gameObject(), {{-30, -10}, {320, 110}, {1, 0.5f}, {1, 0.5f}}, p.capsule,
                            Color{0, 0, 0, 0.3f});
-  kit::image(w, "Star", tally.gameObject(), {{54, 0}, {84, 84}, {0, 0.5f}}, p.star, kit::kGold);
-  out.headerStarText = &kit::text(w, "StarText", tally.gameObject(), {{30, 0}, {200, 100}}, "0/48", 62, Color::white());
+  kit::image(w, "Star", tally.gameObject(), {{50, 2}, {80, 80}, {0, 0.5f}}, p.star, kit::kGold);
+  out.headerStarText = &kit::text(w, "StarText", tally.gameObject(), {{36, 0}, {210, 100}}, "0/48", 60, Color::white());
 
   out.setter = &panel.AddComponent<StageSellectPanelSetter>();
   out.setter->cursor = cursorTemplate(p);
@@ -287,20 +306,20 @@ SkinPanel buildSkin(eng::World& w, eng::GameObject& canvas, const Pics& p) {
                           Color::bytes(120, 240, 240)};
   for (int i = 0; i < 9; ++i) {
     const Vec2 at{-300.0f + (i % 3) * 300.0f, 330.0f - (i / 3) * 330.0f};
+    if (i == 0) kit::image(w, "InUse", panel, {at, {284, 314}}, p.card, kit::kGold);  // a gold frame behind
     auto& card = kit::image(w, "Skin" + std::to_string(i), panel, {at, {260, 290}}, p.card,
                             i == 0 ? Color::bytes(250, 246, 255) : Color{1, 1, 1, 0.16f});
     eng::GameObject& c = card.gameObject();
     kit::image(w, "Glow", c, {{0, 30}, {230, 230}}, p.glow, VaskUtil::ModifyAlphaValue(balls[i], i == 0 ? 0 : 90));
     kit::image(w, "Ball", c, {{0, 30}, {130, 130}}, p.circle, i == 0 ? Color::bytes(200, 196, 230) : balls[i]);
     if (i == 0) {
-      kit::image(w, "Ring", c, {{0, 0}, {290, 320}}, eng::pictures::roundedRect(192, 192, 66), kit::kGold)
-          .setType(eng::ImageType::Sliced);
       kit::text(w, "Use", c, {{0, -100}, {240, 70}}, "IN USE", 44, kit::kInk);
       continue;
     }
-    kit::image(w, "Lock", c, {{-52, -100}, {56, 56}}, iconOf(Icon::Lock), Color{1, 1, 1, 0.8f});
-    kit::text(w, "Price", c, {{28, -100}, {140, 70}}, std::to_string(100 * (i + 2)), 48, kit::kGold);
+    kit::image(w, "Lock", c, {{-70, -100}, {50, 50}}, iconOf(Icon::Lock), Color{1, 1, 1, 0.8f});
+    kit::text(w, "Price", c, {{22, -100}, {150, 70}}, std::to_string(100 * (i + 2)), 46, kit::kGold);
   }
+  kit::text(w, "Hint", panel, {{0, -760}, {960, 90}}, "10 COINS FOR EVERY NEW STAR", 46, Color{1, 1, 1, 0.7f});
   return out;
 }
 
