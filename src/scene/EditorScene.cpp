@@ -33,6 +33,7 @@ EditorScene buildEditor(eng::World& world, const Board& board, const Services& s
   e.stageSaver->stageList = services.stageList;
   e.stageSaver->dataDir = options.dataDir;
   e.stageSaver->StageNum = options.saveStageNum;
+  e.stageSaver->checkStage = options.checkStage;
 
   e.stageMaker = board.stageMaker;
   e.stageMaker->stageSaver = e.stageSaver;

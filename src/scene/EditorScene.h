@@ -4,6 +4,9 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/engine/World.h"
 
@@ -20,6 +23,8 @@ struct Services;
 struct EditorOptions {
   std::filesystem::path dataDir;  // stages are saved under dataDir/Saves
   int32_t saveStageNum = 0;       // the number of the first save
+  // The stage tool's checks (StageSaver::checkStage); none: saves are not checked.
+  std::function<std::vector<std::string>(const std::string&)> checkStage;
 };
 
 struct EditorScene {

@@ -73,6 +73,7 @@ bool StageSaver::SaveStageData() {
     eng::log::error("editor: stage ", StageNum, " not saved");
     return false;
   }
+  Check(record);
   return Write(record);
 }
 
@@ -155,6 +156,13 @@ bool StageSaver::saveHintDir() {
   std::unique_ptr<StageInfo> record = stageList->GetStageInfo(StageNum);
   record->hintDirList.push_back(d);
   return Write(*record);
+}
+
+void StageSaver::Check(const StageInfo& record) {
+  lastFindings.clear();
+  if (!checkStage) return;
+  lastFindings = checkStage(StageFile::Write(record));
+  for (const std::string& f : lastFindings) eng::log::warn("editor: stage ", StageNum, ": ", f);
 }
 
 bool StageSaver::Write(const StageInfo& record) const {

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,10 +25,14 @@ class StageSaver : public eng::Component {
   GuideLineDrawer* lineDrawer = nullptr;
   StageList* stageList = nullptr;
   std::filesystem::path dataDir;  // the application's data folder
+  // The stage tool's checks, run on every record before it is written: one line per finding.
+  // None: nothing is checked.
+  std::function<std::vector<std::string>(const std::string& document)> checkStage;
 
   StageLoader* stageLoader = nullptr;  // the builder on the same object, looked up when created
 
-  // What the stage tool's checks found in the record of the last save (it was saved anyway).
+  // What the checks found in the record of the last save; a designer may save work in
+  // progress, so findings never stop a save.
   std::vector<std::string> lastFindings;
 
   void Awake() override;
@@ -47,5 +52,6 @@ class StageSaver : public eng::Component {
   static std::string StagePath(int32_t number);  // relative to the data folder
 
  private:
+  void Check(const StageInfo& record);
   bool Write(const StageInfo& record) const;
 };

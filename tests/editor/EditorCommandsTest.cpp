@@ -2,6 +2,8 @@
 // hints from the current aim, stepping through the catalogue, the two modes, and failed writes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "board/StageDoc.h"
 #include "editor/EditorFixture.h"
 #include "pieces/ColorBar.h"
@@ -16,6 +18,7 @@
 #include "stage/ModeManager.h"
 #include "stage/StageLoader.h"
 #include "stage/StageMaker.h"
+#include "lib/StageChecks.h"
 
 using boardtest::StageDoc;
 using editortest::EditorFixture;
@@ -312,4 +315,34 @@ TEST_F(EditorFixture, UnwritableDataFolderFailsWithAMessage) {
   EXPECT_FALSE(ed().stageSaver().SaveStageData());
   EXPECT_FALSE(log.lines().empty());
   EXPECT_EQ(devtest::readAll(blocker), "x");
+}
+
+// 11. The stage tool's checks run before every save; what they find is kept for the panel and
+//     logged, and the work in progress is saved all the same. A clean stage has no findings.
+TEST_F(EditorFixture, SaveShowsTheStageToolFindingsAndStillSaves) {
+  open(twoStages(), 4);
+  ed().stageSaver().checkStage = stagetool::checkStage;
+  ed().modeManager().OnClickEdit();
+  const std::vector<std::string>& found = ed().stageSaver().lastFindings;
+  auto has = [&](const std::string& s) {
+    return std::any_of(found.begin(), found.end(), [&](const std::string& f) { return f.find(s) != std::string::npos; });
+  };
+  place(ed(), objType::star, {-2, 3});
+  eng::log::CaptureSink log;
+  ed().stageMaker().SaveStage();
+  EXPECT_TRUE(has("no ball"));
+  EXPECT_TRUE(log.contains("no ball"));
+  ASSERT_TRUE(saved(4));
+
+  ed().board().saveStageSetter->ballTypeList = {ColorType::red};
+  place(ed(), objType::star, {-2, 3.2f});  // on top of the first
+  ed().stageMaker().SaveStage();
+  EXPECT_TRUE(has("overlaps"));
+  ASSERT_TRUE(saved(4));
+  EXPECT_EQ(saved(4)->objStructList.size(), 2u);
+
+  ed().stageSaver().Remove();
+  place(ed(), objType::star, {0, 3});
+  ed().stageMaker().SaveStage();
+  EXPECT_TRUE(found.empty()) << found.front();
 }
