@@ -48,7 +48,8 @@ namespace {
 using namespace flowui;
 
 constexpr int kBackgroundSortingOrder = -100;
-constexpr float kBackgroundWidth = 13.2f;  // world units; a little wider than the view
+// World units: wider than the widest view (12.42 / 0.9 on narrow screens) with room to spare.
+constexpr float kBackgroundWidth = 15.0f;
 constexpr float kMenuWipeDiameter = 170;   // grown 32 times it covers the screen from anywhere
 // The home screen's promotion tile: bottom right, under the row of round buttons.
 const PromotionTileSpot kHomeTileSpot{{1, 0}, {1, 0}, {1, 0}, {-50, 56}, {250, 250}};

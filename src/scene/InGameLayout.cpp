@@ -81,12 +81,12 @@ void buildFailScreen(InGameLayout& out, eng::GameObject& canvas, UIFlowManager& 
   retry.faceColor = eng::Color::bytes(255, 196, 64);
   retry.icon = art.iconRetry;
   retry.iconColor = eng::Color::bytes(70, 40, 20);
-  retry.iconSize = 0.55f;
-  retry.iconOffset = {-170, 0};
+  retry.iconSize = 0.5f;
+  retry.iconOffset = {-200, 0};
   retry.caption = "RETRY";
   retry.captionSize = 96;
   retry.captionColor = eng::Color::bytes(70, 40, 20);
-  retry.captionOffset = {50, 0};
+  retry.captionOffset = {55, 0};
   out.btnRetryAtFail = &button(at(group.gameObject(), "BtnRetryAtFail", {0.5f, 0.5f}, {0, 40}, {640, 200}),
                                retry, [&flow] { flow.OnClickRetryAtFail(); });
 

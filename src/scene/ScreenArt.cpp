@@ -62,7 +62,7 @@ eng::PicturePtr houseIcon() {
 
 eng::PicturePtr bulbIcon() {
   return paint("IconHint", 128, 128, [](Vec2 p) {
-    float glass = unite(circle(p, {64, 76}, 34), convex(p, {{44, 52}, {84, 52}, {78, 38}, {50, 38}}));
+    float glass = unite(circle(p, {64, 76}, 34), convex(p, {{50, 38}, {78, 38}, {84, 52}, {44, 52}}));
     float shine = segment(p, {48, 82}, {56, 96}, 4);
     float base = unite(box(p, {64, 28}, {15, 5}, 4), box(p, {64, 15}, {11, 5}, 4));
     return cover(unite(cut(glass, shine), base));
@@ -79,25 +79,31 @@ eng::PicturePtr skipIcon() {
 }
 
 eng::PicturePtr retryIcon() {
+  // A ring open between 35 and 95 degrees, its arrow head on the 35 degree end pointing on
+  // round the ring (anticlockwise), into the gap.
   return paint("IconRetry", 128, 128, [](Vec2 p) {
-    Vec2 c{64, 62};
+    Vec2 c{64, 60};
     Vec2 d = p - c;
-    float ring = std::fabs(d.length() - 38) - 9;
-    float ang = std::atan2(d.y, d.x) * eng::kRad2Deg;  // open between 40 and 95 degrees
-    float gap = (ang > 40 && ang < 95) ? 1e3f : -1e3f;
-    float arc = std::max(ring, gap);
-    float head = convex(p, {{76, 112}, {112, 92}, {82, 70}});
+    float ring = std::fabs(d.length() - 38) - 10;
+    float ang = std::atan2(d.y, d.x) * eng::kRad2Deg;
+    float arc = (ang > 35 && ang < 95) ? 1e3f : ring;
+    const float a = 35 * eng::kDeg2Rad;
+    Vec2 radial{std::cos(a), std::sin(a)}, tangent{-std::sin(a), std::cos(a)};
+    Vec2 base = c + radial * 38;
+    Vec2 tip = base + tangent * 30;
+    float head = convex(p, {base - radial * 24, base + radial * 24, tip});
     return cover(unite(arc, head));
   });
 }
 
+// A hand pointing up; the fingertip is at (80, 272) of the 200 x 280 picture.
 eng::PicturePtr fingerPicture() {
-  return paint("TutorialFinger", 160, 220, [](Vec2 p) {
-    float tip = segment(p, {70, 70}, {70, 196}, 17);      // the pointing finger
-    float knuckles = box(p, {96, 62}, {40, 34}, 22);
-    float thumb = segment(p, {50, 58}, {34, 86}, 14);
-    float palm = box(p, {88, 28}, {44, 28}, 20);
-    return cover(unite(unite(tip, knuckles), unite(thumb, palm)));
+  return paint("TutorialFinger", 200, 280, [](Vec2 p) {
+    float index = segment(p, {80, 118}, {80, 250}, 22);
+    float fingers = unite(segment(p, {112, 128}, {112, 100}, 21), segment(p, {146, 118}, {146, 92}, 20));
+    float palm = box(p, {112, 66}, {56, 52}, 30);
+    float thumb = segment(p, {62, 86}, {34, 124}, 17);
+    return cover(unite(unite(index, fingers), unite(palm, thumb)));
   });
 }
 
@@ -152,7 +158,7 @@ float edgeFade(Vec2 p, float w, float h) {
 }
 
 eng::PicturePtr background(int chapter) {
-  constexpr int W = 248, H = 540;
+  constexpr int W = 248, H = 600;
   std::string name = "ChapterBackground" + std::to_string(chapter);
   Field pattern;
   switch (chapter) {

@@ -51,9 +51,10 @@ eng::GameObject& finger(eng::GameObject& space, const ScreenArt& art, eng::Vec2 
   f.AddComponent<InGameTutorialFinger>();
   eng::GameObject& px = pixelLayer(f, "Pixels");
   // The fingertip is the object's origin: the ripple centres on it, the hand hangs below.
-  image(at(px, "Ripple", {0.5f, 0.5f}, {0, 0}, {150, 150}).gameObject(), art.ripple, {1, 1, 1, 0.75f});
-  image(at(px, "Shadow", {0.5f, 0.5f}, {14, -118}, {160, 220}).gameObject(), art.finger, {0, 0, 0, 0.3f});
-  image(at(px, "Hand", {0.5f, 0.5f}, {6, -104}, {160, 220}).gameObject(), art.finger, eng::Color::bytes(255, 236, 214));
+  // The picture's tip is 20 left of and 132 above its centre; drawn at 1.2 times its pixels.
+  image(at(px, "Ripple", {0.5f, 0.5f}, {0, 0}, {170, 170}).gameObject(), art.ripple, {1, 1, 1, 0.75f});
+  image(at(px, "Shadow", {0.5f, 0.5f}, {34, -172}, {240, 336}).gameObject(), art.finger, {0, 0, 0, 0.3f});
+  image(at(px, "Hand", {0.5f, 0.5f}, {24, -158}, {240, 336}).gameObject(), art.finger, eng::Color::bytes(255, 236, 214));
   f.SetActive(false);
   return f;
 }

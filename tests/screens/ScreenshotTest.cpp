@@ -6,8 +6,10 @@
 #include <filesystem>
 #include <string>
 
+#include "FlowStages.h"
 #include "app/headless/GameHarness.h"
 #include "platform/render/SoftwareRenderer.h"
+#include "scene/GameScene.h"
 
 namespace {
 
@@ -30,6 +32,8 @@ TEST(Screenshots, EveryScreenOnBothPhones) {
     o.width = phone.w;
     o.height = phone.h;
     headless::GameHarness game(o);
+    game.stepSeconds(1.5);
+    shoot(game, dir, "0-logo");
     game.skipSplash();
     shoot(game, dir, "1-home");
 
@@ -40,15 +44,42 @@ TEST(Screenshots, EveryScreenOnBothPhones) {
     game.stepSeconds(0.4);
 
     ASSERT_TRUE(game.press("BtnPlay"));
-    game.stepSeconds(0.6);
+    game.stepSeconds(0.9);
+    shoot(game, dir, "3-stage-one");
     eng::Vec2 ball = game.slotBall();
     game.fingerDown(ball);
     game.step(2);
     game.fingerMove(ball + eng::Vec2{2.2f, 5.0f});
     game.step(3);
-    shoot(game, dir, "3-aiming");
+    shoot(game, dir, "4-aiming");
     game.fingerUp(ball + eng::Vec2{2.2f, 5.0f});
     game.step(1);
+  }
+}
+
+// The clear screen of a three-star first clear, and the fail screen, on stages of their own.
+TEST(Screenshots, ClearAndFailScreensOnBothPhones) {
+  for (Phone phone : {Phone{"1242x2208", 1242, 2208}, Phone{"1080x2340", 1080, 2340}}) {
+    SCOPED_TRACE(phone.name);
+    std::filesystem::path dir = std::filesystem::path("screenshots") / phone.name;
+    headless::GameHarnessOptions o;
+    o.width = phone.w;
+    o.height = phone.h;
+    o.startup = false;
+    o.stages = {flow_test::oneShot(8), flow_test::missedShot(1)};
+    headless::GameHarness game(o);
+    game.skipSplash();
+    ASSERT_TRUE(game.press("BtnPlay"));
+    game.stepSeconds(0.5);
+    ASSERT_FALSE(game.throwAt(flow_test::kStraightUp).empty());
+    game.stepSeconds(1.6);
+    shoot(game, dir, "5-clear");
+
+    ASSERT_TRUE(game.press(game.game().clear.btnNext));
+    game.stepSeconds(0.5);
+    ASSERT_FALSE(game.throwAt(flow_test::kStraightUp).empty());
+    game.stepSeconds(0.5);
+    shoot(game, dir, "6-fail");
   }
 }
 

@@ -17,6 +17,7 @@
 #include "play/BallSpawner.h"
 #include "play/BallThrower.h"
 #include "play/GuideLineDrawer.h"
+#include "screens/InGameScaler.h"
 
 namespace headless {
 
@@ -54,6 +55,7 @@ const eng::GameObject* findActive(const eng::GameObject& o, std::string_view nam
 
 GameHarness::GameHarness(GameHarnessOptions options)
     : options_(std::move(options)), clock_(kClockStart, 0), random_(options_.seed) {
+  InGameScaler::scale = 1.0f;  // each harness is a fresh run of the game
   std::filesystem::path prefsPath;
   if (!options_.dataDir.empty()) prefsPath = options_.dataDir / kPrefsFile;
   prefs_ = std::make_unique<eng::PrefStore>(prefsPath);
