@@ -119,7 +119,6 @@ HomePanel buildHome(eng::World& w, eng::GameObject& canvas, const Pics& p) {
       kit::image(w, "GuideDot", home, {eng::lerp(a, b, static_cast<float>(i) / dots), {16, 16}}, p.circle,
                  Color{1, 1, 1, 0.55f});
   }
-  kit::image(w, "Wall", home, {bounce + Vec2{0, 34}, {190, 26}}, p.capsule, Color{1, 1, 1, 0.8f});
   kit::image(w, "Ball", home, {ball, {64, 64}}, p.circle, Color::white());
   kit::image(w, "Bulb", home, {bulb, {170, 170}}, art::bulb(VaskUtil::ReturnColor(ColorType::yellow)), Color::white());
 
