@@ -152,7 +152,7 @@ TEST_F(Flow, FailSlidesTheRetryButtonInAndRetryRebuildsAtOnce) {
 }
 
 TEST_F(Flow, HomeReturnsToThePanelPlayBeganFrom) {
-  start({oneShot(8), oneShot(9)});
+  start({missedShot(0), oneShot(9)});
   const scene::MenuPanels& m = g().menu;
 
   // From the home panel: back to it.
@@ -174,8 +174,9 @@ TEST_F(Flow, HomeReturnsToThePanelPlayBeganFrom) {
   // clear screen's.
   press("BtnStageSelect");
   seconds(0.3);
-  for (int way = 0; way < 2; ++way) {
-    SCOPED_TRACE(way == 0 ? "in-game home" : "clear screen home");
+  const char* ways[] = {"in-game home", "clear screen home", "fail screen home"};
+  for (int way = 0; way < 3; ++way) {
+    SCOPED_TRACE(ways[way]);
     press("Stage1");
     seconds(0.4);
     ASSERT_TRUE(inPlay());
@@ -183,11 +184,20 @@ TEST_F(Flow, HomeReturnsToThePanelPlayBeganFrom) {
     if (way == 0) {
       press("BtnHomeInGame");
       seconds(0.5);
-    } else {
+    } else if (way == 1) {
       press("BtnSkip");
       seconds(1.5);
       press(g().clear.btnHome);
       seconds(0.4);
+    } else {
+      ASSERT_FALSE(game->throwAt(kStraightUp).empty());
+      ASSERT_TRUE(active(g().inGame.failUI));
+      press(g().inGame.btnHomeAtFail);
+      seconds(0.2);
+      EXPECT_TRUE(active(g().inGame.maskImgFail));  // growing over the fail screen
+      seconds(0.2);
+      EXPECT_FALSE(active(g().inGame.failUI));
+      EXPECT_FALSE(active(g().inGame.maskImgFail));
     }
     EXPECT_TRUE(active(g().mainCanvas));
     EXPECT_TRUE(active(m.stageSelect.trans));
@@ -195,6 +205,22 @@ TEST_F(Flow, HomeReturnsToThePanelPlayBeganFrom) {
     EXPECT_FALSE(active(m.home.trans));
     EXPECT_FALSE(active(g().clear.root));
   }
+}
+
+// Nothing in the game opens the tutorial panel; shown, its button hands over to the finger.
+TEST_F(Flow, TheTutorialPanelsButtonHandsOverToTheFinger) {
+  start({oneShot(8)});
+  press("BtnPlay");
+  seconds(0.4);
+  eng::GameObject* panel = g().inGame.tutorialPannel;
+  eng::GameObject* finger = g().inGame.tutorials.tutorialFinger;
+  finger->SetActive(false);
+  panel->SetActive(true);
+  size_t pulses = game->haptics().pulses.size();
+  press("GOT IT");
+  EXPECT_FALSE(active(panel));
+  EXPECT_TRUE(active(finger));
+  EXPECT_EQ(game->haptics().pulses.size(), pulses);  // no feedback on this button
 }
 
 TEST_F(Flow, SkipStoresOneStarAndHintShowsThePulsingArrow) {

@@ -80,6 +80,14 @@ TEST(StoredProgress, TheThirdStagesCaptionBobsOnThroughAFailsRetryAndRestartsAft
   ASSERT_TRUE(game.press(game.game().clear.btnRetry));
   ASSERT_TRUE(game.stepUntil([&] { return caption.activeInHierarchy(); }, 1));
   EXPECT_NEAR(y(), 4.5f, 0.01f);
+
+  // Left for the menu from the fail screen, the caption goes too: it must not turn up on the
+  // next stage played.
+  game.stepSeconds(0.2);
+  ASSERT_FALSE(game.throwAt(kStraightUp).empty());
+  ASSERT_TRUE(game.press(game.game().inGame.btnHomeAtFail));
+  game.stepSeconds(0.4);
+  EXPECT_FALSE(caption.activeSelf());
 }
 
 }  // namespace
