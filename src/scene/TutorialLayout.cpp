@@ -92,11 +92,11 @@ eng::GameObject& buildTutorialPanel(eng::GameObject& canvas, const ScreenArt& ar
   inverted.setColor({0.02f, 0.0f, 0.08f, 0.72f});
   inverted.setRaycastTarget(false);
 
-  auto& card = at(panel.gameObject(), "Card", {0.5f, 0.5f}, {0, 320}, {900, 560});
+  auto& card = at(panel.gameObject(), "Card", {0.5f, 0.5f}, {0, 300}, {900, 780});
   image(card.gameObject(), art.panel, {1, 1, 1, 0.96f});
-  auto& title = at(card.gameObject(), "Title", {0.5f, 1}, {0, -95}, {800, 110});
+  auto& title = rect(card.gameObject(), "Title", {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, -110}, {800, 120});
   text(title.gameObject(), "HOW TO PLAY", 84, eng::Color::bytes(55, 48, 137));
-  auto& body = at(card.gameObject(), "Body", {0.5f, 0.5f}, {0, 10}, {800, 200});
+  auto& body = at(card.gameObject(), "Body", {0.5f, 0.5f}, {0, 30}, {800, 260});
   text(body.gameObject(), "Drag to aim the ball.\nRelease to shoot.\nLight every bulb!", 54,
        eng::Color::bytes(70, 62, 120), eng::FontStyle::Normal)
       .setLineSpacing(1.15f);
@@ -106,7 +106,8 @@ eng::GameObject& buildTutorialPanel(eng::GameObject& canvas, const ScreenArt& ar
   ok.caption = "GOT IT";
   ok.captionSize = 64;
   ok.captionColor = eng::Color::bytes(70, 40, 20);
-  button(at(card.gameObject(), "BtnCloseTutorial", {0.5f, 0}, {0, 100}, {420, 130}), ok, std::move(onClose));
+  button(rect(card.gameObject(), "BtnCloseTutorial", {0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {0, 120}, {420, 130}), ok,
+         std::move(onClose));
   panel.gameObject().SetActive(false);
   return panel.gameObject();
 }
