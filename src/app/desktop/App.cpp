@@ -1,0 +1,603 @@
+#include "app/desktop/App.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "app/headless/GameHarness.h"
+#include "platform/audio/Audio.h"
+#include "platform/device/AppEventsLocal.h"
+#include "platform/device/DataDir.h"
+#include "platform/engine/Log.h"
+#include "platform/input/FingerInput.h"
+#include "platform/render/Screen.h"
+#include "platform/render/SoftwareRenderer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiLayout.h"
+#include "play/BallSpawner.h"
+#include "scene/AccessReport.h"
+#include "scene/GameScene.h"
+#include "services/FacebookManager.h"
+
+namespace desktop {
+
+namespace {
+
+constexpr float kFixedFrame = 1.0f / 60.0f;
+constexpr int kMouseFinger = 1;
+constexpr int kScriptFinger = 2;
+constexpr int kTouchFingerBase = 100;
+constexpr uint32_t kFocusClickMs = 200;  // a press this soon after focus came back was the focus click
+constexpr float kFitShare = 0.92f;       // of the display's usable area
+
+// The glow that stands in for a pulse: how long, how thick (share of the width), what colour.
+struct Cue {
+  double seconds;
+  float thickness;
+  eng::Color color;
+};
+Cue cueOf(eng::HapticType t) {
+  if (t == eng::HapticType::Success) return {0.22, 0.018f, {1.0f, 0.84f, 0.45f, 0.85f}};
+  return {0.12, 0.010f, {0.80f, 0.92f, 1.0f, 0.75f}};
+}
+
+double msBetween(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
+  return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+bool readText(const std::filesystem::path& file, std::string& out) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream all;
+  all << in.rdbuf();
+  out = all.str();
+  return static_cast<bool>(in) || in.eof();
+}
+
+// Every *.json of the folder, by file name: the catalogue order.
+bool loadStages(const std::string& dir, std::vector<stageUserDataStruct>& out, std::string& error) {
+  std::error_code ec;
+  std::vector<std::filesystem::path> files;
+  for (const auto& e : std::filesystem::directory_iterator(dir, ec))
+    if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path());
+  if (ec) {
+    error = "cannot read the stage folder '" + dir + "': " + ec.message();
+    return false;
+  }
+  if (files.empty()) {
+    error = "no stage documents (*.json) in '" + dir + "'";
+    return false;
+  }
+  std::sort(files.begin(), files.end());
+  for (const auto& f : files) {
+    std::string text;
+    if (!readText(f, text)) {
+      error = "cannot read '" + f.string() + "'";
+      return false;
+    }
+    out.push_back({std::move(text), -1});
+  }
+  return true;
+}
+
+bool hasCaption(const eng::GameObject& o, std::string_view label) {
+  if (const auto* t = o.GetComponent<eng::Text>(); t && t->text() == label) return true;
+  for (const auto& ch : o.children())
+    if (ch->activeSelf() && hasCaption(*ch, label)) return true;
+  return false;
+}
+
+std::string softwareShotName(const std::string& file) {
+  std::filesystem::path p(file);
+  std::filesystem::path ext = p.extension();
+  p.replace_extension();
+  return p.string() + ".software" + (ext.empty() ? std::string(".png") : ext.string());
+}
+
+}  // namespace
+
+void CueHaptics::pulse(eng::HapticType type) {
+  logged.pulse(type);
+  last = type;
+  ++pulses;
+}
+
+App::App(Options options) : options_(std::move(options)), automated_(options_.automated()), stats_(!options_.frameStats.empty()) {
+  showStats_ = options_.stats;
+  if (options_.verbose) eng::log::setMinLevel(eng::log::Level::Debug);
+}
+
+App::~App() {
+  closeAudio();  // the device callback reads the World's mixer
+  world_.reset();
+  if (prefs_) prefs_->flush();
+  renderer_.reset();
+  if (sdl_) SDL_DestroyRenderer(sdl_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_Quit();
+}
+
+// ---------------------------------------------------------------- setting up
+
+bool App::openWindow() {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    std::fprintf(stderr, "lumenshot: cannot open a window here (%s)\n", SDL_GetError());
+    exitCode_ = kExitNoDisplay;
+    return false;
+  }
+  int w = options_.windowWidth, h = options_.windowHeight;
+  if (w <= 0 || h <= 0) {
+    // Portrait at the reference shape, as large as the display comfortably allows.
+    SDL_Rect usable{0, 0, 720, 1280};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+    h = static_cast<int>(usable.h * kFitShare);
+    w = h * 1242 / 2208;
+    if (w > usable.w * kFitShare) {
+      w = static_cast<int>(usable.w * kFitShare);
+      h = w * 2208 / 1242;
+    }
+    w = std::max(w, 180), h = std::max(h, 320);
+  }
+  window_ = SDL_CreateWindow("Lumenshot", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window_) {
+    std::fprintf(stderr, "lumenshot: cannot open a window (%s)\n", SDL_GetError());
+    exitCode_ = kExitNoDisplay;
+    return false;
+  }
+  SDL_SetWindowMinimumSize(window_, 180, 320);
+  Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (options_.fast ? 0 : SDL_RENDERER_PRESENTVSYNC);
+  sdl_ = SDL_CreateRenderer(window_, -1, flags);
+  if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  if (!sdl_) {
+    std::fprintf(stderr, "lumenshot: no renderer for the window (%s)\n", SDL_GetError());
+    exitCode_ = kExitFailed;
+    return false;
+  }
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(sdl_, &info);
+  vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  renderer_ = std::make_unique<SdlRenderer>(sdl_);
+  renderer_->setSoftwareOnly(options_.software);
+  int ow = 0, oh = 0;
+  SDL_GetRendererOutputSize(sdl_, &ow, &oh);
+  eng::log::info("desktop: window ", w, " x ", h, " (", ow, " x ", oh, " pixels), renderer ", info.name,
+                 vsync_ ? ", vsync" : "", renderer_->gpuMasks() ? "" : ", masks in software",
+                 options_.software ? ", software frames" : "");
+  return true;
+}
+
+void App::audioCallback(void* user, Uint8* stream, int len) {
+  auto* link = static_cast<AudioLink*>(user);
+  eng::Mixer* mixer = link->mixer.load(std::memory_order_acquire);
+  if (!mixer) {
+    std::memset(stream, 0, static_cast<size_t>(len));
+    return;
+  }
+  size_t frames = static_cast<size_t>(len) / (sizeof(float) * static_cast<size_t>(link->channels));
+  mixer->mix(reinterpret_cast<float*>(stream), frames);
+}
+
+// Opens the sound device paused; without one the mixer is advanced by frames instead.
+void App::openAudio() {
+  eng::AudioFormat format;  // 44100 Hz stereo: the clips' own rate, so no resampling
+  eng::Audio::Drive drive = eng::Audio::Drive::Frames;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+    SDL_AudioSpec want{}, have{};
+    want.freq = format.sampleRate;
+    want.format = AUDIO_F32SYS;
+    want.channels = static_cast<Uint8>(format.channels);
+    want.samples = 512;  // about 12 ms
+    want.callback = &App::audioCallback;
+    want.userdata = &audioLink_;
+    audioLink_.channels = format.channels;
+    audioDevice_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);  // SDL converts if it must
+    if (audioDevice_ != 0) drive = eng::Audio::Drive::Device;
+    else eng::log::warn("desktop: no sound device (", SDL_GetError(), "); playing silently");
+  } else {
+    eng::log::warn("desktop: no sound system (", SDL_GetError(), "); playing silently");
+  }
+  auto& audio = world_->AddSystem(std::make_unique<eng::Audio>(format, drive));
+  if (audioDevice_) audioLink_.mixer.store(&audio.mixer(), std::memory_order_release);
+}
+
+void App::closeAudio() {
+  if (!audioDevice_) return;
+  SDL_CloseAudioDevice(audioDevice_);  // waits for a callback in progress
+  audioDevice_ = 0;
+  audioLink_.mixer.store(nullptr);
+}
+
+bool App::buildWorld() {
+  std::filesystem::path dataDir = eng::resolveDataDir(options_.dataDir);
+  if (!dataDir.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    if (ec) eng::log::error("desktop: cannot create the data folder '", dataDir.string(), "': ", ec.message());
+  }
+  scene::GameSceneOptions so;
+  if (!options_.stagesDir.empty()) {
+    std::string error;
+    if (!loadStages(options_.stagesDir, so.catalogue, error)) {
+      std::fprintf(stderr, "lumenshot: %s\n", error.c_str());
+      exitCode_ = kExitUsage;
+      return false;
+    }
+  }
+  prefs_ = std::make_unique<eng::PrefStore>(dataDir.empty() ? std::filesystem::path{}
+                                                            : dataDir / headless::GameHarness::kPrefsFile);
+  uint64_t seed = options_.seed ? *options_.seed : (automated_ ? 7 : eng::Random::fromClock(clock_).seed());
+  random_ = std::make_unique<eng::Random>(seed);
+  if (!automated_) links_ = std::make_unique<eng::SystemLinkOpener>();
+
+  world_ = std::make_unique<eng::World>();
+  int ow = 1242, oh = 2208;
+  SDL_GetRendererOutputSize(sdl_, &ow, &oh);
+  screen_ = &world_->AddSystem(std::make_unique<eng::Screen>(ow, oh));
+  openAudio();
+
+  so.prefs = prefs_.get();
+  so.clock = &clock_;
+  so.random = random_.get();
+  so.haptics = &haptics_;
+  so.linkOpener = links_.get();
+  if (!dataDir.empty()) so.eventsLog = dataDir / "events.log";
+  scene::registerScenes(*world_, so, [this](scene::GameScene& g) { magazine_ = g.board.ballSpawner; });
+  world_->LoadSceneNow(scene::kStartupSceneName);
+  // The daily report lives from the start-up scene on and needs the app-events service it made.
+  publisher_ = std::make_unique<scene::DesktopPublisher>(*prefs_, clock_, world_->system<eng::AppEventsLocal>(), dataDir);
+  publisher_->place(*world_);
+  input_ = world_->system<eng::FingerInput>();
+  if (!input_) {
+    std::fprintf(stderr, "lumenshot: the scene has no finger input\n");
+    exitCode_ = kExitFailed;
+    return false;
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------- the loop
+
+int App::run() {
+  if (!options_.inputScript.empty()) {
+    std::vector<ScriptStep> steps;
+    std::string error;
+    if (!loadInputScript(options_.inputScript, steps, error)) {
+      std::fprintf(stderr, "lumenshot: %s\n", error.c_str());
+      return kExitUsage;
+    }
+    script_.emplace(std::move(steps));
+  }
+  if (!openWindow() || !buildWorld()) return exitCode_;
+  if (audioDevice_) SDL_PauseAudioDevice(audioDevice_, 0);
+  lastTick_ = SteadyClock::now() - std::chrono::microseconds(16'667);
+  lastPresent_ = SteadyClock::now();
+
+  while (!quit_) {
+    pollEvents();
+    if (quit_) break;
+    if (paused_) {
+      drawPaused();
+      if (backgroundFrames_ > 0) {
+        if (--backgroundFrames_ == 0) setPaused(false);
+      } else {
+        SDL_WaitEventTimeout(nullptr, 250);
+      }
+      continue;
+    }
+    frame();
+    if (pendingBackground_ > 0) {
+      backgroundFrames_ = pendingBackground_;
+      pendingBackground_ = 0;
+      setPaused(true);
+    }
+    if (options_.frames > 0 && frames_ >= options_.frames) quit_ = true;
+  }
+  // An open-ended run shoots the last frame it drew.
+  if (!options_.screenshot.empty() && options_.frames <= 0 && frames_ > 0) {
+    renderer_->draw(list_);
+    if (!capture(options_.screenshot)) exitCode_ = kExitFailed;
+  }
+  if (!options_.frameStats.empty()) {
+    if (!stats_.write(options_.frameStats, peakRssKb())) {
+      eng::log::error("desktop: cannot write frame stats to '", options_.frameStats, "'");
+      exitCode_ = kExitFailed;
+    } else {
+      std::fprintf(stderr, "%s", stats_.summaryText(peakRssKb()).c_str());
+    }
+  }
+  return exitCode_;
+}
+
+void App::frame() {
+  const SteadyClock::time_point start = SteadyClock::now();
+  if (script_ && script_->state() == ScriptRunner::State::Running &&
+      script_->beginFrame(*this) == ScriptRunner::State::Failed) {
+    std::fprintf(stderr, "lumenshot: %s\n", script_->error().c_str());
+    exitCode_ = kExitFailed;
+    quit_ = true;
+    return;
+  }
+  float dt = automated_ ? kFixedFrame : static_cast<float>(msBetween(lastTick_, start) / 1000.0);
+  lastTick_ = start;
+  world_->tick(dt);
+
+  eng::DrawSettings settings;
+  settings.screen = screen_->size();
+  settings.fonts = &fonts_;
+  settings.pictures = &pictures_;
+  eng::buildDrawList(*world_, settings, list_);
+  addOverlay();
+  renderer_->draw(list_);
+  ++frames_;
+
+  if (options_.frames > 0 && frames_ == options_.frames && !options_.screenshot.empty())
+    pendingShots_.push_back(options_.screenshot);
+  for (const std::string& f : pendingShots_)
+    if (!capture(f)) exitCode_ = kExitFailed;
+  pendingShots_.clear();
+
+  SDL_RenderFlush(sdl_);
+  const SteadyClock::time_point handed = SteadyClock::now();
+  SDL_RenderPresent(sdl_);
+  renderer_->endFrame();
+  pace(start);
+  const SteadyClock::time_point presented = SteadyClock::now();
+  stats_.add({static_cast<float>(msBetween(start, handed)), static_cast<float>(msBetween(lastPresent_, presented)),
+              inFlight()});
+  lastPresent_ = presented;
+}
+
+// Vsync paces a display of the game's rate; otherwise (no vsync, a faster display) the world's
+// target frame rate does. The last millisecond is waited out by yielding, as sleeps overshoot.
+void App::pace(SteadyClock::time_point frameStart) {
+  if (options_.fast) return;
+  int fps = world_->time().targetFrameRate;
+  if (fps <= 0) return;
+  const auto deadline = frameStart + std::chrono::nanoseconds(1'000'000'000LL / fps);
+  while (SteadyClock::now() + std::chrono::milliseconds(2) < deadline) SDL_Delay(1);
+  while (SteadyClock::now() < deadline) std::this_thread::yield();
+}
+
+bool App::inFlight() const { return magazine_ && magazine_->fireBall; }
+
+void App::drawPaused() {
+  eng::DrawSettings settings;
+  settings.screen = screen_->size();
+  settings.fonts = &fonts_;
+  settings.pictures = &pictures_;
+  eng::buildDrawList(*world_, settings, list_);
+  const eng::Vec2 s = list_.screen;
+  overlay_.rect(list_, 0, 0, s.x, s.y, {0.02f, 0.02f, 0.06f, 0.6f});
+  const float big = s.y * 0.05f, small = s.y * 0.022f;
+  overlay_.text(list_, "PAUSED", (s.x - overlay_.measure("PAUSED", big, eng::FontStyle::Bold)) / 2, s.y * 0.42f, big,
+                eng::Color::white(), eng::FontStyle::Bold);
+  const char* hint = "click the window to go on";
+  overlay_.text(list_, hint, (s.x - overlay_.measure(hint, small)) / 2, s.y * 0.42f + big * 1.6f, small,
+                {1, 1, 1, 0.75f});
+  renderer_->draw(list_);
+  SDL_RenderPresent(sdl_);
+  renderer_->endFrame();
+}
+
+void App::addOverlay() {
+  const eng::Vec2 s = list_.screen;
+  const double now = world_->time().realtimeSinceStartup;
+  if (haptics_.pulses != seenPulses_) {
+    seenPulses_ = haptics_.pulses;
+    cueStart_ = now;
+    cueType_ = haptics_.last;
+  }
+  if (cueStart_ >= 0) {
+    Cue cue = cueOf(cueType_);
+    double age = now - cueStart_;
+    if (age < cue.seconds) {
+      eng::Color c = cue.color;
+      c.a *= static_cast<float>(1.0 - age / cue.seconds);
+      overlay_.edge(list_, std::max(2.0f, s.x * cue.thickness), c);
+    } else {
+      cueStart_ = -1;
+    }
+  }
+  if (!showStats_) return;
+  TimeSummary interval = stats_.recentInterval(), work = stats_.recentWork();
+  double fps = interval.median > 0 ? 1000.0 / interval.median : 0;
+  std::snprintf(readout_[0], sizeof readout_[0], "frame %.1f ms  p99 %.1f  (%.0f fps)", interval.median, interval.p99, fps);
+  std::snprintf(readout_[1], sizeof readout_[1], "work  %.2f ms  p99 %.2f", work.median, work.p99);
+  std::snprintf(readout_[2], sizeof readout_[2], "%zu quads  %zu textures  masks %d%s", list_.commands.size(),
+                renderer_->textureCount(), list_.maxStencilDepth, renderer_->softwareOnly() ? "  software" : "");
+  const float size = std::max(12.0f, s.y * 0.015f), pad = size * 0.5f, lineH = size * 1.35f;
+  float width = 0;
+  for (const char* line : readout_) width = std::max(width, overlay_.measure(line, size));
+  overlay_.rect(list_, pad, pad, width + 2 * pad, 3 * lineH + pad, {0, 0, 0, 0.6f});
+  for (int i = 0; i < 3; ++i)
+    overlay_.text(list_, readout_[i], 2 * pad, pad + pad * 0.5f + i * lineH, size, {0.7f, 1.0f, 0.7f, 1.0f});
+}
+
+bool App::capture(const std::string& file) {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(sdl_, &w, &h);
+  eng::RgbaImage shot;
+  shot.resize(w, h);
+  if (SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_RGBA32, shot.pixels.data(), w * 4) != 0) {
+    eng::log::error("desktop: cannot read the window's pixels: ", SDL_GetError());
+    return false;
+  }
+  for (size_t i = 3; i < shot.pixels.size(); i += 4) shot.pixels[i] = 255;  // the window is opaque
+  std::filesystem::path parent = std::filesystem::path(file).parent_path();
+  std::error_code ec;
+  if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+  if (!eng::writePng(shot, file)) return false;
+  eng::log::info("desktop: screenshot of frame ", frames_, " written to ", file);
+  if (!options_.compareSoftware) return true;
+  eng::RgbaImage reference;
+  reference.resize(w, h);
+  eng::SoftwareRenderer software;
+  software.render(list_, reference);
+  for (size_t i = 3; i < reference.pixels.size(); i += 4) reference.pixels[i] = 255;
+  return eng::writePng(reference, softwareShotName(file));
+}
+
+// ---------------------------------------------------------------- events
+
+void App::pollEvents() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT: quit_ = true; break;
+      case SDL_WINDOWEVENT: handleWindowEvent(e.window); break;
+      case SDL_APP_WILLENTERBACKGROUND: setPaused(true); break;
+      case SDL_APP_DIDENTERFOREGROUND: setPaused(false); break;
+      case SDL_KEYDOWN:
+        if (e.key.keysym.sym == SDLK_F3 && !e.key.repeat) showStats_ = !showStats_;
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+      case SDL_MOUSEMOTION:
+      case SDL_FINGERDOWN:
+      case SDL_FINGERUP:
+      case SDL_FINGERMOTION: handlePointer(e); break;
+      default: break;
+    }
+  }
+}
+
+void App::handleWindowEvent(const SDL_WindowEvent& e) {
+  const bool pauses = !options_.noPause && !automated_;
+  switch (e.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED: syncScreenSize(); break;
+    case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+    case SDL_WINDOWEVENT_MINIMIZED:
+      if (pauses) setPaused(true);
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      if (pauses && paused_) {
+        focusBackAt_ = e.timestamp;
+        setPaused(false);
+      }
+      break;
+    default: break;
+  }
+}
+
+void App::syncScreenSize() {
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(sdl_, &w, &h) != 0 || w <= 0 || h <= 0) return;
+  screen_->setSize(w, h);
+}
+
+// The game pauses as an app sent to the background: nothing ticks and sound holds; the
+// analytics service hears of both moves (it reports an activation when the game comes back).
+void App::setPaused(bool paused) {
+  if (paused == paused_ || !world_) return;
+  paused_ = paused;
+  if (audioDevice_) SDL_PauseAudioDevice(audioDevice_, paused ? 1 : 0);
+  if (paused) prefs_->flush();
+  if (FacebookManager* fb = FacebookManager::instance)
+    world_->call(*fb, "OnApplicationPause", [&] { fb->OnApplicationPause(paused); });
+  if (!paused) lastTick_ = SteadyClock::now() - std::chrono::microseconds(16'667);  // one frame, not the whole pause
+  eng::log::info(paused ? "desktop: paused (the window lost focus)" : "desktop: resumed");
+}
+
+eng::Vec2 App::toScreenPoint(float windowX, float windowY) const {
+  int ww = 1, wh = 1;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  const eng::Vec2 s = screen_->size();
+  return {windowX * s.x / std::max(ww, 1), s.y - windowY * s.y / std::max(wh, 1)};
+}
+
+eng::Vec2 App::touchToScreenPoint(float x, float y) const {
+  const eng::Vec2 s = screen_->size();
+  return {x * s.x, s.y - y * s.y};
+}
+
+int App::touchSlot(SDL_FingerID id, bool create) {
+  for (size_t i = 0; i < touches_.size(); ++i)
+    if (touchUsed_[i] && touches_[i] == id) return static_cast<int>(i);
+  if (!create) return -1;
+  for (size_t i = 0; i < touches_.size(); ++i)
+    if (!touchUsed_[i]) {
+      touchUsed_[i] = true;
+      touches_[i] = id;
+      return static_cast<int>(i);
+    }
+  return -1;  // more fingers than a hand has
+}
+
+// The mouse is one finger while its left button is down; real touches are fingers of their own
+// (the mouse events SDL makes up from touches are skipped). Moves are dropped while paused.
+void App::handlePointer(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
+      if (paused_ || (focusBackAt_ != 0 && e.button.timestamp - focusBackAt_ < kFocusClickMs)) {
+        swallowMouse_ = true;
+        return;
+      }
+      mouseDown_ = true;
+      mouseAt_ = toScreenPoint(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+      input_->pointerDown(kMouseFinger, mouseAt_);
+      return;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_ || paused_) return;
+      mouseAt_ = toScreenPoint(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+      input_->pointerMove(kMouseFinger, mouseAt_);
+      return;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
+      if (swallowMouse_) {
+        swallowMouse_ = false;
+        return;
+      }
+      if (!mouseDown_) return;
+      mouseDown_ = false;
+      mouseAt_ = toScreenPoint(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+      input_->pointerUp(kMouseFinger, mouseAt_);
+      return;
+    default: break;
+  }
+  const SDL_TouchFingerEvent& t = e.tfinger;
+  int slot = touchSlot(t.fingerId, e.type == SDL_FINGERDOWN);
+  if (slot < 0) return;
+  eng::Vec2 p = touchToScreenPoint(t.x, t.y);
+  if (e.type == SDL_FINGERDOWN) input_->pointerDown(kTouchFingerBase + slot, p);
+  else if (e.type == SDL_FINGERMOTION && !paused_) input_->pointerMove(kTouchFingerBase + slot, p);
+  else if (e.type == SDL_FINGERUP) {
+    input_->pointerUp(kTouchFingerBase + slot, p);
+    touchUsed_[static_cast<size_t>(slot)] = false;
+  }
+}
+
+// ---------------------------------------------------------------- script hands
+
+eng::Vec2 App::screenSize() const { return screen_->size(); }
+
+void App::pointer(PointerKind kind, eng::Vec2 p) {
+  switch (kind) {
+    case PointerKind::Down: input_->pointerDown(kScriptFinger, p); break;
+    case PointerKind::Move: input_->pointerMove(kScriptFinger, p); break;
+    case PointerKind::Up: input_->pointerUp(kScriptFinger, p); break;
+  }
+}
+
+std::optional<eng::Vec2> App::buttonCentre(std::string_view name) const {
+  for (eng::Button* b : world_->FindObjectsOfType<eng::Button>()) {
+    const eng::GameObject& o = b->gameObject();
+    if (!b->canClick() || (o.name() != name && !hasCaption(o, name))) continue;
+    return eng::uiToScreen(o).apply(eng::uiRect(o).center());
+  }
+  return std::nullopt;
+}
+
+bool App::shown(std::string_view objectName) const {
+  const eng::GameObject* o = world_->Find(std::string(objectName));
+  return o && o->activeInHierarchy();
+}
+
+}  // namespace desktop

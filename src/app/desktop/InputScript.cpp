@@ -1,0 +1,221 @@
+#include "app/desktop/InputScript.h"
+
+#include <charconv>
+#include <fstream>
+#include <sstream>
+
+namespace desktop {
+
+eng::Vec2 screenPointFromReference(eng::Vec2 reference, eng::Vec2 screen) {
+  return {reference.x * screen.x / kReferenceScreen.x, screen.y - reference.y * screen.y / kReferenceScreen.y};
+}
+
+namespace {
+
+std::string_view trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+  return s;
+}
+
+// Splits off the next word of s.
+std::string_view word(std::string_view& s) {
+  s = trim(s);
+  size_t end = s.find_first_of(" \t");
+  std::string_view w = s.substr(0, end);
+  s = end == std::string_view::npos ? std::string_view{} : trim(s.substr(end));
+  return w;
+}
+
+bool number(std::string_view w, float& out) {
+  if (w.empty()) return false;
+  auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), out);
+  return ec == std::errc{} && p == w.data() + w.size();
+}
+
+bool count(std::string_view w, int& out) {
+  if (w.empty()) return false;
+  auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), out);
+  return ec == std::errc{} && p == w.data() + w.size() && out >= 0;
+}
+
+// Reads exactly n numbers from rest into v; nothing may follow.
+bool numbers(std::string_view rest, float* v, int n) {
+  for (int i = 0; i < n; ++i)
+    if (!number(word(rest), v[i])) return false;
+  return trim(rest).empty();
+}
+
+struct Verb {
+  const char* name;
+  ScriptOp op;
+};
+constexpr Verb kVerbs[] = {{"wait", ScriptOp::Wait},   {"down", ScriptOp::Down},   {"move", ScriptOp::Move},
+                           {"up", ScriptOp::Up},       {"tap", ScriptOp::Tap},     {"drag", ScriptOp::Drag},
+                           {"click", ScriptOp::Click}, {"until", ScriptOp::Until}, {"background", ScriptOp::Background},
+                           {"screenshot", ScriptOp::Screenshot}, {"quit", ScriptOp::Quit}};
+
+// Fills s from the words after the verb; an empty string when they fit, else why not.
+std::string parseArgs(ScriptStep& s, std::string_view rest) {
+  float v[5];
+  switch (s.op) {
+    case ScriptOp::Wait:
+    case ScriptOp::Background:
+      if (!count(word(rest), s.frames) || !trim(rest).empty()) return "expects one frame count: N";
+      return "";
+    case ScriptOp::Down:
+    case ScriptOp::Move:
+    case ScriptOp::Up:
+    case ScriptOp::Tap:
+      if (!numbers(rest, v, 2)) return "expects a point in reference pixels: X Y";
+      s.a = {v[0], v[1]};
+      return "";
+    case ScriptOp::Drag:
+      if (!numbers(rest, v, 5) || v[4] < 1 || v[4] != static_cast<float>(static_cast<int>(v[4])))
+        return "expects X1 Y1 X2 Y2 FRAMES (FRAMES a whole number, at least 1)";
+      s.a = {v[0], v[1]}, s.b = {v[2], v[3]}, s.frames = static_cast<int>(v[4]);
+      return "";
+    case ScriptOp::Click:
+    case ScriptOp::Screenshot:
+      s.text = std::string(trim(rest));
+      return s.text.empty() ? (s.op == ScriptOp::Click ? "expects a button name" : "expects a file name") : "";
+    case ScriptOp::Until: {
+      s.text = std::string(word(rest));
+      s.frames = 600;
+      if (s.text.empty()) return "expects an object name: until NAME [FRAMES]";
+      if (!trim(rest).empty() && (!count(word(rest), s.frames) || !trim(rest).empty()))
+        return "expects at most one frame count after the name";
+      return "";
+    }
+    case ScriptOp::Quit:
+      return trim(rest).empty() ? "" : "takes no arguments";
+  }
+  return "unknown command";
+}
+
+}  // namespace
+
+bool parseInputScript(std::string_view text, std::vector<ScriptStep>& out, std::string& error) {
+  out.clear();
+  int lineNo = 0;
+  while (!text.empty()) {
+    size_t nl = text.find('\n');
+    std::string_view line = text.substr(0, nl);
+    text = nl == std::string_view::npos ? std::string_view{} : text.substr(nl + 1);
+    ++lineNo;
+    if (size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+    std::string_view rest = trim(line);
+    if (rest.empty()) continue;
+    std::string_view verb = word(rest);
+    ScriptStep step;
+    step.line = lineNo;
+    const Verb* found = nullptr;
+    for (const Verb& v : kVerbs)
+      if (verb == v.name) found = &v;
+    if (!found) {
+      error = "line " + std::to_string(lineNo) + ": unknown command '" + std::string(verb) + "'";
+      return false;
+    }
+    step.op = found->op;
+    if (std::string why = parseArgs(step, rest); !why.empty()) {
+      error = "line " + std::to_string(lineNo) + ": " + found->name + " " + why;
+      return false;
+    }
+    out.push_back(std::move(step));
+  }
+  return true;
+}
+
+bool loadInputScript(const std::filesystem::path& file, std::vector<ScriptStep>& out, std::string& error) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = "cannot read '" + file.string() + "'";
+    return false;
+  }
+  std::ostringstream all;
+  all << in.rdbuf();
+  if (!parseInputScript(all.str(), out, error)) {
+    error = file.string() + ": " + error;
+    return false;
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------- running
+
+ScriptRunner::State ScriptRunner::beginFrame(ScriptHands& hands) {
+  while (state_ == State::Running && next_ < steps_.size()) {
+    if (!run(steps_[next_], hands)) return state_;
+    ++next_;
+    phase_ = 0;
+    waited_ = 0;
+  }
+  if (state_ == State::Running) state_ = State::Done;
+  return state_;
+}
+
+bool ScriptRunner::fail(const ScriptStep& s, const std::string& why) {
+  error_ = "input script line " + std::to_string(s.line) + ": " + why;
+  state_ = State::Failed;
+  return false;
+}
+
+bool ScriptRunner::run(const ScriptStep& s, ScriptHands& hands) {
+  const eng::Vec2 screen = hands.screenSize();
+  auto at = [&](eng::Vec2 ref) { return screenPointFromReference(ref, screen); };
+  switch (s.op) {
+    case ScriptOp::Wait:
+      if (waited_ >= s.frames) return true;
+      ++waited_;
+      return false;
+    case ScriptOp::Down: hands.pointer(PointerKind::Down, at(s.a)); return true;
+    case ScriptOp::Move: hands.pointer(PointerKind::Move, at(s.a)); return true;
+    case ScriptOp::Up: hands.pointer(PointerKind::Up, at(s.a)); return true;
+    case ScriptOp::Tap:
+      if (phase_++ == 0) {
+        hands.pointer(PointerKind::Down, at(s.a));
+        return false;
+      }
+      hands.pointer(PointerKind::Up, at(s.a));
+      return true;
+    case ScriptOp::Drag: {
+      int p = phase_++;
+      if (p == 0) hands.pointer(PointerKind::Down, at(s.a));
+      else if (p <= s.frames) hands.pointer(PointerKind::Move, at(eng::lerp(s.a, s.b, static_cast<float>(p) / s.frames)));
+      else if (p == s.frames + 2) {
+        hands.pointer(PointerKind::Up, at(s.b));
+        return true;
+      }
+      return false;
+    }
+    case ScriptOp::Click:
+      if (phase_++ == 0) {
+        std::optional<eng::Vec2> c = hands.buttonCentre(s.text);
+        if (!c) return fail(s, "no button '" + s.text + "' is shown");
+        clickAt_ = *c;
+        hands.pointer(PointerKind::Down, clickAt_);
+        return false;
+      }
+      hands.pointer(PointerKind::Up, clickAt_);
+      return true;
+    case ScriptOp::Until:
+      if (hands.shown(s.text)) return true;
+      if (waited_ >= s.frames) return fail(s, "'" + s.text + "' was not shown within " + std::to_string(s.frames) + " frames");
+      ++waited_;
+      return false;
+    case ScriptOp::Background:
+      if (phase_++ == 0) {
+        hands.background(s.frames);
+        return false;  // the frames in the background do not count as the script's
+      }
+      return true;
+    case ScriptOp::Screenshot: hands.requestScreenshot(s.text); return true;
+    case ScriptOp::Quit:
+      hands.requestQuit();
+      next_ = steps_.size();  // nothing after quit runs
+      return false;
+  }
+  return true;
+}
+
+}  // namespace desktop

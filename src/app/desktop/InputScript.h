@@ -1,0 +1,98 @@
+// InputScript: fingers and clicks replayed from a small text file (--input), for people who
+// want to show a sequence and for the window tests. One command per line, '#' starts a
+// comment, coordinates are pixels of the reference screen 1242 x 2208 with the origin at the
+// top-left (stretched onto the real window):
+//
+//   wait N                  let N frames pass
+//   down X Y                a finger touches
+//   move X Y                the finger moves (its held position from this frame on)
+//   up X Y                  the finger is lifted
+//   tap X Y                 down, and up in the next frame
+//   drag X1 Y1 X2 Y2 N      down at 1, N frames gliding to 2, one more frame held there, then
+//                           up in the frame after (a throw: the path traced while held flies)
+//   click NAME              tap the centre of the shown button whose object name or caption
+//                           is NAME (the rest of the line); fails when none is shown
+//   until NAME [N]          wait until an object of that name is shown, at most N frames
+//                           (default 600); fails when it never shows
+//   background N            the window loses focus for N frames, as a phone app sent to the
+//                           background (the game pauses), then gets it back
+//   screenshot FILE         write what the window shows at the end of this frame
+//   quit                    close the window at the end of this frame
+//
+// The script runs at the start of each frame, before the world's input step, so what it does
+// lands in that frame. A step that spans frames ends in the frame of its last action, and the
+// next step starts in that same frame. A failed step stops the script and the run ends with
+// an error.
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Math.h"
+
+namespace desktop {
+
+constexpr eng::Vec2 kReferenceScreen{1242, 2208};
+
+// Reference pixel (top-left origin, y down) to a screen point of the window (bottom-left, y up).
+eng::Vec2 screenPointFromReference(eng::Vec2 reference, eng::Vec2 screen);
+
+enum class ScriptOp { Wait, Down, Move, Up, Tap, Drag, Click, Until, Background, Screenshot, Quit };
+
+struct ScriptStep {
+  ScriptOp op = ScriptOp::Wait;
+  eng::Vec2 a{0, 0}, b{0, 0};  // reference pixels
+  int frames = 0;
+  std::string text;  // button or object name, file
+  int line = 0;
+};
+
+// Parses a whole script; on the first bad line returns false with "line N: why" in error.
+bool parseInputScript(std::string_view text, std::vector<ScriptStep>& out, std::string& error);
+bool loadInputScript(const std::filesystem::path& file, std::vector<ScriptStep>& out, std::string& error);
+
+enum class PointerKind { Down, Move, Up };
+
+// What a script needs from the running game.
+class ScriptHands {
+ public:
+  virtual ~ScriptHands() = default;
+  virtual eng::Vec2 screenSize() const = 0;
+  virtual void pointer(PointerKind kind, eng::Vec2 screenPoint) = 0;
+  // The screen point at the centre of the shown button named so (object name or caption).
+  virtual std::optional<eng::Vec2> buttonCentre(std::string_view name) const = 0;
+  virtual bool shown(std::string_view objectName) const = 0;
+  // Paused from the end of this frame for `frames` frames, then resumed.
+  virtual void background(int frames) = 0;
+  virtual void requestScreenshot(const std::string& file) = 0;
+  virtual void requestQuit() = 0;
+};
+
+class ScriptRunner {
+ public:
+  enum class State { Running, Done, Failed };
+
+  explicit ScriptRunner(std::vector<ScriptStep> steps) : steps_(std::move(steps)) {}
+
+  // Runs the steps due in this frame, up to the first that waits.
+  State beginFrame(ScriptHands& hands);
+  State state() const { return state_; }
+  const std::string& error() const { return error_; }
+
+ private:
+  // True when the step is finished and the next one may run in the same frame.
+  bool run(const ScriptStep& s, ScriptHands& hands);
+  bool fail(const ScriptStep& s, const std::string& why);
+
+  std::vector<ScriptStep> steps_;
+  size_t next_ = 0;
+  int phase_ = 0;    // progress inside a multi-frame step
+  int waited_ = 0;   // frames spent in the current step
+  eng::Vec2 clickAt_{0, 0};
+  State state_ = State::Running;
+  std::string error_;
+};
+
+}  // namespace desktop

@@ -1,0 +1,37 @@
+// Options: the desktop front-end's command line.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace desktop {
+
+struct Options {
+  int windowWidth = 0, windowHeight = 0;  // 0: portrait, fitted to the display
+  std::string screenshot;                 // written after `frames` frames, or at the end
+  int frames = -1;                        // stop after this many frames; -1: run until closed
+  std::string inputScript;
+  std::string dataDir;                    // empty: the user's data folder
+  std::string frameStats;                 // frame times written here at exit
+  std::string stagesDir;                  // stage documents replacing the shipped ones
+  std::optional<uint64_t> seed;           // the chapter draws; automated runs default to 7
+  bool fast = false;                      // no vsync, no pacing: frames as fast as they draw
+  bool software = false;                  // every frame through the software renderer
+  bool compareSoftware = false;           // each screenshot also as the software renderer draws it
+  bool noPause = false;                   // keep running without focus
+  bool stats = false;                     // start with the F3 read-out shown
+  bool verbose = false;                   // debug log lines (haptic pulses among them)
+  bool probeDisplay = false;              // only say whether a window can be opened (exit code)
+  bool help = false;
+
+  // Scripted or counted runs step exactly 1/60 s of game time per frame, ignore focus and
+  // open no links, so they replay the same way every time.
+  bool automated() const { return !inputScript.empty() || !screenshot.empty() || frames >= 0; }
+};
+
+// Parses argv[1..]; on a bad argument returns false with the reason in error.
+bool parseOptions(const std::vector<std::string>& args, Options& out, std::string& error);
+const char* usageText();
+
+}  // namespace desktop

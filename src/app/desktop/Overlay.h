@@ -1,0 +1,33 @@
+// Overlay: what the desktop draws over the game, appended to the frame's draw list so the
+// window, its screenshots and the software reference all show the same picture: the F3
+// frame-time read-out, the brief edge glow that stands in for a haptic pulse, and the dimmed
+// "PAUSED" screen while the window is in the background.
+#pragma once
+#include <string_view>
+
+#include "platform/render/DrawList.h"
+#include "platform/render/Font.h"
+
+namespace desktop {
+
+class Overlay {
+ public:
+  explicit Overlay(eng::FontSet& fonts) : fonts_(fonts) {}
+
+  // Raster pixels of list.screen (top-left origin, y down).
+  void rect(eng::DrawList& list, float x, float y, float w, float h, eng::Color c);
+  // A frame of thickness t just inside the screen's edges.
+  void edge(eng::DrawList& list, float t, eng::Color c);
+  // One line of text with its top-left corner at (x, y), size its em height in pixels.
+  // Returns the width drawn.
+  float text(eng::DrawList& list, std::string_view s, float x, float y, float size, eng::Color c,
+             eng::FontStyle style = eng::FontStyle::Normal);
+  float measure(std::string_view s, float size, eng::FontStyle style = eng::FontStyle::Normal);
+
+ private:
+  eng::DrawCommand& push(eng::DrawList& list, const eng::Picture* pic, const eng::DrawQuad& q, eng::Color c);
+  eng::FontSet& fonts_;
+  eng::TextLayout layout_;
+};
+
+}  // namespace desktop

@@ -1,0 +1,294 @@
+#include "app/desktop/SdlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/Log.h"
+
+namespace desktop {
+
+namespace {
+
+constexpr uint64_t kEvictAfterFrames = 300;  // a picture unseen for five seconds lets go of its texture
+constexpr uint64_t kEvictEvery = 60;
+
+uint8_t toByte(float v) { return static_cast<uint8_t>(eng::clamp01(v) * 255.0f + 0.5f); }
+
+SDL_Color colorOf(eng::Color c) { return {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)}; }
+
+// The software renderer quantises the tint alpha to 1/256 steps: below half a step nothing
+// is drawn, and a mask writes nothing either.
+bool alphaDraws(float a) { return static_cast<int>(eng::clamp01(a) * 256.0f + 0.5f) > 0; }
+
+SDL_BlendMode compose(SDL_BlendFactor src, SDL_BlendFactor dst) {
+  return SDL_ComposeCustomBlendMode(src, dst, SDL_BLENDOPERATION_ADD, src, dst, SDL_BLENDOPERATION_ADD);
+}
+
+SDL_Texture* makeTarget(SDL_Renderer* r, int w, int h) {
+  SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (t) SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+  return t;
+}
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : r_(renderer) {
+  premultipliedOver_ = compose(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA);
+  multiplyAlpha_ = compose(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA);
+  multiplyInverseAlpha_ = compose(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA);
+  SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+  gpuMasks_ = probeGpuMasks();
+  if (!gpuMasks_) eng::log::info("desktop: this renderer cannot draw masks itself; frames with masks are drawn in software");
+  verts_.reserve(4096);
+  indices_.reserve(6144);
+}
+
+SdlRenderer::~SdlRenderer() {
+  for (auto& [id, c] : cache_) SDL_DestroyTexture(c.texture);
+  for (SDL_Texture* m : masks_)
+    if (m) SDL_DestroyTexture(m);
+  if (layer_) SDL_DestroyTexture(layer_);
+  if (frameTexture_) SDL_DestroyTexture(frameTexture_);
+}
+
+// Target textures and the three custom blend modes, or nothing.
+bool SdlRenderer::probeGpuMasks() {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(r_, &info) != 0 || !(info.flags & SDL_RENDERER_TARGETTEXTURE)) return false;
+  SDL_Texture* t = makeTarget(r_, 4, 4);
+  if (!t) return false;
+  bool ok = SDL_SetTextureBlendMode(t, premultipliedOver_) == 0 && SDL_SetTextureBlendMode(t, multiplyAlpha_) == 0 &&
+            SDL_SetTextureBlendMode(t, multiplyInverseAlpha_) == 0;
+  SDL_DestroyTexture(t);
+  return ok;
+}
+
+SDL_Texture* SdlRenderer::textureOf(const eng::Picture* pic) {
+  if (!pic) return nullptr;
+  auto it = cache_.find(pic->id());
+  if (it != cache_.end() && it->second.width == pic->width() && it->second.height == pic->height()) {
+    Cached& c = it->second;
+    if (c.version != pic->version()) {
+      SDL_UpdateTexture(c.texture, nullptr, pic->pixels().data(), pic->width() * 4);
+      c.version = pic->version();
+    }
+    c.lastFrame = frame_;
+    return c.texture;
+  }
+  if (it != cache_.end()) {  // resized (a grown atlas): a new texture
+    SDL_DestroyTexture(it->second.texture);
+    cache_.erase(it);
+  }
+  SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, pic->width(), pic->height());
+  if (!t) {
+    eng::log::error("desktop: no texture for picture '", pic->name(), "' (", pic->width(), " x ", pic->height(),
+               "): ", SDL_GetError());
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  SDL_UpdateTexture(t, nullptr, pic->pixels().data(), pic->width() * 4);
+  cache_.emplace(pic->id(), Cached{t, pic->version(), pic->width(), pic->height(), frame_});
+  return t;
+}
+
+void SdlRenderer::endFrame() {
+  ++frame_;
+  if (frame_ % kEvictEvery != 0) return;
+  for (auto it = cache_.begin(); it != cache_.end();) {
+    if (it->second.lastFrame + kEvictAfterFrames < frame_) {
+      SDL_DestroyTexture(it->second.texture);
+      it = cache_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void SdlRenderer::draw(const eng::DrawList& list, bool clearFirst) {
+  if (SDL_GetRendererOutputSize(r_, &outW_, &outH_) != 0 || outW_ <= 0 || outH_ <= 0) return;
+  sx_ = outW_ / std::max(list.screen.x, 1.0f);
+  sy_ = outH_ / std::max(list.screen.y, 1.0f);
+  setTarget(nullptr);
+  if (clearFirst) {
+    SDL_Color bg = colorOf(list.clearColor);
+    SDL_SetRenderDrawColor(r_, bg.r, bg.g, bg.b, bg.a);
+    SDL_RenderClear(r_);
+  }
+  bool software = softwareOnly_ || (list.maxStencilDepth > 0 && !gpuMasks_);
+  if (software && clearFirst) return drawSoftware(list);
+  if (list.maxStencilDepth > 0 && !ensureTargets(list.maxStencilDepth)) return drawSoftware(list);
+  drawGpu(list);
+}
+
+// ---------------------------------------------------------------- software path
+
+void SdlRenderer::drawSoftware(const eng::DrawList& list) {
+  if (image_.width != outW_ || image_.height != outH_) image_.resize(outW_, outH_);
+  software_.render(list, image_);
+  if (!frameTexture_ || frameW_ != outW_ || frameH_ != outH_) {
+    if (frameTexture_) SDL_DestroyTexture(frameTexture_);
+    frameTexture_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, outW_, outH_);
+    frameW_ = outW_, frameH_ = outH_;
+    if (!frameTexture_) {
+      eng::log::error("desktop: no frame texture: ", SDL_GetError());
+      return;
+    }
+    SDL_SetTextureBlendMode(frameTexture_, SDL_BLENDMODE_NONE);
+  }
+  SDL_UpdateTexture(frameTexture_, nullptr, image_.pixels.data(), outW_ * 4);
+  setTarget(nullptr);
+  SDL_RenderCopy(r_, frameTexture_, nullptr, nullptr);
+}
+
+// ---------------------------------------------------------------- GPU path
+
+bool SdlRenderer::ensureTargets(int depth) {
+  if (targetW_ != outW_ || targetH_ != outH_) {
+    for (SDL_Texture*& m : masks_)
+      if (m) SDL_DestroyTexture(m), m = nullptr;
+    if (layer_) SDL_DestroyTexture(layer_), layer_ = nullptr;
+    targetW_ = outW_, targetH_ = outH_;
+  }
+  if (!layer_ && !(layer_ = makeTarget(r_, outW_, outH_))) {
+    eng::log::error("desktop: no layer texture for masks: ", SDL_GetError());
+    return false;
+  }
+  if (masks_.size() < static_cast<size_t>(depth) + 1) masks_.resize(static_cast<size_t>(depth) + 1, nullptr);
+  for (int d = 1; d <= depth; ++d)
+    if (!masks_[d] && !(masks_[d] = makeTarget(r_, outW_, outH_))) {
+      eng::log::error("desktop: no mask texture: ", SDL_GetError());
+      return false;
+    }
+  return true;
+}
+
+// Batched quads belong to the target they were added under, so a switch flushes them first;
+// anything else drawn straight through SDL must flush them too.
+void SdlRenderer::setTarget(SDL_Texture* target) {
+  if (target == target_) return;
+  flushBatch();
+  SDL_SetRenderTarget(r_, target);
+  target_ = target;
+}
+
+void SdlRenderer::addQuad(SDL_Texture* texture, const eng::DrawQuad& q, SDL_Color color) {
+  if (texture != batchTexture_) flushBatch();
+  batchTexture_ = texture;
+  const int base = static_cast<int>(verts_.size());
+  const float st[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+  for (const auto& c : st) {
+    eng::Vec2 p = q.corner(c[0], c[1]);
+    SDL_Vertex v;
+    v.position = {p.x * sx_, p.y * sy_};
+    v.color = color;
+    v.tex_coord = {q.u0 + (q.u1 - q.u0) * c[0], q.v0 + (q.v1 - q.v0) * c[1]};
+    verts_.push_back(v);
+  }
+  for (int i : {0, 1, 2, 1, 3, 2}) indices_.push_back(base + i);
+}
+
+void SdlRenderer::flushBatch() {
+  if (verts_.empty()) return;
+  SDL_RenderGeometry(r_, batchTexture_, verts_.data(), static_cast<int>(verts_.size()), indices_.data(),
+                     static_cast<int>(indices_.size()));
+  verts_.clear();
+  indices_.clear();
+}
+
+void SdlRenderer::drawGpu(const eng::DrawList& list) {
+  group_ = {};
+  buildingMask_ = 0;
+  shownMasks_.clear();
+  for (const eng::DrawCommand& c : list.commands) {
+    if (c.picture && (c.picture->width() == 0 || c.picture->height() == 0)) continue;
+    if (!c.writesColor && !c.writesStencil) continue;
+    if (!c.writesStencil) {
+      finishMask();
+      content(c);
+      continue;
+    }
+    if (c.stencilWrite == c.stencilRef + 1) {  // a mask's shape, pushed
+      if (buildingMask_ != c.stencilWrite) {
+        finishMask();
+        beginMask(c.stencilWrite);
+      }
+      if (buildingMask_ == c.stencilWrite && alphaDraws(c.color.a)) addQuad(textureOf(c.picture), c.quad, SDL_Color{255, 255, 255, 255});
+      if (c.writesColor) shownMasks_.push_back(&c);
+    } else {
+      finishMask();  // popped: the coverage of the depth below is still there
+    }
+  }
+  finishMask();
+  endGroup();
+  flushBatch();
+}
+
+void SdlRenderer::content(const eng::DrawCommand& c) {
+  if (!alphaDraws(c.color.a)) return;
+  Group g{c.test, c.stencilRef};
+  if (c.test == eng::StencilTest::Equal && c.stencilRef == 0) g = {};  // outside any mask: always
+  if (c.test == eng::StencilTest::NotEqual && c.stencilRef == 0) return;  // never passes
+  if (g.test != eng::StencilTest::Always && (g.ref >= static_cast<int>(masks_.size()) || !masks_[g.ref])) return;
+  if (!(g == group_)) {
+    endGroup();
+    beginGroup(g);
+  }
+  SDL_Texture* t = textureOf(c.picture);
+  if (c.picture && !t) return;
+  addQuad(t, c.quad, colorOf(c.color));
+}
+
+void SdlRenderer::beginGroup(Group g) {
+  group_ = g;
+  if (g.test == eng::StencilTest::Always) return setTarget(nullptr);
+  setTarget(layer_);
+  SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
+  SDL_RenderClear(r_);
+}
+
+// A masked layer is cut by its coverage and laid over the screen.
+void SdlRenderer::endGroup() {
+  if (group_.test == eng::StencilTest::Always) return;
+  flushBatch();  // the layer's quads go before the cut
+  setTarget(layer_);
+  SDL_Texture* mask = masks_[group_.ref];
+  SDL_SetTextureBlendMode(mask, group_.test == eng::StencilTest::Equal ? multiplyAlpha_ : multiplyInverseAlpha_);
+  SDL_RenderCopy(r_, mask, nullptr, nullptr);
+  setTarget(nullptr);
+  SDL_SetTextureBlendMode(layer_, premultipliedOver_);
+  SDL_RenderCopy(r_, layer_, nullptr, nullptr);
+  group_ = {};
+}
+
+void SdlRenderer::beginMask(int depth) {
+  endGroup();
+  if (depth >= static_cast<int>(masks_.size()) || !masks_[depth]) return;
+  setTarget(masks_[depth]);
+  SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
+  SDL_RenderClear(r_);
+  buildingMask_ = depth;
+}
+
+// The new shape is cut by the masks it lies in; then a shown mask graphic draws like any
+// content at the depth it was pushed from.
+void SdlRenderer::finishMask() {
+  if (buildingMask_ == 0) return;
+  const int d = buildingMask_;
+  buildingMask_ = 0;
+  flushBatch();  // the shape's quads go before the cut
+  if (d >= 2) {
+    setTarget(masks_[d]);
+    SDL_SetTextureBlendMode(masks_[d - 1], multiplyAlpha_);
+    SDL_RenderCopy(r_, masks_[d - 1], nullptr, nullptr);
+  }
+  setTarget(nullptr);
+  for (const eng::DrawCommand* c : shownMasks_) {
+    eng::DrawCommand shown = *c;
+    shown.writesStencil = false;
+    content(shown);
+  }
+  shownMasks_.clear();
+}
+
+}  // namespace desktop

@@ -1,0 +1,101 @@
+// SdlRenderer: draws the backend-neutral draw list with SDL's 2D renderer, with the look of the
+// software renderer: straight-alpha blending, tint, any rotation and stretch (each quad is two
+// triangles through SDL_RenderGeometry), bilinear sampling of the generated pictures and the
+// glyph atlases (one texture per picture, re-uploaded when its version changes).
+//
+// SDL has no stencil, so masks become coverage textures. Mask depth d keeps, in the alpha of
+// one screen-sized target texture, the product of the mask shapes 1..d. Contents tested
+// against depth d are drawn into a layer (premultiplied, since blending into a clear target
+// premultiplies), the layer is multiplied by that coverage (or by one minus it, for the
+// not-equal test of inverted masks) and then laid over the screen. A renderer without target
+// textures or custom blend modes draws frames that have masks through the software renderer
+// instead, so they look the same either way.
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/render/DrawList.h"
+#include "platform/render/SoftwareRenderer.h"
+
+namespace desktop {
+
+class SdlRenderer {
+ public:
+  explicit SdlRenderer(SDL_Renderer* renderer);
+  ~SdlRenderer();
+  SdlRenderer(const SdlRenderer&) = delete;
+  SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+  // Draws the list over the whole output, its screen scaled onto it. clearFirst false draws
+  // over what is there (overlays). The list's pictures must still be alive.
+  void draw(const eng::DrawList& list, bool clearFirst = true);
+  // Ends a frame: textures of pictures unused for a while are released.
+  void endFrame();
+
+  bool gpuMasks() const { return gpuMasks_; }
+  // Every frame through the software renderer (--software, or to compare).
+  void setSoftwareOnly(bool on) { softwareOnly_ = on; }
+  bool softwareOnly() const { return softwareOnly_; }
+  size_t textureCount() const { return cache_.size(); }
+
+ private:
+  struct Cached {
+    SDL_Texture* texture = nullptr;
+    uint64_t version = 0;
+    int width = 0, height = 0;
+    uint64_t lastFrame = 0;
+  };
+  struct Group {
+    eng::StencilTest test = eng::StencilTest::Always;
+    int ref = 0;
+    bool operator==(const Group&) const = default;
+  };
+
+  bool probeGpuMasks();
+  SDL_Texture* textureOf(const eng::Picture* picture);
+  bool ensureTargets(int depth);
+  void drawGpu(const eng::DrawList& list);
+  void drawSoftware(const eng::DrawList& list);
+  void addQuad(SDL_Texture* texture, const eng::DrawQuad& q, SDL_Color color);
+  void flushBatch();
+  void content(const eng::DrawCommand& c);
+  void beginGroup(Group g);
+  void endGroup();
+  void beginMask(int depth);
+  void finishMask();
+  void setTarget(SDL_Texture* target);
+
+  SDL_Renderer* r_;
+  bool gpuMasks_ = false;
+  bool softwareOnly_ = false;
+  uint64_t frame_ = 0;
+  int outW_ = 0, outH_ = 0;
+  float sx_ = 1, sy_ = 1;
+  std::unordered_map<uint32_t, Cached> cache_;
+
+  // One batch: consecutive quads of one texture into one target.
+  std::vector<SDL_Vertex> verts_;
+  std::vector<int> indices_;
+  SDL_Texture* batchTexture_ = nullptr;
+  SDL_Texture* target_ = nullptr;
+
+  // Masks: coverage per depth (index = depth), the layer, and the state of the walk.
+  std::vector<SDL_Texture*> masks_;
+  SDL_Texture* layer_ = nullptr;
+  int targetW_ = 0, targetH_ = 0;
+  Group group_;
+  int buildingMask_ = 0;  // depth whose coverage is being drawn; 0 none
+  std::vector<const eng::DrawCommand*> shownMasks_;  // mask graphics to draw once built
+  SDL_BlendMode premultipliedOver_{}, multiplyAlpha_{}, multiplyInverseAlpha_{};
+
+  // Software path.
+  eng::SoftwareRenderer software_;
+  eng::RgbaImage image_;
+  SDL_Texture* frameTexture_ = nullptr;
+  int frameW_ = 0, frameH_ = 0;
+};
+
+}  // namespace desktop

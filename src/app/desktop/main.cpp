@@ -1,0 +1,65 @@
+// lumenshot: the game in a desktop window (SDL2). See Options.cpp for the flags and
+// InputScript.h for the script format. Without a display it says so and names the headless
+// programs instead of failing with a video-system error.
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/desktop/App.h"
+#include "app/desktop/Options.h"
+
+namespace {
+
+bool set(const char* name) {
+  const char* v = std::getenv(name);
+  return v && *v;
+}
+
+// A window needs an X or Wayland display, unless SDL was pointed at another video driver.
+bool displayNamed() { return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER"); }
+
+void noDisplayMessage() {
+  std::fprintf(stderr,
+               "lumenshot: there is no display here to open the game window on (neither DISPLAY nor\n"
+               "WAYLAND_DISPLAY is set). Without a window the game runs headless:\n"
+               "  lumenshot-headless [--seconds N] [--data-dir DIR]   the game scene for N seconds, no window\n"
+               "  lumenshot-stage play FILE --aim X,Y ...             plays one stage document, prints the result\n"
+               "or in the window on a virtual display:\n"
+               "  xvfb-run -a lumenshot --screenshot shot.png --frames 300\n");
+}
+
+// Whether SDL's video system starts here; prints nothing.
+bool videoStarts() {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  desktop::Options options;
+  std::string error;
+  if (!desktop::parseOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
+    std::fprintf(stderr, "lumenshot: %s\n%s", error.c_str(), desktop::usageText());
+    return desktop::kExitUsage;
+  }
+  if (options.help) {
+    std::printf("%s", desktop::usageText());
+    return desktop::kExitOk;
+  }
+  if (options.probeDisplay) {
+    bool ok = displayNamed() && videoStarts();
+    SDL_Quit();
+    return ok ? desktop::kExitOk : desktop::kExitNoDisplay;
+  }
+  if (!displayNamed()) {
+    noDisplayMessage();
+    return desktop::kExitNoDisplay;
+  }
+  desktop::App app(std::move(options));
+  return app.run();
+}

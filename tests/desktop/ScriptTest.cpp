@@ -1,0 +1,279 @@
+// The desktop's input scripts (reading and frame timing), its command line, and the frame
+// statistics it reports: the parts of the window front-end that run without a window.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/desktop/FrameStats.h"
+#include "app/desktop/InputScript.h"
+#include "app/desktop/Options.h"
+
+namespace {
+
+using desktop::PointerKind;
+using desktop::ScriptOp;
+using desktop::ScriptRunner;
+using desktop::ScriptStep;
+
+// ---------------------------------------------------------------- reading
+
+TEST(InputScriptParse, EveryCommandWithCommentsAndBlankLines) {
+  const char* text =
+      "# the first stage\n"
+      "\n"
+      "wait 12\n"
+      "  down 100 200.5   # a finger\n"
+      "move 110 190\n"
+      "up 110 190\r\n"
+      "tap 621 1104\n"
+      "drag 647 1799 647 1299 20\n"
+      "click NEXT STAGE\n"
+      "until ClearUI 900\n"
+      "until BtnPlay\n"
+      "background 30\n"
+      "screenshot out/clear screen.png\n"
+      "quit\n";
+  std::vector<ScriptStep> steps;
+  std::string error;
+  ASSERT_TRUE(desktop::parseInputScript(text, steps, error)) << error;
+  ASSERT_EQ(steps.size(), 12u);
+  EXPECT_EQ(steps[0].op, ScriptOp::Wait);
+  EXPECT_EQ(steps[0].frames, 12);
+  EXPECT_EQ(steps[0].line, 3);
+  EXPECT_EQ(steps[1].op, ScriptOp::Down);
+  EXPECT_FLOAT_EQ(steps[1].a.y, 200.5f);
+  EXPECT_EQ(steps[3].op, ScriptOp::Up);  // a CR before the newline is only a line end
+  EXPECT_EQ(steps[5].op, ScriptOp::Drag);
+  EXPECT_FLOAT_EQ(steps[5].b.y, 1299);
+  EXPECT_EQ(steps[5].frames, 20);
+  EXPECT_EQ(steps[6].text, "NEXT STAGE");  // a caption may have spaces
+  EXPECT_EQ(steps[7].frames, 900);
+  EXPECT_EQ(steps[8].frames, 600);  // the default patience
+  EXPECT_EQ(steps[9].op, ScriptOp::Background);
+  EXPECT_EQ(steps[10].text, "out/clear screen.png");
+  EXPECT_EQ(steps[11].op, ScriptOp::Quit);
+}
+
+TEST(InputScriptParse, BadLinesNameTheLineAndTheCommand) {
+  struct Case {
+    const char* text;
+    const char* expect;  // part of the message
+  };
+  const Case cases[] = {
+      {"jump 1 2", "line 1: unknown command 'jump'"},
+      {"wait\n", "line 1: wait"},
+      {"wait -3", "line 1: wait"},
+      {"wait 2.5", "line 1: wait"},
+      {"\n\ndown 12", "line 3: down"},
+      {"down 1 2 3", "line 1: down"},
+      {"tap x 2", "line 1: tap"},
+      {"drag 1 2 3 4", "line 1: drag"},
+      {"drag 1 2 3 4 0", "line 1: drag"},
+      {"drag 1 2 3 4 2.5", "line 1: drag"},
+      {"click", "line 1: click expects a button name"},
+      {"until", "line 1: until"},
+      {"until ClearUI soon", "line 1: until"},
+      {"screenshot", "line 1: screenshot expects a file name"},
+      {"quit now", "line 1: quit"},
+  };
+  for (const Case& c : cases) {
+    std::vector<ScriptStep> steps;
+    std::string error;
+    EXPECT_FALSE(desktop::parseInputScript(c.text, steps, error)) << c.text;
+    EXPECT_NE(error.find(c.expect), std::string::npos) << c.text << " gave: " << error;
+  }
+}
+
+TEST(InputScriptParse, MissingFileIsAnError) {
+  std::vector<ScriptStep> steps;
+  std::string error;
+  EXPECT_FALSE(desktop::loadInputScript("/nonexistent/script.txt", steps, error));
+  EXPECT_NE(error.find("/nonexistent/script.txt"), std::string::npos);
+}
+
+TEST(InputScript, ReferencePixelsStretchOntoTheWindowWithYUp) {
+  struct Case {
+    eng::Vec2 ref, screen, expect;
+  };
+  const Case cases[] = {
+      {{0, 0}, {1242, 2208}, {0, 2208}},        // top-left corner
+      {{1242, 2208}, {1242, 2208}, {1242, 0}},  // bottom-right
+      {{621, 1104}, {540, 960}, {270, 480}},    // the centre of a half-size window
+      {{647, 1799}, {621, 1104}, {323.5f, 204.5f}},
+      {{1242, 0}, {1080, 2340}, {1080, 2340}},  // a taller phone: a plain stretch
+  };
+  for (const Case& c : cases) {
+    eng::Vec2 p = desktop::screenPointFromReference(c.ref, c.screen);
+    EXPECT_NEAR(p.x, c.expect.x, 1e-3f);
+    EXPECT_NEAR(p.y, c.expect.y, 1e-3f);
+  }
+}
+
+// ---------------------------------------------------------------- running
+
+// Records what the script does, frame by frame.
+struct Hands : desktop::ScriptHands {
+  int frame = 0;
+  std::vector<std::string> log;
+  std::map<std::string, eng::Vec2> buttons;
+  std::string shownName;
+  int shownFrom = 1 << 30;
+
+  eng::Vec2 screenSize() const override { return {1242, 2208}; }
+  void pointer(PointerKind kind, eng::Vec2 p) override {
+    const char* k = kind == PointerKind::Down ? "down" : kind == PointerKind::Move ? "move" : "up";
+    log.push_back(std::to_string(frame) + " " + k + " " + std::to_string(static_cast<int>(p.x)) + "," +
+                  std::to_string(static_cast<int>(p.y)));
+  }
+  std::optional<eng::Vec2> buttonCentre(std::string_view name) const override {
+    auto it = buttons.find(std::string(name));
+    if (it == buttons.end()) return std::nullopt;
+    return it->second;
+  }
+  bool shown(std::string_view name) const override { return name == shownName && frame >= shownFrom; }
+  void background(int frames) override { log.push_back(std::to_string(frame) + " background " + std::to_string(frames)); }
+  void requestScreenshot(const std::string& f) override { log.push_back(std::to_string(frame) + " shot " + f); }
+  void requestQuit() override { log.push_back(std::to_string(frame) + " quit"); }
+};
+
+ScriptRunner runnerOf(const char* text) {
+  std::vector<ScriptStep> steps;
+  std::string error;
+  EXPECT_TRUE(desktop::parseInputScript(text, steps, error)) << error;
+  return ScriptRunner(std::move(steps));
+}
+
+// Runs the script one frame at a time until it stops.
+ScriptRunner::State play(ScriptRunner& r, Hands& h, int maxFrames = 100) {
+  for (h.frame = 0; h.frame < maxFrames; ++h.frame)
+    if (r.beginFrame(h) != ScriptRunner::State::Running) break;
+  return r.state();
+}
+
+TEST(InputScriptRun, EachStepLandsInItsFrame) {
+  // Reference pixels, screen 1242 x 2208: y flips to 2208 - y.
+  ScriptRunner r = runnerOf(
+      "tap 100 208\n"
+      "wait 2\n"
+      "drag 0 2208 100 2108 2\n"
+      "screenshot a.png\n"
+      "click Next\n"
+      "quit\n"
+      "tap 5 5\n");
+  Hands h;
+  h.buttons["Next"] = {600, 400};
+  EXPECT_EQ(play(r, h), ScriptRunner::State::Done);
+  const std::vector<std::string> expect = {
+      "0 down 100,2000", "1 up 100,2000",  // a tap: down, then up a frame later
+      "3 down 0,0",                        // two frames of wait, then the drag starts
+      "4 move 50,50",    "5 move 100,100", // gliding over two frames
+      "7 up 100,100",                      // one frame held at the end, then lifted
+      "7 shot a.png",    "7 down 600,400", // steps that do not wait run in the same frame
+      "8 up 600,400",    "8 quit",         // nothing after quit
+  };
+  EXPECT_EQ(h.log, expect);
+}
+
+TEST(InputScriptRun, UntilWaitsForTheObjectThenGoesOnInThatFrame) {
+  ScriptRunner r = runnerOf("until ClearUI 50\ntap 0 0\n");
+  Hands h;
+  h.shownName = "ClearUI";
+  h.shownFrom = 7;
+  EXPECT_EQ(play(r, h), ScriptRunner::State::Done);
+  ASSERT_FALSE(h.log.empty());
+  EXPECT_EQ(h.log.front(), "7 down 0,2208");
+}
+
+TEST(InputScriptRun, FailuresStopTheScriptWithTheLine) {
+  struct Case {
+    const char* text;
+    const char* expect;
+    int failFrame;
+  };
+  const Case cases[] = {
+      {"wait 1\nclick Missing\ntap 1 1\n", "line 2: no button 'Missing' is shown", 1},
+      {"until ClearUI 3\ntap 1 1\n", "line 1: 'ClearUI' was not shown within 3 frames", 3},
+  };
+  for (const Case& c : cases) {
+    ScriptRunner r = runnerOf(c.text);
+    Hands h;
+    EXPECT_EQ(play(r, h), ScriptRunner::State::Failed) << c.text;
+    EXPECT_NE(r.error().find(c.expect), std::string::npos) << r.error();
+    EXPECT_EQ(h.frame, c.failFrame) << c.text;
+    EXPECT_TRUE(h.log.empty()) << "nothing after the failed step ran: " << c.text;
+  }
+}
+
+TEST(InputScriptRun, BackgroundAsksOnceAndGoesOnAtTheNextFrame) {
+  ScriptRunner r = runnerOf("background 30\ntap 0 0\n");
+  Hands h;
+  play(r, h);
+  ASSERT_EQ(h.log.size(), 3u);
+  EXPECT_EQ(h.log[0], "0 background 30");
+  EXPECT_EQ(h.log[1], "1 down 0,2208");
+}
+
+// ---------------------------------------------------------------- command line
+
+TEST(DesktopOptions, FlagsAndTheirErrors) {
+  desktop::Options o;
+  std::string error;
+  ASSERT_TRUE(desktop::parseOptions({"--window", "621x1104", "--frames", "240", "--screenshot", "a.png", "--fast",
+                                     "--data-dir", "/tmp/x", "--seed", "3", "--compare-software"},
+                                    o, error))
+      << error;
+  EXPECT_EQ(o.windowWidth, 621);
+  EXPECT_EQ(o.windowHeight, 1104);
+  EXPECT_EQ(o.frames, 240);
+  EXPECT_TRUE(o.fast && o.compareSoftware);
+  EXPECT_EQ(o.seed, 3u);
+  EXPECT_TRUE(o.automated());
+  EXPECT_FALSE(desktop::Options{}.automated());  // a person's run follows the real clock
+
+  const std::vector<std::vector<std::string>> bad = {
+      {"--window", "621"}, {"--window", "10x10"}, {"--window"}, {"--frames", "0"},
+      {"--frames", "ten"}, {"--seed", "-1"},      {"--bogus"},  {"--screenshot"},
+  };
+  for (const auto& args : bad) {
+    desktop::Options b;
+    EXPECT_FALSE(desktop::parseOptions(args, b, error)) << args.front();
+    EXPECT_FALSE(error.empty());
+  }
+}
+
+// ---------------------------------------------------------------- frame statistics
+
+TEST(FrameStats, NearestRankPercentilesAndFlightFrames) {
+  std::vector<float> v;
+  for (int i = 1; i <= 100; ++i) v.push_back(static_cast<float>(101 - i));  // 100 .. 1
+  desktop::TimeSummary s = desktop::summarize(v);
+  EXPECT_EQ(s.frames, 100u);
+  EXPECT_DOUBLE_EQ(s.median, 50);
+  EXPECT_DOUBLE_EQ(s.p99, 99);
+  EXPECT_DOUBLE_EQ(s.max, 100);
+  std::vector<float> one{7};
+  EXPECT_DOUBLE_EQ(desktop::summarize(one).p99, 7);
+  std::vector<float> none;
+  EXPECT_EQ(desktop::summarize(none).median, 0);
+
+  desktop::FrameStats stats(true);
+  for (int i = 0; i < 10; ++i) stats.add({1.0f, 16.0f, false});
+  for (int i = 0; i < 4; ++i) stats.add({5.0f, 20.0f, true});
+  std::string text = stats.summaryText(1234);
+  EXPECT_NE(text.find("# flight work      frames 4  median 5.000 ms"), std::string::npos) << text;
+  EXPECT_NE(text.find("# work             frames 14  median 1.000 ms  p99 5.000 ms"), std::string::npos) << text;
+  EXPECT_NE(text.find("peak RSS 1234 KiB"), std::string::npos);
+}
+
+TEST(FrameStats, TheReadOutKeepsOnlyTheRecentFrames) {
+  desktop::FrameStats stats(false);
+  for (size_t i = 0; i < desktop::FrameStats::kRecent; ++i) stats.add({100.0f, 100.0f, false});
+  for (size_t i = 0; i < desktop::FrameStats::kRecent; ++i) stats.add({2.0f, 16.0f, false});
+  EXPECT_EQ(stats.count(), 2 * desktop::FrameStats::kRecent);
+  EXPECT_DOUBLE_EQ(stats.recentWork().max, 2.0);
+  EXPECT_DOUBLE_EQ(stats.recentInterval().median, 16.0);
+}
+
+}  // namespace

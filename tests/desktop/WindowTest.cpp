@@ -1,0 +1,234 @@
+// The real `lumenshot` window on a virtual display (xvfb-run): the first stage played by a
+// scripted finger to its clear screen, checked in the screenshot and against the software
+// renderer's picture of the same frame; and what the program and `make play` say when there
+// is no display at all.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/StageInfo.h"
+#include "lib/Solver.h"
+#include "play/BallSpawner.h"
+#include "scene/MenuKit.h"
+#include "stage/ShippedStages.h"
+#include "stage/StageFile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kWidth = 540, kHeight = 960;  // 9:16, so reference pixels map by one factor
+
+struct Ran {
+  int code = -1;
+  std::string output;  // stdout and stderr
+};
+
+Ran runCommand(const std::string& command) {
+  Ran r;
+  FILE* p = popen((command + " 2>&1").c_str(), "r");
+  if (!p) return r;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
+  int status = pclose(p);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+std::string quoted(const std::string& s) { return "'" + s + "'"; }
+
+bool haveXvfbRun() { return runCommand("command -v xvfb-run").code == 0; }
+
+std::string readFile(const fs::path& p) {
+  std::ifstream in(p);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+int countOf(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+struct Png {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgba;
+  bool load(const fs::path& p) {
+    int n = 0;
+    uint8_t* data = stbi_load(p.c_str(), &width, &height, &n, 4);
+    if (!data) return false;
+    rgba.assign(data, data + static_cast<size_t>(width) * height * 4);
+    stbi_image_free(data);
+    return true;
+  }
+  const uint8_t* at(int x, int y) const { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
+};
+
+// Largest channel difference to an expected colour.
+int distance(const uint8_t* px, int r, int g, int b) {
+  return std::max({std::abs(px[0] - r), std::abs(px[1] - g), std::abs(px[2] - b)});
+}
+
+int toByte(float v) { return static_cast<int>(eng::clamp01(v) * 255.0f + 0.5f); }
+
+// World units to reference pixels: 1 unit is 100 reference pixels, the camera at the centre.
+std::string refPoint(eng::Vec2 world) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.2f %.2f", 621.0f + 100.0f * world.x, 1104.0f - 100.0f * world.y);
+  return buf;
+}
+
+class DesktopWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!haveXvfbRun()) GTEST_SKIP() << "xvfb-run is not installed (scripts/setup.sh installs xvfb and xauth)";
+    dir_ = fs::temp_directory_path() /
+           ("lumenshot-desktop-" + std::to_string(getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    if (!dir_.empty() && !HasFailure()) fs::remove_all(dir_);  // kept for a look when something failed
+  }
+
+  // The real program on a virtual display, silent sound, its own data folder.
+  Ran window(const std::string& script, const std::string& extra = "") {
+    fs::path s = dir_ / "script.txt";
+    std::ofstream(s) << script;
+    std::string cmd = "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x1200x24' " + quoted(LUMEN_DESKTOP_APP) +
+                      " --window " + std::to_string(kWidth) + "x" + std::to_string(kHeight) + " --fast --data-dir " +
+                      quoted((dir_ / "data").string()) + " --input " + quoted(s.string()) + " " + extra;
+    return runCommand(cmd);
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(DesktopWindow, PlaysTheFirstStageToItsClearScreen) {
+  // The first shipped stage and throws that clear it, worked out by the stage tool's solver.
+  std::vector<stageUserDataStruct> shipped = ShippedCatalogue();
+  ASSERT_FALSE(shipped.empty());
+  StageInfo info;
+  StageFile::Read(shipped.front().stageInfo, info);
+  stagetool::StageSolution plan = stagetool::solveStage(shipped.front().stageInfo);
+  ASSERT_TRUE(plan.solved) << plan.problem;
+  const eng::Vec2 slot = info.spawnPos.xy() + eng::Vec2{BallSpawner::kLaunchSlot.x, BallSpawner::kLaunchSlot.y};
+
+  // Kept in the test folder to be looked at, as the other screenshot tests do.
+  fs::create_directories("screenshots/desktop");
+  fs::path shot = fs::absolute("screenshots/desktop/clear.png");
+  std::string script =
+      "until BtnPlay 600\n"
+      "wait 10\n"
+      "background 20   # sent away from the home screen and back\n"
+      "wait 10\n"
+      "click BtnPlay\n"
+      "wait 60\n";
+  for (size_t i = 0; i < plan.throws.size(); ++i) {
+    script += "drag " + refPoint(slot) + " " + refPoint(plan.throws[i].aim) + " 12\n";
+    if (i + 1 < plan.throws.size()) script += "wait 300\n";  // the flight, and the next ball gliding in
+  }
+  script += "until ClearUI 900\nwait 180\nscreenshot " + shot.string() + "\nquit\n";
+
+  Ran r = window(script, "--compare-software");
+  ASSERT_EQ(r.code, 0) << r.output;
+  EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
+
+  Png png, software;
+  ASSERT_TRUE(png.load(shot)) << r.output;
+  ASSERT_TRUE(software.load(fs::absolute("screenshots/desktop/clear.software.png")));
+  ASSERT_EQ(png.width, kWidth);
+  ASSERT_EQ(png.height, kHeight);
+
+  // The window draws the frame as the software renderer does: same picture within rounding
+  // of the blend and the sampling.
+  ASSERT_EQ(software.width, kWidth);
+  double sum = 0;
+  int off = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      int d = distance(png.at(x, y), software.at(x, y)[0], software.at(x, y)[1], software.at(x, y)[2]);
+      sum += d;
+      if (d > 40) ++off;
+    }
+  EXPECT_LT(sum / (kWidth * kHeight), 1.5);
+  EXPECT_LT(off, kWidth * kHeight / 200) << "pixels far from the software picture";
+
+  // The clear screen, at places of its layout (fractions of the window): the gold CONTINUE
+  // capsule across the lower middle, three gold grade stars in a row above it, the white home
+  // button below, and the board dimmed behind.
+  auto colourAt = [&](float fx, float fy) { return png.at(static_cast<int>(fx * kWidth), static_cast<int>(fy * kHeight)); };
+  auto bytes = [](eng::Color c) { return std::array<int, 3>{toByte(c.r), toByte(c.g), toByte(c.b)}; };
+  const std::array<int, 3> gold = bytes(scene::kit::kGold);
+  struct Place {
+    const char* what;
+    float fx, fy;
+    std::array<int, 3> rgb;
+    int tolerance;
+  };
+  const Place places[] = {
+      {"CONTINUE, left end", 0.204f, 0.758f, gold, 6},
+      {"CONTINUE, right end", 0.796f, 0.758f, gold, 6},
+      {"CONTINUE, above the caption", 0.5f, 0.729f, gold, 6},
+      {"middle star", 0.5f, 0.469f, {255, 217, 100}, 40},
+      {"left star", 0.259f, 0.505f, {255, 214, 93}, 40},
+      {"right star", 0.741f, 0.505f, {255, 214, 93}, 40},
+      {"home button", 0.5f, 0.880f, {255, 255, 255}, 6},
+      {"dimmed board under the stars", 0.5f, 0.646f, {17, 16, 49}, 24},
+      {"dimmed board at the bottom", 0.5f, 0.938f, {17, 16, 49}, 24},
+  };
+  for (const Place& p : places) {
+    const uint8_t* px = colourAt(p.fx, p.fy);
+    EXPECT_LE(distance(px, p.rgb[0], p.rgb[1], p.rgb[2]), p.tolerance)
+        << p.what << ": " << int(px[0]) << " " << int(px[1]) << " " << int(px[2]);
+  }
+
+  std::string events = readFile(dir_ / "data" / "events.log");
+  EXPECT_NE(events.find("\"name\":\"try\",\"valueToSum\":1,\"parameters\":{\"retention\":0,\"stage\":1}"),
+            std::string::npos)
+      << events;
+  // The grade is the balls left at the clear, as the solver's run on the headless scene found.
+  const std::string cleared = "\"name\":\"clear\",\"valueToSum\":1,\"parameters\":{\"retention\":0,\"stage\":1,"
+                              "\"starcount\":" + std::to_string(std::max(plan.grade, 1)) + "}";
+  EXPECT_NE(events.find(cleared), std::string::npos) << events;
+  // Back from the background the analytics service reports the app active again.
+  EXPECT_EQ(countOf(events, "{\"type\":\"activateApp\"}"), 2) << events;
+}
+
+// Without a display the program and `make play` name the headless programs; no video-system
+// error reaches the player. (No virtual display needed.)
+TEST(DesktopNoDisplay, SaysSoAndNamesTheHeadlessPrograms) {
+  const std::string env = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ";
+  Ran app = runCommand(env + quoted(LUMEN_DESKTOP_APP) + " --frames 5");
+  EXPECT_EQ(app.code, 3) << app.output;
+  Ran play = runCommand(env + "bash " + quoted(LUMEN_PLAY_SCRIPT) + " " + quoted(LUMEN_BUILD_DIR));
+  EXPECT_EQ(play.code, 0) << play.output;
+  for (const Ran* r : {&app, &play}) {
+    EXPECT_NE(r->output.find("lumenshot-headless"), std::string::npos) << r->output;
+    EXPECT_NE(r->output.find("lumenshot-stage"), std::string::npos) << r->output;
+    EXPECT_NE(r->output.find("no display"), std::string::npos) << r->output;
+    EXPECT_EQ(r->output.find("SDL"), std::string::npos) << r->output;
+  }
+  Ran probe = runCommand(env + quoted(LUMEN_DESKTOP_APP) + " --probe-display");
+  EXPECT_EQ(probe.code, 3);
+  EXPECT_TRUE(probe.output.empty()) << probe.output;
+}
+
+}  // namespace
