@@ -41,6 +41,15 @@ const eng::Template& templateOf(const StageLoader& t, objType kind) {
 }
 
 bool holds(const eng::GameObject& piece, eng::Vec2 at) {
+  eng::Vec2 c, half;
+  if (!pieceBounds(piece, c, half)) return false;
+  const eng::Vec2 p = piece.transform().inverseTransformPoint(at);
+  return std::abs(p.x - c.x) <= half.x && std::abs(p.y - c.y) <= half.y;
+}
+
+}  // namespace
+
+bool pieceBounds(const eng::GameObject& piece, eng::Vec2& centre, eng::Vec2& half) {
   const auto* shape = piece.GetComponent<eng::Collider2D>();
   if (!shape) return false;
   eng::Vec2 pts[eng::Collider2D::kMaxLocalVertices];
@@ -52,14 +61,22 @@ bool holds(const eng::GameObject& piece, eng::Vec2 at) {
     lo = {std::min(lo.x, pts[i].x), std::min(lo.y, pts[i].y)};
     hi = {std::max(hi.x, pts[i].x), std::max(hi.y, pts[i].y)};
   }
-  const eng::Vec2 c = (lo + hi) * 0.5f;
-  const float hx = std::max((hi.x - lo.x) * 0.5f + radius, kMinPickHalfSize);
-  const float hy = std::max((hi.y - lo.y) * 0.5f + radius, kMinPickHalfSize);
-  const eng::Vec2 p = piece.transform().inverseTransformPoint(at);
-  return std::abs(p.x - c.x) <= hx && std::abs(p.y - c.y) <= hy;
+  centre = (lo + hi) * 0.5f;
+  half = {std::max((hi.x - lo.x) * 0.5f + radius, kMinPickHalfSize),
+          std::max((hi.y - lo.y) * 0.5f + radius, kMinPickHalfSize)};
+  return true;
 }
 
-}  // namespace
+eng::GameObject* duplicatePiece(eng::World& world, const StageLoader& templates, const eng::GameObject& piece,
+                                eng::Vec2 at) {
+  PieceProps props;
+  if (!readProps(piece, props) || !piece.parent()) return nullptr;
+  eng::GameObject& copy = addPiece(world, templates, *piece.parent(), props.kind, at);
+  copy.transform().setLocalRotationZ(piece.transform().localRotationZ());
+  copy.transform().setLocalScale(piece.transform().localScale());
+  applyProps(copy, props);
+  return &copy;
+}
 
 eng::GameObject& addPiece(eng::World& world, const StageLoader& templates, eng::GameObject& root, objType kind,
                           eng::Vec2 at) {

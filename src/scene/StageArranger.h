@@ -37,6 +37,12 @@ eng::GameObject& addPiece(eng::World& world, const StageLoader& templates, eng::
 // The shown piece whose shape's bounds (in its own space) hold the world point, the latest
 // child first; nullptr when none.
 eng::GameObject* pieceAt(const eng::GameObject& root, eng::Vec2 at);
+// The piece's pick box in its own space (its shape's bounds, at least a finger's size); false
+// when it has no shape.
+bool pieceBounds(const eng::GameObject& piece, eng::Vec2& centre, eng::Vec2& half);
+// A copy of the piece (kind, data, rotation, scale) at `at`, last child of its root.
+eng::GameObject* duplicatePiece(eng::World& world, const StageLoader& templates, const eng::GameObject& piece,
+                                eng::Vec2 at);
 // False for an object without a kind marker (a hint arrow).
 bool readProps(const eng::GameObject& piece, PieceProps& out);
 // Sets the fields that apply to the piece's kind and repaints it; pairs keys and cages again.

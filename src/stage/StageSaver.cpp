@@ -53,8 +53,14 @@ std::string StageSaver::StagePath(int32_t number) { return "Saves/stage" + std::
 
 bool StageSaver::Save() { return SaveStageData(); }
 
+// The test plays the catalogue's stage of that number; a new number has none yet, and building
+// it would only empty the board.
 bool StageSaver::Test() {
   if (!SaveStageData()) return false;
+  if (!stageList || StageNum < 0 || StageNum >= stageList->GetStageCount()) {
+    eng::log::error("editor: saved, but the catalogue has no stage ", StageNum, " to test");
+    return false;
+  }
   stageLoader->StageNum = StageNum;
   stageLoader->LoadStage();
   return true;

@@ -281,6 +281,19 @@ TEST_F(EditorFixture, TestSavesThenBuildsTheCatalogueStage) {
   EXPECT_EQ(ed().board().stageSetter->lightList.size(), 2u);  // catalogue stage 1's bulbs
 }
 
+TEST_F(EditorFixture, TestOfANumberBeyondTheCatalogueSavesAndLeavesTheBoard) {
+  open(twoStages(), 9);
+  ed().modeManager().OnClickEdit();
+  place(ed(), objType::batery, {0, 0});
+  eng::log::CaptureSink log;
+  ed().stageMaker().TestStage();
+  ed().step();
+  EXPECT_TRUE(saved(9));
+  EXPECT_TRUE(log.contains("no stage 9 to test"));
+  EXPECT_TRUE(ed().board().saveStage->activeSelf());
+  EXPECT_EQ(ed().rootPieces().size(), 1u);
+}
+
 // 10. A failed write loses nothing: a piece that cannot be saved, or a folder that cannot be
 //     written, leaves the older file whole; a good save replaces it completely.
 TEST_F(EditorFixture, FailedSaveLeavesTheOlderFileAndAGoodOneReplacesIt) {
