@@ -192,8 +192,8 @@ GameScene buildGameScene(eng::World& world, const GameSceneOptions& options) {
     eng::Vec2 centre{0, 0};  // the mask stays the clear screen's last child
     g.maskImgClear = &buildWipeMask(*g.clear.root, "MaskImgClear", art, {0.5f, 0.5f}, centre, kMenuWipeDiameter, kMenuColor);
   });
-  std::vector<eng::RectTransform*> scaled = inGameScaledButtons(g.inGame);
-  g.inGame.playCanvas->AddComponent<BtnScaleSetter>().btnList = scaled;
+  // On the menu canvas, which is shown at start, so the buttons are fitted at start.
+  g.mainCanvas->AddComponent<BtnScaleSetter>().btnList = inGameScaledButtons(g.inGame);
 
   if (g.menu.home.trans) BuildPromotionTile(world, g.menu.home.trans->gameObject(), *g.crossPromotion, kHomeTileSpot);
 

@@ -9,6 +9,7 @@
 void ResolutionSetter::Awake() { mainCam = eng::Camera::main(world()); }
 
 void ResolutionSetter::Start() {
+  if (!mainCam) mainCam = eng::Camera::main(world());  // a camera that awoke after this component
   if (!mainCam) throw std::logic_error("ResolutionSetter: the scene has no main camera");
   eng::Vec2 screen = eng::screenSizeOf(world());
   // Tallness: 1 on a 9:16 screen, above 1 on taller ones.

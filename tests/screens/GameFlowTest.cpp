@@ -328,3 +328,24 @@ TEST_F(Flow, StageOneShowsTheTutorialFingerUntilTheFirstTouch) {
 }
 
 }  // namespace
+
+namespace {
+
+// Fitted once at start from the screen: the wider view, the narrow-screen board zoom and the
+// smaller in-game buttons; aiming still lands where the finger is.
+TEST_F(Flow, OnATallPhoneTheViewWidensTheButtonsShrinkAndAimingStillHits) {
+  headless::GameHarnessOptions o;
+  o.width = 1080;
+  o.height = 2340;
+  start({oneShot(8)}, o);
+  const float x = (2340.0f / 2208) / (1080.0f / 1242);
+  EXPECT_NEAR(g().board.camera->orthographicSize(), 11.04f * x / 0.9f, 1e-3f);
+  const eng::Vec3 s = g().inGame.btnHome->transform().localScale();
+  EXPECT_NEAR(s.x, 1 / x, 1e-4f);  // before play was ever shown
+  press("BtnPlay");
+  seconds(0.4);
+  ASSERT_FALSE(game->throwAt(kStraightUp).empty());
+  EXPECT_TRUE(active(g().clear.root));
+}
+
+}  // namespace
