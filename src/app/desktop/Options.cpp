@@ -7,6 +7,7 @@ namespace desktop {
 
 const char* usageText() {
   return "usage: lumenshot [options]\n"
+         "       lumenshot --editor [editor options]   the stage editor (lumenshot --editor --help)\n"
          "  --window WxH          window size in pixels (default: portrait, fitted to the display)\n"
          "  --data-dir DIR        keep progress and logs in DIR instead of the user's data folder\n"
          "  --input SCRIPT        replay fingers and clicks from a script (see src/app/desktop/InputScript.h)\n"

@@ -3,12 +3,14 @@
 // programs instead of failing with a video-system error.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "app/desktop/App.h"
+#include "app/desktop/EditorApp.h"
 #include "app/desktop/Options.h"
 
 namespace {
@@ -41,6 +43,16 @@ bool videoStarts() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The stage editor takes its own flags (EditorApp.h).
+  if (argc > 1 && std::string(argv[1]) == "--editor") {
+    std::vector<std::string> editorArgs(argv + 2, argv + argc);
+    const bool help = std::find(editorArgs.begin(), editorArgs.end(), "--help") != editorArgs.end();
+    if (!help && !displayNamed()) {
+      noDisplayMessage();
+      return desktop::kExitNoDisplay;
+    }
+    return desktop::runEditor(editorArgs);
+  }
   desktop::Options options;
   std::string error;
   if (!desktop::parseOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
