@@ -427,3 +427,28 @@ TEST(TweenClock, DefaultConstructedServiceFollowsTheWorldFrames) {
 }
 
 }  // namespace
+
+namespace tween_test {
+namespace {
+
+// An end action is game code: one that throws is logged, and the other tweens of the frame,
+// in sequences too, still finish and run theirs.
+TEST_F(TweenWorld, ThrowingEndActionIsLoggedAndTheFrameGoesOn) {
+  eng::log::CaptureSink sink;
+  Box a, b, c;
+  bool laterRan = false, sequenceRan = false;
+  tweens->to(a.getter(), a.setter(), 1.0f, 0.5f).onComplete([] { throw std::runtime_error("bad piece"); });
+  tweens->to(b.getter(), b.setter(), 1.0f, 0.5f).onComplete([&] { laterRan = true; });
+  eng::Sequence s = tweens->sequence();
+  s.append(tweens->to(c.getter(), c.setter(), 1.0f, 0.5f).onComplete([] { throw std::runtime_error("bad step"); }));
+  s.appendCallback([&] { sequenceRan = true; });
+  driver.step(8);
+  EXPECT_TRUE(laterRan);
+  EXPECT_TRUE(sequenceRan);
+  EXPECT_EQ(b.value, 1.0f);
+  EXPECT_TRUE(sink.contains("bad piece"));
+  EXPECT_TRUE(sink.contains("bad step"));
+}
+
+}  // namespace
+}  // namespace tween_test

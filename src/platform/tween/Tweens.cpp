@@ -184,12 +184,24 @@ void Tweens::end(Slot& s) {
   if (s.parent == kNone) dead_.push_back(s.self);
 }
 
+// End actions are game code: what one throws is logged like a failed component callback, and
+// the frame (and every other tween) goes on.
+static void runEndAction(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const std::exception& e) {
+    log::error("tween end action failed: ", e.what());
+  } catch (...) {
+    log::error("tween end action failed: unknown exception");
+  }
+}
+
 // Ends a tween and runs its end action, which may do anything, so it runs last.
 void Tweens::finish(Slot& s) {
   std::function<void()> action = std::move(s.onComplete);
   s.onComplete = nullptr;
   end(s);
-  if (action) action();
+  if (action) runEndAction(action);
 }
 
 void Tweens::sweep() {
@@ -341,7 +353,7 @@ bool Tweens::playSteps(Slot& s, double within) {
     if (s.generation != generation) return false;
     if (!reached) continue;
     st.done = true;
-    if (child.onComplete) child.onComplete();
+    if (child.onComplete) runEndAction(child.onComplete);
     if (s.generation != generation) return false;
   }
   return true;
