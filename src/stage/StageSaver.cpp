@@ -168,6 +168,7 @@ void StageSaver::Check(const StageInfo& record) {
   lastFindings.clear();
   if (!checkStage) return;
   lastFindings = checkStage(StageFile::Write(record));
+  eng::log::info("editor: stage ", StageNum, " checked: ", lastFindings.size(), " findings");
   for (const std::string& f : lastFindings) eng::log::warn("editor: stage ", StageNum, ": ", f);
 }
 
