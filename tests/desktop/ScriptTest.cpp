@@ -33,12 +33,13 @@ TEST(InputScriptParse, EveryCommandWithCommentsAndBlankLines) {
       "until ClearUI 900\n"
       "until BtnPlay\n"
       "background 30\n"
+      "resize 700 900\n"
       "screenshot out/clear screen.png\n"
       "quit\n";
   std::vector<ScriptStep> steps;
   std::string error;
   ASSERT_TRUE(desktop::parseInputScript(text, steps, error)) << error;
-  ASSERT_EQ(steps.size(), 12u);
+  ASSERT_EQ(steps.size(), 13u);
   EXPECT_EQ(steps[0].op, ScriptOp::Wait);
   EXPECT_EQ(steps[0].frames, 12);
   EXPECT_EQ(steps[0].line, 3);
@@ -52,8 +53,10 @@ TEST(InputScriptParse, EveryCommandWithCommentsAndBlankLines) {
   EXPECT_EQ(steps[7].frames, 900);
   EXPECT_EQ(steps[8].frames, 600);  // the default patience
   EXPECT_EQ(steps[9].op, ScriptOp::Background);
-  EXPECT_EQ(steps[10].text, "out/clear screen.png");
-  EXPECT_EQ(steps[11].op, ScriptOp::Quit);
+  EXPECT_EQ(steps[10].op, ScriptOp::Resize);
+  EXPECT_FLOAT_EQ(steps[10].a.x, 700);
+  EXPECT_EQ(steps[11].text, "out/clear screen.png");
+  EXPECT_EQ(steps[12].op, ScriptOp::Quit);
 }
 
 TEST(InputScriptParse, BadLinesNameTheLineAndTheCommand) {
@@ -77,6 +80,8 @@ TEST(InputScriptParse, BadLinesNameTheLineAndTheCommand) {
       {"until ClearUI soon", "line 1: until"},
       {"screenshot", "line 1: screenshot expects a file name"},
       {"quit now", "line 1: quit"},
+      {"resize 10 900", "line 1: resize"},
+      {"resize 700.5 900", "line 1: resize"},
   };
   for (const Case& c : cases) {
     std::vector<ScriptStep> steps;
@@ -134,6 +139,7 @@ struct Hands : desktop::ScriptHands {
   }
   bool shown(std::string_view name) const override { return name == shownName && frame >= shownFrom; }
   void background(int frames) override { log.push_back(std::to_string(frame) + " background " + std::to_string(frames)); }
+  void resize(int w, int h) override { log.push_back(std::to_string(frame) + " resize " + std::to_string(w) + "x" + std::to_string(h)); }
   void requestScreenshot(const std::string& f) override { log.push_back(std::to_string(frame) + " shot " + f); }
   void requestQuit() override { log.push_back(std::to_string(frame) + " quit"); }
 };
@@ -159,6 +165,7 @@ TEST(InputScriptRun, EachStepLandsInItsFrame) {
       "wait 2\n"
       "drag 0 2208 100 2108 2\n"
       "screenshot a.png\n"
+      "resize 700 900\n"
       "click Next\n"
       "quit\n"
       "tap 5 5\n");
@@ -170,7 +177,8 @@ TEST(InputScriptRun, EachStepLandsInItsFrame) {
       "3 down 0,0",                        // two frames of wait, then the drag starts
       "4 move 50,50",    "5 move 100,100", // gliding over two frames
       "7 up 100,100",                      // one frame held at the end, then lifted
-      "7 shot a.png",    "7 down 600,400", // steps that do not wait run in the same frame
+      "7 shot a.png",    "7 resize 700x900", // steps that do not wait run in the same frame
+      "7 down 600,400",
       "8 up 600,400",    "8 quit",         // nothing after quit
   };
   EXPECT_EQ(h.log, expect);

@@ -9,6 +9,7 @@
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -121,6 +122,39 @@ class DesktopWindow : public ::testing::Test {
   fs::path dir_;
 };
 
+// Mean and count of pixels far off between the window's picture and the software renderer's.
+struct Likeness {
+  double mean = 0;
+  int far = 0;
+};
+Likeness likeness(const Png& a, const Png& b) {
+  Likeness l;
+  for (int y = 0; y < a.height; ++y)
+    for (int x = 0; x < a.width; ++x) {
+      int d = distance(a.at(x, y), b.at(x, y)[0], b.at(x, y)[1], b.at(x, y)[2]);
+      l.mean += d;
+      if (d > 40) ++l.far;
+    }
+  l.mean /= a.width * a.height;
+  return l;
+}
+
+// Bright pixels within 3 pixels of the segment from a to b (window pixels, y down).
+int brightNear(const Png& png, eng::Vec2 a, eng::Vec2 b) {
+  int n = 0;
+  eng::Vec2 d = b - a;
+  float len2 = eng::dot(d, d);
+  for (int y = 0; y < png.height; ++y)
+    for (int x = 0; x < png.width; ++x) {
+      eng::Vec2 p{x + 0.5f, y + 0.5f};
+      float t = std::clamp(eng::dot(p - a, d) / len2, 0.0f, 1.0f);
+      eng::Vec2 off = p - (a + d * t);
+      const uint8_t* px = png.at(x, y);
+      if (eng::dot(off, off) <= 9 && px[0] > 200 && px[1] > 200 && px[2] > 200) ++n;
+    }
+  return n;
+}
+
 TEST_F(DesktopWindow, PlaysTheFirstStageToItsClearScreen) {
   // The first shipped stage and throws that clear it, worked out by the stage tool's solver.
   std::vector<stageUserDataStruct> shipped = ShippedCatalogue();
@@ -129,48 +163,67 @@ TEST_F(DesktopWindow, PlaysTheFirstStageToItsClearScreen) {
   StageFile::Read(shipped.front().stageInfo, info);
   stagetool::StageSolution plan = stagetool::solveStage(shipped.front().stageInfo);
   ASSERT_TRUE(plan.solved) << plan.problem;
+  ASSERT_FALSE(plan.throws.empty());
   const eng::Vec2 slot = info.spawnPos.xy() + eng::Vec2{BallSpawner::kLaunchSlot.x, BallSpawner::kLaunchSlot.y};
 
   // Kept in the test folder to be looked at, as the other screenshot tests do.
   fs::create_directories("screenshots/desktop");
-  fs::path shot = fs::absolute("screenshots/desktop/clear.png");
+  auto shotOf = [](const char* name) { return fs::absolute(std::string("screenshots/desktop/") + name + ".png"); };
   std::string script =
       "until BtnPlay 600\n"
       "wait 10\n"
+      "screenshot " + shotOf("home").string() + "\n"
       "background 20   # sent away from the home screen and back\n"
       "wait 10\n"
+      "click BtnStageSelect\n"
+      "wait 40\n"
+      "screenshot " + shotOf("select").string() + "   # the chapters scroll under a mask\n"
+      "click BtnBack\n"
+      "wait 40\n"
       "click BtnPlay\n"
       "wait 60\n";
   for (size_t i = 0; i < plan.throws.size(); ++i) {
-    script += "drag " + refPoint(slot) + " " + refPoint(plan.throws[i].aim) + " 12\n";
+    const std::string from = refPoint(slot), to = refPoint(plan.throws[i].aim);
+    if (i == 0) {  // the first throw held long enough to see its guide line
+      script += "down " + from + "\nwait 2\nmove " + to + "\nwait 3\nscreenshot " + shotOf("aim").string() +
+                "\nwait 1\nup " + to + "\n";
+    } else {
+      script += "drag " + from + " " + to + " 12\n";
+    }
     if (i + 1 < plan.throws.size()) script += "wait 300\n";  // the flight, and the next ball gliding in
   }
-  script += "until ClearUI 900\nwait 180\nscreenshot " + shot.string() + "\nquit\n";
+  script += "until ClearUI 900\nwait 180\nscreenshot " + shotOf("clear").string() + "\nquit\n";
 
   Ran r = window(script, "--compare-software");
   ASSERT_EQ(r.code, 0) << r.output;
   EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
 
-  Png png, software;
-  ASSERT_TRUE(png.load(shot)) << r.output;
-  ASSERT_TRUE(software.load(fs::absolute("screenshots/desktop/clear.software.png")));
-  ASSERT_EQ(png.width, kWidth);
-  ASSERT_EQ(png.height, kHeight);
+  // Each frame as the software renderer draws the same list: the same picture within the
+  // rounding of blends and sampling, and soft mask edges where the stencil's are hard.
+  for (const char* name : {"home", "select", "aim", "clear"}) {
+    Png window, software;
+    ASSERT_TRUE(window.load(shotOf(name))) << name << "\n" << r.output;
+    ASSERT_TRUE(software.load(fs::absolute(std::string("screenshots/desktop/") + name + ".software.png"))) << name;
+    ASSERT_EQ(window.width, kWidth);
+    ASSERT_EQ(window.height, kHeight);
+    ASSERT_EQ(software.width, kWidth);
+    Likeness l = likeness(window, software);
+    EXPECT_LT(l.mean, 1.5) << name;
+    EXPECT_LT(l.far, kWidth * kHeight / 200) << name << ": pixels far from the software picture";
+  }
 
-  // The window draws the frame as the software renderer does: same picture within rounding
-  // of the blend and the sampling.
-  ASSERT_EQ(software.width, kWidth);
-  double sum = 0;
-  int off = 0;
-  for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < kWidth; ++x) {
-      int d = distance(png.at(x, y), software.at(x, y)[0], software.at(x, y)[1], software.at(x, y)[2]);
-      sum += d;
-      if (d > 40) ++off;
-    }
-  EXPECT_LT(sum / (kWidth * kHeight), 1.5);
-  EXPECT_LT(off, kWidth * kHeight / 200) << "pixels far from the software picture";
+  // The guide line: dots along the first segment from the ball towards the aim, in the window.
+  Png aim;
+  ASSERT_TRUE(aim.load(shotOf("aim")));
+  auto toWindow = [](eng::Vec2 w) {
+    return eng::Vec2{(621.0f + 100.0f * w.x) * kWidth / 1242.0f, (1104.0f - 100.0f * w.y) * kHeight / 2208.0f};
+  };
+  eng::Vec2 dir = (plan.throws[0].aim - slot).normalized();
+  EXPECT_GT(brightNear(aim, toWindow(slot + dir * 0.9f), toWindow(slot + dir * 3.0f)), 12)  // past the ball's glow
+      << "no guide line between the ball and the aim";
 
+  Png png;
+  ASSERT_TRUE(png.load(shotOf("clear")));
   // The clear screen, at places of its layout (fractions of the window): the gold CONTINUE
   // capsule across the lower middle, three gold grade stars in a row above it, the white home
   // button below, and the board dimmed behind.

@@ -22,6 +22,7 @@
 #include "play/BallSpawner.h"
 #include "scene/AccessReport.h"
 #include "scene/GameScene.h"
+#include "scene/MenuKit.h"
 #include "services/FacebookManager.h"
 
 namespace desktop {
@@ -42,8 +43,8 @@ struct Cue {
   eng::Color color;
 };
 Cue cueOf(eng::HapticType t) {
-  if (t == eng::HapticType::Success) return {0.22, 0.018f, {1.0f, 0.84f, 0.45f, 0.85f}};
-  return {0.12, 0.010f, {0.80f, 0.92f, 1.0f, 0.75f}};
+  if (t == eng::HapticType::Success) return {0.22, 0.030f, {1.0f, 0.84f, 0.45f, 0.55f}};
+  return {0.12, 0.020f, {0.80f, 0.92f, 1.0f, 0.45f}};
 }
 
 double msBetween(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
@@ -90,6 +91,22 @@ bool hasCaption(const eng::GameObject& o, std::string_view label) {
   for (const auto& ch : o.children())
     if (ch->activeSelf() && hasCaption(*ch, label)) return true;
   return false;
+}
+
+// The game's ball, gold, as the window's icon.
+void setWindowIcon(SDL_Window* window) {
+  eng::PicturePtr ball = eng::pictures::circle(64);
+  std::vector<uint8_t> px = ball->pixels();
+  const eng::Color gold = scene::kit::kGold;
+  for (size_t i = 0; i < px.size(); i += 4) {
+    px[i] = static_cast<uint8_t>(gold.r * 255), px[i + 1] = static_cast<uint8_t>(gold.g * 255);
+    px[i + 2] = static_cast<uint8_t>(gold.b * 255);
+  }
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), ball->width(), ball->height(), 32,
+                                                         ball->width() * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!icon) return;
+  SDL_SetWindowIcon(window, icon);
+  SDL_FreeSurface(icon);
 }
 
 std::string softwareShotName(const std::string& file) {
@@ -151,6 +168,7 @@ bool App::openWindow() {
     return false;
   }
   SDL_SetWindowMinimumSize(window_, 180, 320);
+  setWindowIcon(window_);
   Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (options_.fast ? 0 : SDL_RENDERER_PRESENTVSYNC);
   sdl_ = SDL_CreateRenderer(window_, -1, flags);
   if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
@@ -377,7 +395,7 @@ void App::drawPaused() {
   const float big = s.y * 0.05f, small = s.y * 0.022f;
   overlay_.text(list_, "PAUSED", (s.x - overlay_.measure("PAUSED", big, eng::FontStyle::Bold)) / 2, s.y * 0.42f, big,
                 eng::Color::white(), eng::FontStyle::Bold);
-  const char* hint = "click the window to go on";
+  const char* hint = "click to resume";
   overlay_.text(list_, hint, (s.x - overlay_.measure(hint, small)) / 2, s.y * 0.42f + big * 1.6f, small,
                 {1, 1, 1, 0.75f});
   renderer_->draw(list_);
@@ -399,7 +417,7 @@ void App::addOverlay() {
     if (age < cue.seconds) {
       eng::Color c = cue.color;
       c.a *= static_cast<float>(1.0 - age / cue.seconds);
-      overlay_.edge(list_, std::max(2.0f, s.x * cue.thickness), c);
+      overlay_.edgeGlow(list_, std::max(4.0f, s.x * cue.thickness), c);
     } else {
       cueStart_ = -1;
     }
@@ -411,12 +429,14 @@ void App::addOverlay() {
   std::snprintf(readout_[1], sizeof readout_[1], "work  %.2f ms  p99 %.2f", work.median, work.p99);
   std::snprintf(readout_[2], sizeof readout_[2], "%zu quads  %zu textures  masks %d%s", list_.commands.size(),
                 renderer_->textureCount(), list_.maxStencilDepth, renderer_->softwareOnly() ? "  software" : "");
-  const float size = std::max(12.0f, s.y * 0.015f), pad = size * 0.5f, lineH = size * 1.35f;
+  // Bottom-left, where neither the menus nor the board put anything to touch.
+  const float size = std::max(11.0f, s.y * 0.013f), pad = size * 0.5f, lineH = size * 1.35f;
   float width = 0;
   for (const char* line : readout_) width = std::max(width, overlay_.measure(line, size));
-  overlay_.rect(list_, pad, pad, width + 2 * pad, 3 * lineH + pad, {0, 0, 0, 0.6f});
+  const float top = s.y - pad - (3 * lineH + pad);
+  overlay_.rect(list_, pad, top, width + 2 * pad, 3 * lineH + pad, {0, 0, 0, 0.55f});
   for (int i = 0; i < 3; ++i)
-    overlay_.text(list_, readout_[i], 2 * pad, pad + pad * 0.5f + i * lineH, size, {0.7f, 1.0f, 0.7f, 1.0f});
+    overlay_.text(list_, readout_[i], 2 * pad, top + pad * 0.4f + i * lineH, size, {0.7f, 1.0f, 0.7f, 1.0f});
 }
 
 bool App::capture(const std::string& file) {
@@ -593,6 +613,11 @@ std::optional<eng::Vec2> App::buttonCentre(std::string_view name) const {
     return eng::uiToScreen(o).apply(eng::uiRect(o).center());
   }
   return std::nullopt;
+}
+
+void App::resize(int width, int height) {
+  SDL_SetWindowSize(window_, width, height);
+  syncScreenSize();  // the size event may come later; the game sees the new size from this frame
 }
 
 bool App::shown(std::string_view objectName) const {

@@ -98,6 +98,7 @@ class App final : private ScriptHands {
   std::optional<eng::Vec2> buttonCentre(std::string_view name) const override;
   bool shown(std::string_view objectName) const override;
   void background(int frames) override { pendingBackground_ = frames; }
+  void resize(int width, int height) override;
   void requestScreenshot(const std::string& file) override { pendingShots_.push_back(file); }
   void requestQuit() override { quit_ = true; }
 

@@ -53,7 +53,8 @@ struct Verb {
 constexpr Verb kVerbs[] = {{"wait", ScriptOp::Wait},   {"down", ScriptOp::Down},   {"move", ScriptOp::Move},
                            {"up", ScriptOp::Up},       {"tap", ScriptOp::Tap},     {"drag", ScriptOp::Drag},
                            {"click", ScriptOp::Click}, {"until", ScriptOp::Until}, {"background", ScriptOp::Background},
-                           {"screenshot", ScriptOp::Screenshot}, {"quit", ScriptOp::Quit}};
+                           {"resize", ScriptOp::Resize},       {"screenshot", ScriptOp::Screenshot},
+                           {"quit", ScriptOp::Quit}};
 
 // Fills s from the words after the verb; an empty string when they fit, else why not.
 std::string parseArgs(ScriptStep& s, std::string_view rest) {
@@ -74,6 +75,12 @@ std::string parseArgs(ScriptStep& s, std::string_view rest) {
       if (!numbers(rest, v, 5) || v[4] < 1 || v[4] != static_cast<float>(static_cast<int>(v[4])))
         return "expects X1 Y1 X2 Y2 FRAMES (FRAMES a whole number, at least 1)";
       s.a = {v[0], v[1]}, s.b = {v[2], v[3]}, s.frames = static_cast<int>(v[4]);
+      return "";
+    case ScriptOp::Resize:
+      if (!numbers(rest, v, 2) || v[0] < 64 || v[1] < 64 || v[0] > 16384 || v[1] > 16384 ||
+          v[0] != static_cast<float>(static_cast<int>(v[0])) || v[1] != static_cast<float>(static_cast<int>(v[1])))
+        return "expects a window size in whole pixels, 64 to 16384: W H";
+      s.a = {v[0], v[1]};
       return "";
     case ScriptOp::Click:
     case ScriptOp::Screenshot:
@@ -209,6 +216,7 @@ bool ScriptRunner::run(const ScriptStep& s, ScriptHands& hands) {
         return false;  // the frames in the background do not count as the script's
       }
       return true;
+    case ScriptOp::Resize: hands.resize(static_cast<int>(s.a.x), static_cast<int>(s.a.y)); return true;
     case ScriptOp::Screenshot: hands.requestScreenshot(s.text); return true;
     case ScriptOp::Quit:
       hands.requestQuit();

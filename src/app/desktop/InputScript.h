@@ -16,6 +16,7 @@
 //                           (default 600); fails when it never shows
 //   background N            the window loses focus for N frames, as a phone app sent to the
 //                           background (the game pauses), then gets it back
+//   resize W H              the window is resized to W x H (as a person dragging its corner)
 //   screenshot FILE         write what the window shows at the end of this frame
 //   quit                    close the window at the end of this frame
 //
@@ -39,7 +40,7 @@ constexpr eng::Vec2 kReferenceScreen{1242, 2208};
 // Reference pixel (top-left origin, y down) to a screen point of the window (bottom-left, y up).
 eng::Vec2 screenPointFromReference(eng::Vec2 reference, eng::Vec2 screen);
 
-enum class ScriptOp { Wait, Down, Move, Up, Tap, Drag, Click, Until, Background, Screenshot, Quit };
+enum class ScriptOp { Wait, Down, Move, Up, Tap, Drag, Click, Until, Background, Resize, Screenshot, Quit };
 
 struct ScriptStep {
   ScriptOp op = ScriptOp::Wait;
@@ -66,6 +67,7 @@ class ScriptHands {
   virtual bool shown(std::string_view objectName) const = 0;
   // Paused from the end of this frame for `frames` frames, then resumed.
   virtual void background(int frames) = 0;
+  virtual void resize(int width, int height) = 0;
   virtual void requestScreenshot(const std::string& file) = 0;
   virtual void requestQuit() = 0;
 };

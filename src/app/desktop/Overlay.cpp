@@ -23,12 +23,17 @@ void Overlay::rect(eng::DrawList& list, float x, float y, float w, float h, eng:
   push(list, nullptr, q, c);
 }
 
-void Overlay::edge(eng::DrawList& list, float t, eng::Color c) {
-  const float w = list.screen.x, h = list.screen.y;
-  rect(list, 0, 0, w, t, c);
-  rect(list, 0, h - t, w, t, c);
-  rect(list, 0, t, t, h - 2 * t, c);
-  rect(list, w - t, t, t, h - 2 * t, c);
+void Overlay::edgeGlow(eng::DrawList& list, float t, eng::Color c, int bands) {
+  const float w = list.screen.x, h = list.screen.y, b = t / static_cast<float>(bands);
+  for (int i = 0; i < bands; ++i) {
+    const float in = b * static_cast<float>(i);
+    eng::Color ci = c;
+    ci.a *= 1.0f - static_cast<float>(i) / static_cast<float>(bands);
+    rect(list, in, in, w - 2 * in, b, ci);
+    rect(list, in, h - in - b, w - 2 * in, b, ci);
+    rect(list, in, in + b, b, h - 2 * in - 2 * b, ci);
+    rect(list, w - in - b, in + b, b, h - 2 * in - 2 * b, ci);
+  }
 }
 
 float Overlay::measure(std::string_view s, float size, eng::FontStyle style) { return fonts_.measure(s, size, style); }

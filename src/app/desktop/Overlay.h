@@ -16,8 +16,8 @@ class Overlay {
 
   // Raster pixels of list.screen (top-left origin, y down).
   void rect(eng::DrawList& list, float x, float y, float w, float h, eng::Color c);
-  // A frame of thickness t just inside the screen's edges.
-  void edge(eng::DrawList& list, float t, eng::Color c);
+  // A glow along the edges, t deep, fading inwards over `bands` steps.
+  void edgeGlow(eng::DrawList& list, float t, eng::Color c, int bands = 6);
   // One line of text with its top-left corner at (x, y), size its em height in pixels.
   // Returns the width drawn.
   float text(eng::DrawList& list, std::string_view s, float x, float y, float size, eng::Color c,
