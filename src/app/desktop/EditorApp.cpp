@@ -176,8 +176,7 @@ class EditorApp final : private ScriptHands {
   std::optional<eng::Vec2> buttonCentre(std::string_view name) const override;
   bool shown(std::string_view objectName) const override;
   void background(int) override {}
-  // The window script's resize (no override keyword: older script headers lack it).
-  void resize(int width, int height) { SDL_SetWindowSize(window_, width, height); }
+  void resize(int width, int height) override { SDL_SetWindowSize(window_, width, height); }
   void requestScreenshot(const std::string& file) override { pendingShots_.push_back(file); }
   void requestQuit() override { quit_ = true; }
 

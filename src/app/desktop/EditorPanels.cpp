@@ -214,6 +214,7 @@ void EditorPanels::palettePanel(const BoardView& view) {
     if (command(kKinds[i].label, nullptr)) {
       eng::GameObject& piece = scene::addPiece(ed_.world(), loader, root, kKinds[i].kind, {0, 0});
       selected_ = &piece;
+      status_ = std::string("added a ") + kKinds[i].label + " at the centre";
       setTool(Tool::Arrange);
     }
   }
@@ -337,9 +338,10 @@ void EditorPanels::commandsPanel() {
   ImGui::PushItemWidth(110);
   ImGui::InputInt("saveStageNum", &maker.saveStageNum);
   ImGui::InputInt("loadStageNum", &maker.loadStageNum);
+  ImGui::InputInt("StageNum (saver)", &saver.StageNum);
   ImGui::PopItemWidth();
   maker.loadStageNum = std::clamp(maker.loadStageNum, 0, std::max(count - 1, 0));
-  ImGui::TextDisabled("builder: index %d of %d   saver: StageNum %d", loader.StageNum, count, saver.StageNum);
+  ImGui::TextDisabled("the builder is at catalogue index %d of %d", loader.StageNum, count);
 
   const bool savePanel = ed_.editor().savePanel->activeInHierarchy();
   ImGui::Separator();
@@ -410,7 +412,7 @@ void EditorPanels::commandsPanel() {
     ed_.board().stageRoot->SetActive(false);
     ed_.board().saveStage->SetActive(true);
   }
-  if (!status_.empty()) ImGui::TextWrapped("%s", status_.c_str());
+  if (!status_.empty()) ImGui::TextWrapped("last: %s", status_.c_str());
 }
 
 void EditorPanels::checksAndLog() {
