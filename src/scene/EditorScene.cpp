@@ -1,3 +1,4 @@
+// EditorScene: the editor's screens, mode switch and writer wired onto the board.
 #include "scene/EditorScene.h"
 
 #include "play/BallSpawner.h"

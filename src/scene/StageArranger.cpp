@@ -1,3 +1,4 @@
+// StageArranger: adding, picking, painting and pairing pieces under the editor's root.
 #include "scene/StageArranger.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// ModeManager: the two mode buttons and which judge hears of finished flights.
 #include "stage/ModeManager.h"
 
 #include "pieces/StageSetter.h"

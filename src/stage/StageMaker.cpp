@@ -1,3 +1,4 @@
+// StageMaker: the in-game start of a stage and the edit screen's commands.
 #include "stage/StageMaker.h"
 
 #include <memory>

@@ -1,3 +1,4 @@
+// StageSaver: the record built from the editor's root, the checks, the file written.
 #include "stage/StageSaver.h"
 
 #include <memory>

@@ -1,3 +1,4 @@
+// EditorApp: the editor's window, its frame loop, script hands and screenshots.
 #include "app/desktop/EditorApp.h"
 
 #include <SDL.h>

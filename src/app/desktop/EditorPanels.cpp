@@ -1,3 +1,4 @@
+// EditorPanels: the editor's ImGui panels and the board mouse tools.
 #include "app/desktop/EditorPanels.h"
 
 #include <SDL.h>
@@ -148,7 +149,7 @@ void EditorPanels::draw(const BoardView& view) {
   buttons_.clear();
   const scene::EditorScene& e = ed_.editor();
   if (e.selectCanvas->activeInHierarchy()) modePanel();
-  if (e.editCanvas->activeInHierarchy()) editPanels(view);
+  if (e.editCanvas->activeInHierarchy()) editPanels();
   if (e.playCanvas->activeInHierarchy()) playPanel();
   overlay(view);
 }
@@ -182,14 +183,14 @@ void EditorPanels::modePanel() {
   ImGui::End();
 }
 
-void EditorPanels::editPanels(const BoardView& view) {
-  palettePanel(view);
+void EditorPanels::editPanels() {
+  palettePanel();
   stagePanel();
 }
 
 // ---------------------------------------------------------------- left: palette and piece
 
-void EditorPanels::palettePanel(const BoardView& view) {
+void EditorPanels::palettePanel() {
   ImGuiIO& io = ImGui::GetIO();
   ImGui::SetNextWindowPos({8, 8});
   ImGui::SetNextWindowSizeConstraints({kSideWidth, 0}, {kSideWidth, io.DisplaySize.y - 16});
@@ -220,7 +221,6 @@ void EditorPanels::palettePanel(const BoardView& view) {
   }
   ImGui::Separator();
   propertiesPanel();
-  (void)view;
   ImGui::End();
 }
 
@@ -477,7 +477,8 @@ void EditorPanels::playPanel() {
 
 // ---------------------------------------------------------------- board overlay
 
-bool EditorPanels::handleAt(ImVec2 at, const BoardView& view, eng::Vec2& turnKnob, eng::Vec2& sizeKnob) const {
+// The turn knob sits above the pick box, the size knob at its lower right corner (world units).
+bool EditorPanels::knobs(eng::Vec2& turnKnob, eng::Vec2& sizeKnob) const {
   eng::GameObject* piece = selected();
   eng::Vec2 c, half;
   if (!piece || !scene::pieceBounds(*piece, c, half)) return false;
@@ -485,8 +486,6 @@ bool EditorPanels::handleAt(ImVec2 at, const BoardView& view, eng::Vec2& turnKno
   const eng::Vec2 s = t.lossyScale().xy();
   turnKnob = t.transformPoint({c.x, c.y + half.y + kKnobGap / std::max(std::fabs(s.y), 0.1f)});
   sizeKnob = t.transformPoint({c.x + half.x, c.y - half.y});
-  (void)at;
-  (void)view;
   return true;
 }
 
@@ -507,7 +506,7 @@ void EditorPanels::overlay(const BoardView& view) {
   const ImU32 outline = IM_COL32(120, 230, 255, 255);
   dl->AddPolyline(corners, 4, outline, ImDrawFlags_Closed, 2.0f);
   eng::Vec2 turn, size;
-  if (!handleAt({}, view, turn, size)) return;
+  if (!knobs(turn, size)) return;
   const ImVec2 top{(corners[2].x + corners[3].x) / 2, (corners[2].y + corners[3].y) / 2};
   const ImVec2 knob = view.worldToWindow(turn);
   dl->AddLine(top, knob, outline, 1.5f);
@@ -566,18 +565,18 @@ void EditorPanels::arrange(const BoardPointer& p, const BoardView& view) {
   }
   if (p.kind == BoardPointer::Kind::Down) {
     eng::Vec2 turn, size;
-    const bool knobs = p.button == 0 && handleAt(p.at, view, turn, size);
+    const bool onKnobs = p.button == 0 && knobs(turn, size);
     auto near = [&](eng::Vec2 w) {
       ImVec2 k = view.worldToWindow(w);
       return std::hypot(k.x - p.at.x, k.y - p.at.y) <= kKnobRadiusPx + 4;
     };
-    if (knobs && near(turn)) {
+    if (onKnobs && near(turn)) {
       drag_ = Drag::Turn;
       dragStartAngle_ = angleOf(at - piece->transform().position().xy());
       dragStartRotation_ = piece->transform().localRotationZ();
       return;
     }
-    if (knobs && near(size)) {
+    if (onKnobs && near(size)) {
       drag_ = Drag::Size;
       dragStartDistance_ = std::max(0.05f, (at - piece->transform().position().xy()).length());
       dragStartScale_ = piece->transform().localScale();
@@ -630,8 +629,7 @@ void EditorPanels::arrange(const BoardPointer& p, const BoardView& view) {
       ed_.board().launcher->transform().setPosition({to, 0});
       break;
     }
-    case Drag::None:
-    case Drag::UiOwned: break;
+    case Drag::None: break;
   }
 }
 

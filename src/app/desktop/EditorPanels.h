@@ -68,13 +68,13 @@ class EditorPanels {
   void setTool(Tool t);
 
  private:
-  enum class Drag { None, Move, Turn, Size, Launcher, UiOwned };
+  enum class Drag { None, Move, Turn, Size, Launcher };
 
   // Panels.
   void modePanel();
-  void editPanels(const BoardView& view);
+  void editPanels();
   void playPanel();
-  void palettePanel(const BoardView& view);
+  void palettePanel();
   void propertiesPanel();
   void stagePanel();
   void commandsPanel();
@@ -85,7 +85,7 @@ class EditorPanels {
   void arrange(const BoardPointer& p, const BoardView& view);
   void throwWith(const BoardPointer& p, const BoardView& view);
   void aim(const BoardPointer& p, const BoardView& view);
-  bool handleAt(ImVec2 at, const BoardView& view, eng::Vec2& turnKnob, eng::Vec2& sizeKnob) const;
+  bool knobs(eng::Vec2& turnKnob, eng::Vec2& sizeKnob) const;
   void nudgeSelected(eng::Vec2 by);
   void turnSelected(float degrees);
   void sizeSelected(float factor);

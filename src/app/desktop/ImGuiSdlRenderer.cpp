@@ -1,3 +1,4 @@
+// ImGuiSdlRenderer: ImGui draw lists through SDL_RenderGeometryRaw.
 #include "app/desktop/ImGuiSdlRenderer.h"
 
 #include <imgui.h>

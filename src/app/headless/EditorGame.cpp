@@ -1,3 +1,4 @@
+// EditorGame: the board game with the editor built onto it.
 #include "app/headless/EditorGame.h"
 
 #include "stage/ShippedStages.h"
