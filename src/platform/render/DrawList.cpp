@@ -14,6 +14,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextureImage.h"
+#include "platform/ui/UiKinds.h"
 #include "platform/ui/UiLayout.h"
 
 namespace eng {
@@ -101,12 +102,15 @@ struct Builder {
   uint32_t seq() const { return static_cast<uint32_t>(out.items.size()); }
 
   void collect(const GameObject& o) {
-    if (!o.activeInHierarchy() || o.GetComponent<Canvas>()) return;
+    if (!o.activeInHierarchy() || uiCanvasOf(o)) return;
     for (const auto& c : o.components()) {
       if (!c->isActiveAndEnabled()) continue;
-      if (auto* sr = dynamic_cast<const SpriteRenderer*>(c.get())) {
+      uint32_t k = uiKindsOf(*c);
+      if (k & uikind::kSpriteRenderer) {
+        auto* sr = static_cast<const SpriteRenderer*>(c.get());
         if (sr->sprite()) out.items.push_back({sr, sr->sortingOrder(), o.transform().position().z, seq(), false});
-      } else if (auto* ps = dynamic_cast<const ParticleSystem*>(c.get())) {
+      } else if (k & uikind::kParticleSystem) {
+        auto* ps = static_cast<const ParticleSystem*>(c.get());
         if (ps->particleCount() > 0)
           out.items.push_back({ps, ps->sortingOrder(), o.transform().position().z, seq(), true});
       }
@@ -279,8 +283,9 @@ struct Builder {
   }
 
   // Sprites and particles placed inside a canvas draw in its hierarchy order, in canvas units.
-  void canvasRenderers(const UiNode& n, const Component& c) {
-    if (auto* sr = dynamic_cast<const SpriteRenderer*>(&c)) {
+  void canvasRenderers(const UiNode& n, const Component& c, uint32_t k) {
+    if (k & uikind::kSpriteRenderer) {
+      auto* sr = static_cast<const SpriteRenderer*>(&c);
       if (!sr->sprite()) return;
       kind = DrawKind::Sprite;
       const Picture* pic = sr->sprite().get();
@@ -291,7 +296,8 @@ struct Builder {
              [&](const DrawQuad& q) {
                if (visible(q)) stamp(push(pic, q, sr->color()), StencilCompare::Equal);
              });
-    } else if (auto* ps = dynamic_cast<const ParticleSystem*>(&c)) {
+    } else if (k & uikind::kParticleSystem) {
+      auto* ps = static_cast<const ParticleSystem*>(&c);
       kind = DrawKind::Particle;
       size_t first = out.commands.size();
       particlesUi(*ps, n);
@@ -326,15 +332,17 @@ struct Builder {
     for (const auto& c : n.object->components()) {
       if (!c->isActiveAndEnabled()) continue;
       const Component* comp = c.get();
-      if (auto* im = dynamic_cast<const Image*>(comp)) {
+      uint32_t k = uiKindsOf(*comp);
+      if (k & uikind::kImage) {
+        auto* im = static_cast<const Image*>(comp);
         if (im->isMask() && !mask) mask = im;
         image(*im, n);
-      } else if (auto* t = dynamic_cast<const Text*>(comp)) {
-        text(*t, n);
-      } else if (auto* tex = dynamic_cast<const TextureImage*>(comp)) {
-        texture(*tex, n);
-      } else {
-        canvasRenderers(n, *comp);
+      } else if (k & uikind::kText) {
+        text(*static_cast<const Text*>(comp), n);
+      } else if (k & uikind::kTextureImage) {
+        texture(*static_cast<const TextureImage*>(comp), n);
+      } else if (k) {
+        canvasRenderers(n, *comp, k);
       }
     }
     if (mask) maskPush(*mask, n);
@@ -342,9 +350,10 @@ struct Builder {
   }
 
   void exit(const UiNode& n) {
-    for (const auto& c : n.object->components())
-      if (c->isActiveAndEnabled())
-        if (auto* im = dynamic_cast<const Image*>(c.get()); im && im->isMask()) return maskPop(*im, n);
+    for (const auto& c : n.object->components()) {
+      if (!c->isActiveAndEnabled() || !(uiKindsOf(*c) & uikind::kImage)) continue;
+      if (auto* im = static_cast<const Image*>(c.get()); im->isMask()) return maskPop(*im, n);
+    }
   }
 
   void canvasPass(const World& world) {

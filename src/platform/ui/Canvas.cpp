@@ -28,8 +28,9 @@ Affine2 Canvas::canvasToScreen(Vec2 screen) const {
   return Affine2::trs(screen * 0.5f, 0, {s, s});
 }
 
-void Canvas::syncLayout() {
-  Vec2 screen = screenSizeOf(world());
+void Canvas::syncLayout() { syncLayout(screenSizeOf(world())); }
+
+void Canvas::syncLayout(Vec2 screen) {
   float s = scaleFactor(screen);
   Transform& t = transform();
   t.setLocalPosition({screen * 0.5f, 0});

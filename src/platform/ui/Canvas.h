@@ -35,6 +35,7 @@ class Canvas : public Component {
 
   // Sets the canvas Transform (screen centre, scale factor) for the current screen.
   void syncLayout();
+  void syncLayout(Vec2 screen);
 
  private:
   Vec2 reference_{1242, 2208};

@@ -5,6 +5,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/UiKinds.h"
 
 namespace eng {
 
@@ -14,8 +15,9 @@ Vec2 mul(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
 
 Rect parentRectOf(const GameObject* parent) {
   if (!parent) return {};
-  if (const Canvas* c = parent->GetComponent<Canvas>()) return c->rect();
-  if (const RectTransform* r = parent->GetComponent<RectTransform>()) return r->rect();
+  UiParts p = uiPartsOf(*parent);
+  if (p.canvas) return p.canvas->rect();
+  if (p.rect) return p.rect->rect();
   return {};
 }
 
@@ -33,7 +35,7 @@ Rect RectTransform::rectIn(const Rect& p) const {
 }
 
 Rect RectTransform::rect() const {
-  if (const Canvas* c = gameObject().GetComponent<Canvas>()) return c->rect();
+  if (const Canvas* c = uiCanvasOf(gameObject())) return c->rect();
   return rectIn(parentRectOf(gameObject().parent()));
 }
 
@@ -54,8 +56,12 @@ Vec2 RectTransform::resolvedLocalPosition() const {
 }
 
 void RectTransform::syncLayout() {
-  if (gameObject().GetComponent<Canvas>()) return;  // the canvas drives its own placement
-  Vec2 offset = anchorReference(parentRectOf(gameObject().parent()));
+  if (uiCanvasOf(gameObject())) return;  // the canvas drives its own placement
+  syncLayout(parentRectOf(gameObject().parent()));
+}
+
+void RectTransform::syncLayout(const Rect& parentRect) {
+  Vec2 offset = anchorReference(parentRect);
   if (offset == syncedOffset_) return;
   Vec3 lp = transform().localPosition();
   transform().setLocalPosition({lp.xy() + (offset - syncedOffset_), lp.z});

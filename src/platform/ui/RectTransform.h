@@ -50,6 +50,9 @@ class RectTransform : public Component {
   // Brings the Transform's stored position in line with the current parent size (called by the
   // UI layout pass each frame, so Transform world positions are right).
   void syncLayout();
+  // The same against a parent rectangle the caller already has (the layout pass carries it
+  // down the tree instead of resolving every parent chain again).
+  void syncLayout(const Rect& parentRect);
 
   // Pure layout helpers for a parent rectangle (local to the parent's pivot).
   Vec2 anchorReference(const Rect& parentRect) const;

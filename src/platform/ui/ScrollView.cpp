@@ -8,6 +8,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/World.h"
+#include "platform/ui/UiKinds.h"
 #include "platform/ui/UiLayout.h"
 
 namespace eng {
@@ -17,7 +18,7 @@ constexpr float kRestSpeed = 1.0f;  // content units per second below which glid
 }
 
 RectTransform* ScrollView::viewport() const {
-  return viewport_ ? viewport_ : gameObject().GetComponent<RectTransform>();
+  return viewport_ ? viewport_ : uiRectTransformOf(gameObject());
 }
 
 Rect ScrollView::contentBounds() const {

@@ -8,6 +8,7 @@
 #include "platform/engine/Math.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiKinds.h"
 
 namespace eng {
 
@@ -42,7 +43,7 @@ template <class Enter, class Exit>
 void walk(const GameObject& o, const Affine2& parentM, const Rect& parentRect, Enter& enter, Exit& exit) {
   if (!o.activeSelf()) return;
   const Transform& t = o.transform();
-  const RectTransform* rt = o.GetComponent<RectTransform>();
+  const RectTransform* rt = uiRectTransformOf(o);
   Vec2 pos = rt ? rt->anchoredPosition() + rt->anchorReference(parentRect) : t.localPosition().xy();
   Vec3 s = t.localScale();
   UiNode node{&o, parentM * Affine2::trs(pos, t.localRotationZ(), {s.x, s.y}), rt ? rt->rectIn(parentRect) : Rect{}};

@@ -12,6 +12,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/UiKinds.h"
 #include "platform/ui/UiLayout.h"
 
 namespace eng {
@@ -24,14 +25,16 @@ struct MaskRect {
 };
 
 Graphic* activeGraphic(const GameObject& o) {
-  for (Graphic* g : o.GetComponents<Graphic>())
-    if (g->isActiveAndEnabled()) return g;
+  for (const auto& c : o.components())
+    if (c->isActiveAndEnabled() && (uiKindsOf(*c) & uikind::kGraphic)) return static_cast<Graphic*>(c.get());
   return nullptr;
 }
 
 const Image* activeMask(const GameObject& o) {
-  for (const Image* im : o.GetComponents<Image>())
-    if (im->isActiveAndEnabled() && im->isMask()) return im;
+  for (const auto& c : o.components()) {
+    if (!c->isActiveAndEnabled() || !(uiKindsOf(*c) & uikind::kImage)) continue;
+    if (const auto* im = static_cast<const Image*>(c.get()); im->isMask()) return im;
+  }
   return nullptr;
 }
 
@@ -48,10 +51,20 @@ bool maskAllows(const std::vector<MaskRect>& masks, Vec2 p, bool inverted) {
 
 bool invertible(const Affine2& m) { return std::fabs(m.a * m.d - m.b * m.c) > 1e-12f; }
 
-void sync(GameObject& o) {
-  if (Canvas* c = o.GetComponent<Canvas>()) c->syncLayout();
-  else if (RectTransform* r = o.GetComponent<RectTransform>()) r->syncLayout();
-  for (const auto& ch : o.children()) sync(*ch);
+// One pass down the tree, parents first, carrying each object's rectangle to its children, so
+// no object resolves its parent chain again (the pass stays linear in the number of objects).
+// Every object takes part, active or not, as a hidden panel must be in place when shown.
+void sync(GameObject& o, const Rect& parentRect, Vec2 screen) {
+  UiParts parts = uiPartsOf(o);
+  Rect rect;
+  if (parts.canvas) {
+    parts.canvas->syncLayout(screen);
+    rect = parts.canvas->rectFor(screen);
+  } else if (parts.rect) {
+    parts.rect->syncLayout(parentRect);
+    rect = parts.rect->rectIn(parentRect);
+  }
+  for (const auto& ch : o.children()) sync(*ch, rect, screen);
 }
 
 }  // namespace
@@ -85,7 +98,8 @@ UiHit UiSystem::raycast(Vec2 p) const {
           if (!invertible(n.toScreen)) return false;  // scaled to nothing: nothing below shows
           if (g && g->raycastTarget()) {
             bool inverted = false;
-            if (auto* im = dynamic_cast<const Image*>(g)) inverted = im->stencilCompare() == StencilCompare::NotEqual;
+            if (uiKindsOf(*g) & uikind::kImage)
+              inverted = static_cast<const Image*>(g)->stencilCompare() == StencilCompare::NotEqual;
             if (n.rect.contains(n.toScreen.inverse().apply(p)) && maskAllows(masks, p, inverted)) hit.graphic = g;
           }
           if (activeMask(*n.object)) masks.push_back({n.toScreen.inverse(), n.rect});
@@ -98,9 +112,10 @@ UiHit UiSystem::raycast(Vec2 p) const {
   if (!hit.graphic) return hit;
   for (const GameObject* o = &hit.graphic->gameObject(); o; o = o->parent()) {
     if (!hit.button)
-      if (Button* b = o->GetComponent<Button>(); b && b->takesTouches()) hit.button = b;
+      if (auto* b = static_cast<Button*>(uiFirstOf(*o, uikind::kButton)); b && b->takesTouches()) hit.button = b;
     if (!hit.scroll)
-      if (ScrollView* s = o->GetComponent<ScrollView>(); s && s->isActiveAndEnabled()) hit.scroll = s;
+      if (auto* s = static_cast<ScrollView*>(uiFirstOf(*o, uikind::kScrollView)); s && s->isActiveAndEnabled())
+        hit.scroll = s;
   }
   return hit;
 }
@@ -182,7 +197,8 @@ void UiSystem::pointerCancel(int id) {
 }
 
 void UiSystem::syncLayout() {
-  for (const auto& root : world_->roots()) sync(*root);
+  Vec2 screen = screenSizeOf(*world_);
+  for (const auto& root : world_->roots()) sync(*root, Rect{}, screen);
 }
 
 }  // namespace eng

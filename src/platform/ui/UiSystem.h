@@ -4,7 +4,8 @@
 // wins, in the order things are drawn (canvases by sorting order, then hierarchy). Masks limit
 // hits to inside their rectangles; an InvertedMaskImage is hit only outside its mask's.
 // Layout: before input and before drawing, canvases drive their Transforms and every
-// RectTransform is synced, so Transform world positions of UI objects are screen points.
+// RectTransform is synced, so Transform world positions of UI objects are screen points. The
+// sync is one pass down the tree, linear in the objects, that allocates nothing.
 #pragma once
 #include <array>
 #include <cstdint>
