@@ -6,3 +6,5 @@ if(box2d_FOUND)
 else()
   message(STATUS "Box2D not found: BM_GuideTraceBox2D will report that it was skipped")
 endif()
+# The stage tool's solver, for BM_SolveShippedStages.
+target_link_libraries(lumenshot-bench PRIVATE lumenshot_stagetool)

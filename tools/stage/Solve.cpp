@@ -34,7 +34,7 @@ void printSolution(const std::string& file, const StageSolution& s) {
 int solve(const std::vector<std::string>& args) {
   std::vector<std::string> files;
   std::string out;
-  float minWindow = 0;
+  float minWindow = -1;  // the solver's own: 2 degrees in the first chapter, 1 after
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--out" || args[i] == "--min-window") {
       if (i + 1 >= args.size()) {
@@ -61,12 +61,11 @@ int solve(const std::vector<std::string>& args) {
   std::vector<StoredSolution> stored;
   int failed = 0;
   for (size_t i = 0; i < files.size(); ++i) {
-    StageSolution s = solveStage(docs[i]);
+    SolveOptions options;
+    options.minWindow = minWindow;
+    StageSolution s = solveStage(docs[i], options);
     printSolution(files[i], s);
-    bool narrow = false;
-    for (const PlannedThrow& t : s.throws) narrow = narrow || t.window < minWindow;
-    if (s.solved && narrow) std::printf("  a window is narrower than %.2f degrees\n", minWindow);
-    if (!s.solved || narrow) ++failed;
+    if (!s.solved) ++failed;
     StageInfo info;
     StageFile::Read(docs[i], info);
     stored.push_back({baseName(files[i]), info.stageID, s.grade, s.ownBalls, s.bulbs, s.pieces, s.throws});

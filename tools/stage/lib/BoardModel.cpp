@@ -351,6 +351,22 @@ Flight BoardModel::fly(const BoardState& start, Vec2 dir, ColorType ball) const 
       if (r == Role::Wall || r == Role::Floor || r == Role::Prison) continue;
       if (boxNear(pieces[k].shape, a, b, 0.6f)) near.push_back(static_cast<int>(k));
     }
+    // A graze: the segment's closest approach to a piece lies about one radius off it, so the
+    // contact may or may not happen on the real scene.
+    for (int k : near) {
+      const Piece& p = pieces[k];
+      if (!enabled(p) || segmentDistance(p.shape, a, b) == 0.0f) continue;
+      float lo = 0, hi = 1;
+      for (int q = 0; q < 24; ++q) {
+        float m1 = lo + (hi - lo) / 3, m2 = hi - (hi - lo) / 3;
+        if (pointDistance(p.shape, a + (b - a) * m1) < pointDistance(p.shape, a + (b - a) * m2)) hi = m2;
+        else lo = m1;
+      }
+      float u = (lo + hi) * 0.5f;
+      float closest = pointDistance(p.shape, a + (b - a) * u);
+      float radius = kRadius * size.at((s0 + len * u) / kSpeed);
+      if (std::fabs(closest - radius) < kContactMargin) f.clean = false;
+    }
     int steps = std::max(1, static_cast<int>(std::ceil(len / kSubStep)));
     for (int j = 0; j < steps; ++j) {
       float u0 = static_cast<float>(j) / steps, u1 = static_cast<float>(j + 1) / steps;
@@ -365,7 +381,6 @@ Flight BoardModel::fly(const BoardState& start, Vec2 dir, ColorType ball) const 
           continue;
         }
         float dist = segmentDistance(p.shape, p0, p1);
-        if (std::fabs(dist - radius) < kContactMargin) f.clean = false;
         if (dist > radius) {
           touching[k] = 0;
           continue;

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <bit>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cmath>
 #include <map>
 #include <tuple>
@@ -23,7 +25,6 @@ constexpr float kScreenHalfWidth = 6.1f;
 constexpr float kAimTop = 8.4f, kAimBottom = -7.4f;  // inside the guide line's band
 constexpr float kAimMinCityBlock = 2.2f;
 constexpr int kExtraBalls = 3;
-constexpr float kEdgeInset = 0.05f;  // degrees inside a window's sampled edge
 
 struct Node {
   BoardState state;
@@ -131,7 +132,7 @@ struct Plan {
   float narrowest = 0;
 };
 
-std::vector<Plan> searchPlans(const BoardModel& m, int maxThrows, const SolveOptions& opt) {
+std::vector<Plan> searchPlans(const BoardModel& m, int maxThrows, float minWindow, const SolveOptions& opt) {
   std::map<CacheKey, std::vector<AimWindow>> cache;
   std::vector<std::vector<Node>> levels(1);
   levels[0].push_back(Node{});
@@ -145,6 +146,7 @@ std::vector<Plan> searchPlans(const BoardModel& m, int maxThrows, const SolveOpt
       auto it = cache.find(key);
       if (it == cache.end()) it = cache.emplace(key, aimWindows(m, from.state, ball, opt.stepDeg)).first;
       for (const AimWindow& w : it->second) {
+        if (w.width() < minWindow) continue;
         Node to{w.after, std::min(from.narrowest, w.width()), static_cast<int>(n), w};
         auto id = std::make_tuple(w.after.lit, w.after.open, w.after.fired);
         auto found = next.find(id);
@@ -153,6 +155,11 @@ std::vector<Plan> searchPlans(const BoardModel& m, int maxThrows, const SolveOpt
     }
     std::vector<Node> level;
     for (auto& [id, node] : next) level.push_back(node);
+    if (std::getenv("LUMEN_SOLVE_DEBUG")) {
+      uint32_t reach = 0;
+      for (const Node& n : level) reach |= n.state.lit;
+      std::fprintf(stderr, "throw %d: %zu states, bulbs reached %x of %x\n", k + 1, level.size(), reach, all);
+    }
     std::vector<Plan> plans;
     for (const Node& goal : level) {
       if ((goal.state.lit & all) != all) continue;
@@ -183,29 +190,28 @@ bool clearsWithStars(RealBoard& real, const std::vector<Vec2>& aims) {
   return r.cleared && r.grade >= kExtraBalls;
 }
 
-// Plays the window's edges (just inside the sampled ones) with the rest of the plan; shrinks a
-// side towards the centre until it holds. Returns the confirmed width, centred on the throw.
-float confirmWindow(RealBoard& real, const BoardModel& m, std::vector<Vec2> aims, size_t index, const AimWindow& w) {
+// The window as the real scene has it: from the model's centre, step outwards on each side while
+// the whole plan still earns three stars with this throw moved, a little past the model's edges.
+// The throw is then re-centred in what held.
+AimWindow realWindow(RealBoard& real, const BoardModel& m, std::vector<Vec2> aims, size_t index, const AimWindow& w,
+                     float stepDeg) {
   const float centre = w.centre();
-  float half = std::max(0.0f, w.width() * 0.5f - kEdgeInset);
-  for (int attempt = 0; attempt < 6 && half > 0.02f; ++attempt) {
-    bool holds = true;
-    for (float side : {-1.0f, 1.0f}) {
-      auto aim = aimFor(m.slot, centre + side * half);
-      if (!aim) {
-        holds = false;
-        break;
-      }
+  const float reach = w.width() * 0.5f + 2 * stepDeg;
+  float edge[2] = {0, 0};
+  for (int side = 0; side < 2; ++side) {
+    float sign = side == 0 ? -1.0f : 1.0f;
+    for (float off = stepDeg; off <= reach + 1e-4f; off += stepDeg) {
+      auto aim = aimFor(m.slot, centre + sign * off);
+      if (!aim) break;
       aims[index] = *aim;
-      if (!clearsWithStars(real, aims)) {
-        holds = false;
-        break;
-      }
+      if (!clearsWithStars(real, aims)) break;
+      edge[side] = off;
     }
-    if (holds) return 2 * half;
-    half *= 0.7f;
   }
-  return 0;
+  AimWindow out = w;
+  out.lo = centre - edge[0];
+  out.hi = centre + edge[1];
+  return out;
 }
 
 }  // namespace
@@ -225,7 +231,9 @@ StageSolution solveStage(const std::string& document, const SolveOptions& opt) {
   const int maxThrows = static_cast<int>(model.balls.size()) - kExtraBalls;
   if (model.bulbs.empty()) out.problem = "no bulb";
   if (maxThrows <= 0) out.problem = "fewer than four balls in the magazine: three stars cannot be earned";
-  std::vector<Plan> plans = out.problem.empty() ? searchPlans(model, maxThrows, opt) : std::vector<Plan>{};
+  const float minWindow = opt.minWindow >= 0 ? opt.minWindow : (info.stageID >= 0 && info.stageID < 16 ? 2.0f : 1.0f);
+  std::vector<Plan> plans =
+      out.problem.empty() ? searchPlans(model, maxThrows, minWindow, opt) : std::vector<Plan>{};
   if (out.problem.empty() && plans.empty()) out.problem = "no three-star clear found";
 
   for (const Plan& plan : plans) {
@@ -236,15 +244,28 @@ StageSolution solveStage(const std::string& document, const SolveOptions& opt) {
       out.problem = "the found throws did not clear on the real scene";
       continue;
     }
+    std::vector<PlannedThrow> throws;
+    bool roomy = true;
+    for (size_t i = 0; i < plan.windows.size() && roomy; ++i) {
+      AimWindow w = opt.confirmEdges ? realWindow(real, model, aims, i, plan.windows[i], opt.stepDeg) : plan.windows[i];
+      auto centred = aimFor(model.slot, w.centre());
+      if (centred) aims[i] = *centred;
+      roomy = centred && w.width() >= minWindow;
+      throws.push_back({w.centre(), aims[i], w.width(), w.reflections});
+    }
+    // Re-centred throws are played once more, all together.
+    if (roomy && !clearsWithStars(real, aims)) {
+      out.problem = "the re-centred throws did not clear on the real scene";
+      continue;
+    }
+    if (!roomy) {
+      out.problem = "a window held on the real scene is narrower than " + std::to_string(minWindow) + " degrees";
+      continue;
+    }
     out.problem.clear();
     out.solved = true;
     out.grade = r.grade;
-    out.throws.clear();
-    for (size_t i = 0; i < plan.windows.size(); ++i) {
-      const AimWindow& w = plan.windows[i];
-      float width = opt.confirmEdges ? confirmWindow(real, model, aims, i, w) : w.width();
-      out.throws.push_back({w.centre(), aims[i], width, w.reflections});
-    }
+    out.throws = throws;
     break;
   }
   out.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

@@ -66,6 +66,9 @@ class RealBoard {
 };
 
 struct SolveOptions {
+  // The narrowest window a throw may have: a finger cannot find a narrower one. New players in
+  // the first chapter (stage ids below 16) get twice the room. Negative: these defaults.
+  float minWindow = -1;
   float stepDeg = 0.1f;
   int keepStates = 400;     // states kept per throw in the search
   int candidates = 6;       // plans tried on the real scene before giving up

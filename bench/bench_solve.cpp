@@ -1,0 +1,43 @@
+// The stage tool's solve over every shipped stage: the window search on the board model plus the
+// plays on the real scene that verify each plan and its window edges. One iteration is seconds.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "lib/Solver.h"
+#include "stage/ShippedStages.h"
+
+namespace {
+
+void BM_SolveShippedStages(benchmark::State& state) {
+  std::vector<std::string> docs;
+  for (const ShippedStage& s : ShippedStages()) docs.emplace_back(s.text);
+  int solved = 0;
+  for (auto _ : state) {
+    solved = 0;
+    for (const std::string& doc : docs) solved += stagetool::solveStage(doc).solved ? 1 : 0;
+  }
+  state.counters["stages"] = static_cast<double>(docs.size());
+  state.counters["solved"] = solved;
+}
+BENCHMARK(BM_SolveShippedStages)->Unit(benchmark::kSecond)->Iterations(1);
+
+// The model's half alone: every window of the first throw of every stage.
+void BM_FirstThrowWindows(benchmark::State& state) {
+  std::vector<std::string> docs;
+  for (const ShippedStage& s : ShippedStages()) docs.emplace_back(s.text);
+  std::vector<stagetool::BoardModel> models;
+  for (const std::string& doc : docs) {
+    stagetool::RealBoard real(doc);
+    real.game().startStage(0);
+    models.push_back(stagetool::BoardModel::fromGame(real.game()));
+  }
+  size_t windows = 0;
+  for (auto _ : state)
+    for (const auto& m : models) windows += stagetool::aimWindows(m, {}, m.balls.front()).size();
+  state.counters["windows"] = static_cast<double>(windows);
+}
+BENCHMARK(BM_FirstThrowWindows)->Unit(benchmark::kMillisecond);
+
+}  // namespace

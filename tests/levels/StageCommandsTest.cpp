@@ -1,0 +1,184 @@
+// lumenshot-stage validate, solve, render and hint as a designer runs them, on small documents
+// written for each case; and the solver's board model against the real scene.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "board/StageDoc.h"
+#include "lib/BoardModel.h"
+#include "lib/Solver.h"
+#include "stage/StageFile.h"
+
+using boardtest::StageDoc;
+
+namespace {
+
+struct ToolRun {
+  int exitCode;
+  std::string out;
+};
+
+ToolRun runTool(const std::string& args) {
+  std::string command = std::string(LUMEN_STAGE_TOOL) + " " + args + " 2>&1";
+  ToolRun r{-1, {}};
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return r;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) r.out.append(buf, n);
+  int status = pclose(pipe);
+  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+class StageCommands : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() / ("lumen_levels_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  std::string write(const std::string& name, const std::string& text) {
+    std::string path = (dir_ / name).string();
+    std::ofstream(path) << text;
+    return path;
+  }
+  std::filesystem::path dir_;
+};
+
+// Red straight up, then blue off the bulb's side: id 9 adds the three extra balls.
+StageDoc twoBulbs() {
+  StageDoc doc(9);
+  doc.balls({ColorType::red, ColorType::blue}).bulb(0.26f, 2.0f, ColorType::red).bulb(-3.0f, 6.0f, ColorType::blue);
+  return doc;
+}
+
+TEST_F(StageCommands, ValidateNamesEachFault) {
+  struct Case {
+    const char* name;
+    StageDoc doc;
+    const char* fault;
+  };
+  Case cases[] = {
+      {"cage without key", StageDoc(9).balls({ColorType::red}).bulb(2, 3, ColorType::red).prison(2, 3, 1), "has 0 keys"},
+      {"key without cage", StageDoc(9).balls({ColorType::red}).bulb(2, 3, ColorType::red).key(-2, 3, ColorType::red, 4),
+       "key 4 has no prison"},
+      {"no bulb", StageDoc(9).balls({ColorType::red}).bar(0, 3, ColorType::red, 2), "no bulb"},
+      {"no ball", StageDoc(9).bulb(0, 3, ColorType::red), "no ball"},
+      {"off the board", StageDoc(9).balls({ColorType::red}).bulb(5.9f, 3, ColorType::red), "is not inside the walls"},
+      {"bulb inside a bar", StageDoc(9).balls({ColorType::red}).bulb(0, 3, ColorType::red).bar(0, 3, ColorType::blue, 3),
+       "overlaps"},
+      {"cage over two bulbs",
+       StageDoc(9).balls({ColorType::red}).bulb(0, 3, ColorType::red).bulb(0.9f, 3, ColorType::red).prison(0.45f, 3, 1)
+           .key(-3, 0, ColorType::red, 1),
+       "holds 2 bulbs"},
+      {"at the slot", StageDoc(9).balls({ColorType::red}).bulb(0, 3, ColorType::red).key(0.26f, -6.7f, ColorType::red, 2)
+           .prison(3, 3, 2).bulb(3, 3, ColorType::red),
+       "touches the ball in the slot"},
+  };
+  for (Case& c : cases) {
+    ToolRun r = runTool("validate " + write("bad.json", c.doc.text()));
+    EXPECT_EQ(r.exitCode, 1) << c.name << ": " << r.out;
+    EXPECT_TRUE(has(r.out, c.fault)) << c.name << ": " << r.out;
+  }
+  StageInfo shortList = twoBulbs().info();
+  shortList.starColorList.pop_back();
+  ToolRun r = runTool("validate " + write("short.json", StageFile::Write(shortList)));
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_TRUE(has(r.out, "starColorList has 1 entries for 2 bulb pieces")) << r.out;
+
+  r = runTool("validate " + write("good.json", twoBulbs().text()));
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_TRUE(has(r.out, "good.json: ok")) << r.out;
+}
+
+TEST_F(StageCommands, SolveFindsVerifiedThreeStarThrowsWithTheirWindows) {
+  std::string file = write("two.json", twoBulbs().text());
+  std::string solutions = (dir_ / "solutions.json").string();
+  ToolRun r = runTool("solve " + file + " --out " + solutions);
+  ASSERT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_TRUE(has(r.out, "clear with 3 stars (grade 3) in 2 throws")) << r.out;
+  EXPECT_TRUE(has(r.out, "window")) << r.out;
+  ASSERT_TRUE(std::filesystem::exists(solutions));
+
+  // One ball for two bulbs of two colours: no three-star clear exists.
+  StageDoc hopeless(9);
+  hopeless.balls({ColorType::red}).bulb(0.26f, 2.0f, ColorType::red).bulb(-3, 6, ColorType::blue);
+  r = runTool("solve " + write("hopeless.json", hopeless.text()));
+  EXPECT_EQ(r.exitCode, 1) << r.out;
+  EXPECT_TRUE(has(r.out, "NOT SOLVED")) << r.out;
+}
+
+TEST_F(StageCommands, HintAppendsTheFirstThrowsDirectionBehindTheDocumentsHints) {
+  StageDoc doc = twoBulbs();
+  doc.hint(-1, 1);
+  std::string file = write("hinted.json", doc.text());
+  ToolRun r = runTool("hint " + file);
+  ASSERT_EQ(r.exitCode, 0) << r.out;
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  StageInfo after;
+  StageFile::Read(text.str(), after);
+  ASSERT_EQ(after.hintDirList.size(), 2u);
+  EXPECT_EQ(after.hintDirList[0].x, -1.0f);
+  // The new arrow starts a throw that still clears: the first segment runs from the ball.
+  eng::Vec3 d = after.hintDirList[1];
+  EXPECT_GT(std::hypot(d.x, d.y), 1.0f);
+}
+
+TEST_F(StageCommands, RenderWritesTheBoardAndTheOverview) {
+  std::string a = write("a.json", twoBulbs().text());
+  std::string png = (dir_ / "a.png").string(), sheet = (dir_ / "sheet.png").string();
+  ToolRun r = runTool("render " + a + " -o " + png + " --width 200");
+  ASSERT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_GT(std::filesystem::file_size(png), 1000u);
+  r = runTool("render --sheet " + sheet + " " + a + " " + a + " --columns 2 --width 120");
+  ASSERT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_GT(std::filesystem::file_size(sheet), std::filesystem::file_size(png) / 4);
+  r = runTool("render " + a);
+  EXPECT_EQ(r.exitCode, 2) << r.out;
+  EXPECT_TRUE(has(r.out, "usage")) << r.out;
+}
+
+// The fast model must agree with the real scene wherever it calls a flight clean: a fan of
+// throws over a stage with every kind of piece.
+TEST(BoardModelAgreement, CleanFlightsLightWhatTheRealSceneLights) {
+  StageDoc doc(9);
+  doc.balls({ColorType::blue})
+      .bar(4.6f, -1.0f, ColorType::red, 2.6f, false, 90)
+      .bulb(-2.5f, 5.0f, ColorType::red)
+      .bulb(2.0f, 4.0f, ColorType::blue)
+      .bulb(-3.0f, 1.0f, ColorType::yellow)
+      .prison(-3.0f, 1.0f, 1)
+      .key(3.0f, 1.5f, ColorType::yellow, 1)
+      .battery(-4.8f, 7.0f, -90)
+      .bulb(2.0f, 7.0f, ColorType::yellow)
+      .box(-4.0f, -3.0f, ColorType::yellow);
+  stagetool::RealBoard real(doc.text());
+  real.game().startStage(0);
+  stagetool::BoardModel model = stagetool::BoardModel::fromGame(real.game());
+  ASSERT_EQ(model.bulbs.size(), 4u);
+  int compared = 0;
+  for (float angle = 5; angle < 176; angle += 4.3f) {
+    stagetool::Flight f = model.fly({}, stagetool::directionOf(angle), ColorType::blue);
+    auto aim = stagetool::aimFor(model.slot, angle);
+    if (!f.clean || !aim) continue;
+    real.play({*aim});
+    int lit = 0;
+    for (size_t b = 0; b < model.bulbs.size(); ++b) lit += (f.after.lit >> b) & 1u;
+    EXPECT_EQ(real.game().bulbsLit(), lit) << "angle " << angle;
+    ++compared;
+  }
+  EXPECT_GT(compared, 20);
+}
+
+}  // namespace
