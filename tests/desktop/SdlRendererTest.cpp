@@ -128,9 +128,18 @@ Diff compare(const RgbaImage& a, const RgbaImage& b) {
 
 class SdlRendererTest : public ::testing::Test {
  protected:
-  void SetUp() override {
+  // Video starts once and the GL library stays loaded to the end of the program: the driver
+  // keeps a little memory for good, which the sanitizer build's leak check sees as leaked once
+  // the library is gone.
+  static void SetUpTestSuite() {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no SDL video here: " << SDL_GetError();
+    videoUp_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (!videoUp_) videoError_ = SDL_GetError();
+    if (videoUp_) SDL_GL_LoadLibrary(nullptr);  // held, so closing a window does not unload it
+  }
+
+  void SetUp() override {
+    if (!videoUp_) GTEST_SKIP() << "no SDL video here: " << videoError_;
     window_ = SDL_CreateWindow("test", 0, 0, kW, kH, 0);
     if (!window_) GTEST_SKIP() << "no offscreen window: " << SDL_GetError();
     world_.AddSystem(std::make_unique<Screen>(kW, kH));
@@ -148,7 +157,6 @@ class SdlRendererTest : public ::testing::Test {
   void TearDown() override {
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 
   // Draws the list with a renderer of these flags and reads the frame back.
@@ -162,6 +170,8 @@ class SdlRendererTest : public ::testing::Test {
     return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.pixels.data(), kW * 4) == 0;
   }
 
+  static inline bool videoUp_ = false;
+  static inline std::string videoError_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   World world_;

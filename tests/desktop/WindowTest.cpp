@@ -109,12 +109,18 @@ class DesktopWindow : public ::testing::Test {
     if (!dir_.empty() && !HasFailure()) fs::remove_all(dir_);  // kept for a look when something failed
   }
 
-  // The real program on a virtual display, silent sound, its own data folder.
-  Ran window(const std::string& script, const std::string& extra = "") {
+  // The real program on a virtual display, its own data folder; sound goes nowhere unless the
+  // caller names another SDL audio driver.
+  Ran window(const std::string& script, const std::string& extra = "--fast",
+             const std::string& audio = "SDL_AUDIODRIVER=dummy") {
     fs::path s = dir_ / "script.txt";
     std::ofstream(s) << script;
-    std::string cmd = "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x1200x24' " + quoted(LUMEN_DESKTOP_APP) +
-                      " --window " + std::to_string(kWidth) + "x" + std::to_string(kHeight) + " --fast --data-dir " +
+    // In the sanitizer build the program's leak check stays off: at exit SDL, the session bus
+    // and the X libraries leave about a kilobyte of their own (none of it the game's, whose
+    // memory the in-process suites check).
+    std::string cmd = audio + " ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" xvfb-run -a -s '-screen 0 1280x1200x24' " +
+                      quoted(LUMEN_DESKTOP_APP) + " --window " +
+                      std::to_string(kWidth) + "x" + std::to_string(kHeight) + " --data-dir " +
                       quoted((dir_ / "data").string()) + " --input " + quoted(s.string()) + " " + extra;
     return runCommand(cmd);
   }
@@ -194,7 +200,7 @@ TEST_F(DesktopWindow, PlaysTheFirstStageToItsClearScreen) {
   }
   script += "until ClearUI 900\nwait 180\nscreenshot " + shotOf("clear").string() + "\nquit\n";
 
-  Ran r = window(script, "--compare-software");
+  Ran r = window(script, "--fast --compare-software");
   ASSERT_EQ(r.code, 0) << r.output;
   EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
 
@@ -263,6 +269,26 @@ TEST_F(DesktopWindow, PlaysTheFirstStageToItsClearScreen) {
   EXPECT_NE(events.find(cleared), std::string::npos) << events;
   // Back from the background the analytics service reports the app active again.
   EXPECT_EQ(countOf(events, "{\"type\":\"activateApp\"}"), 2) << events;
+}
+
+// A button's sound comes out of the sound device: SDL's disk driver writes what the mixer gave
+// it, in real time, so this run is paced at 60 frames a second.
+TEST_F(DesktopWindow, AButtonSoundsThroughTheSoundDevice) {
+  fs::path raw = dir_ / "sound.raw";
+  Ran r = window("until BtnPlay 600\nwait 5\nclick BtnSetting\nwait 40\nquit\n", "",
+                 "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + quoted(raw.string()));
+  ASSERT_EQ(r.code, 0) << r.output;
+  std::ifstream in(raw, std::ios::binary);
+  std::vector<float> samples;  // 32-bit float stereo at 44100 Hz, as the device was opened
+  float v;
+  while (in.read(reinterpret_cast<char*>(&v), sizeof v)) samples.push_back(v);
+  ASSERT_GT(samples.size(), 44100u * 2) << "less than a second of output";
+  size_t loud = 0, firstLoud = samples.size();
+  for (size_t i = 0; i < samples.size(); ++i)
+    if (std::fabs(samples[i]) > 0.02f) ++loud, firstLoud = std::min(firstLoud, i);
+  EXPECT_GT(loud, 200u) << "the button's sound never reached the device";
+  // Nothing sounds before the home screen: the logo is silent.
+  EXPECT_GT(firstLoud, 44100u * 2 * 2);
 }
 
 // Without a display the program and `make play` name the headless programs; no video-system

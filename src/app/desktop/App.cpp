@@ -521,7 +521,10 @@ void App::setPaused(bool paused) {
   if (paused) prefs_->flush();
   if (FacebookManager* fb = FacebookManager::instance)
     world_->call(*fb, "OnApplicationPause", [&] { fb->OnApplicationPause(paused); });
-  if (!paused) lastTick_ = SteadyClock::now() - std::chrono::microseconds(16'667);  // one frame, not the whole pause
+  if (!paused) {  // the first frame back is one frame long, not the whole pause
+    lastPresent_ = SteadyClock::now();
+    lastTick_ = lastPresent_ - std::chrono::microseconds(16'667);
+  }
   eng::log::info(paused ? "desktop: paused (the window lost focus)" : "desktop: resumed");
 }
 
