@@ -2,12 +2,14 @@
 #include "lib/Solver.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cmath>
 #include <map>
+#include <thread>
 #include <tuple>
 
 #include "core/StageInfo.h"
@@ -132,6 +134,31 @@ struct Plan {
   float narrowest = 0;
 };
 
+// The windows of every state of a level not yet in the cache, worked out on all cores: the
+// model is read-only and each flight keeps its own scratch.
+void expandAll(const BoardModel& m, const std::vector<Node>& level, ColorType ball, float stepDeg,
+               std::map<CacheKey, std::vector<AimWindow>>& cache) {
+  std::vector<CacheKey> todo;
+  for (const Node& n : level) {
+    CacheKey key{n.state.lit, n.state.open, n.state.fired, static_cast<int>(ball)};
+    if (!cache.count(key) && std::find(todo.begin(), todo.end(), key) == todo.end()) todo.push_back(key);
+  }
+  std::vector<std::vector<AimWindow>> found(todo.size());
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t i = next++; i < todo.size(); i = next++) {
+      BoardState s{std::get<0>(todo[i]), std::get<1>(todo[i]), std::get<2>(todo[i])};
+      found[i] = aimWindows(m, s, ball, stepDeg);
+    }
+  };
+  unsigned threads = std::max(1u, std::min(std::thread::hardware_concurrency(), static_cast<unsigned>(todo.size())));
+  std::vector<std::thread> pool;
+  for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
+  work();
+  for (auto& t : pool) t.join();
+  for (size_t i = 0; i < todo.size(); ++i) cache.emplace(todo[i], std::move(found[i]));
+}
+
 std::vector<Plan> searchPlans(const BoardModel& m, int maxThrows, float minWindow, const SolveOptions& opt) {
   std::map<CacheKey, std::vector<AimWindow>> cache;
   std::vector<std::vector<Node>> levels(1);
@@ -140,11 +167,11 @@ std::vector<Plan> searchPlans(const BoardModel& m, int maxThrows, float minWindo
   for (int k = 0; k < maxThrows && k < static_cast<int>(m.balls.size()); ++k) {
     std::map<std::tuple<uint32_t, uint32_t, uint32_t>, Node> next;
     ColorType ball = m.balls[k];
+    expandAll(m, levels[k], ball, opt.stepDeg, cache);
     for (size_t n = 0; n < levels[k].size(); ++n) {
       const Node& from = levels[k][n];
       CacheKey key{from.state.lit, from.state.open, from.state.fired, static_cast<int>(ball)};
       auto it = cache.find(key);
-      if (it == cache.end()) it = cache.emplace(key, aimWindows(m, from.state, ball, opt.stepDeg)).first;
       for (const AimWindow& w : it->second) {
         if (w.width() < minWindow) continue;
         Node to{w.after, std::min(from.narrowest, w.width()), static_cast<int>(n), w};

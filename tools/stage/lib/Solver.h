@@ -71,7 +71,7 @@ struct SolveOptions {
   float minWindow = -1;
   float stepDeg = 0.1f;
   int keepStates = 400;     // states kept per throw in the search
-  int candidates = 6;       // plans tried on the real scene before giving up
+  int candidates = 12;       // plans tried on the real scene before giving up
   bool confirmEdges = true;
 };
 
