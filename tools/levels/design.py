@@ -8,9 +8,15 @@ ball waits at (0.26, -6.95)) and the balls the designer means the player to need
   2. ask `lumenshot-stage solve` for the fewest three-star throws of each stage and cut the ball
      list to exactly those throws (stages without extra balls keep three spares of their own),
      so that the clear with the fewest throws is the three-star clear;
-  3. solve again into data/solutions/solutions.json and add each first throw as a hint.
+  3. a stage may list several layouts: when one has no three-star clear with throws a finger can
+     find, the next is tried (chosen_layouts.json and tuned_balls.json record what held).
 
-Run from the repository root:  python3 tools/levels/design.py build/levels/tools/lumenshot-stage
+Run from the repository root:  python3 tools/levels/design.py build/levels/tools/lumenshot-stage [INDEX...]
+then keep the solutions and add each first throw as the hint arrow:
+  lumenshot-stage solve data/stages/*.json --out data/solutions/solutions.json
+  for f in data/stages/*.json; do lumenshot-stage hint $f --solutions data/solutions/solutions.json; done
+and look at the overview:
+  lumenshot-stage render --sheet contact_sheet.png data/stages/*.json --columns 16 --solutions data/solutions/solutions.json
 """
 import json
 import re

@@ -355,15 +355,12 @@ Flight BoardModel::fly(const BoardState& start, Vec2 dir, ColorType ball) const 
     // contact may or may not happen on the real scene.
     for (int k : near) {
       const Piece& p = pieces[k];
-      if (!enabled(p) || segmentDistance(p.shape, a, b) == 0.0f) continue;
-      float lo = 0, hi = 1;
-      for (int q = 0; q < 24; ++q) {
-        float m1 = lo + (hi - lo) / 3, m2 = hi - (hi - lo) / 3;
-        if (pointDistance(p.shape, a + (b - a) * m1) < pointDistance(p.shape, a + (b - a) * m2)) hi = m2;
-        else lo = m1;
-      }
-      float u = (lo + hi) * 0.5f;
-      float closest = pointDistance(p.shape, a + (b - a) * u);
+      if (!enabled(p) || !boxNear(p.shape, a, b, kSwellScale * kRadius + kContactMargin)) continue;
+      float closest = segmentDistance(p.shape, a, b);
+      if (closest == 0.0f || closest > kSwellScale * kRadius + kContactMargin) continue;
+      // The ball's size where it passes closest: near the foot of the piece's centre.
+      Vec2 centre = (p.shape.lo + p.shape.hi) * 0.5f;
+      float u = len > 0 ? std::clamp(eng::dot(centre - a, b - a) / (len * len), 0.0f, 1.0f) : 0.0f;
       float radius = kRadius * size.at((s0 + len * u) / kSpeed);
       if (std::fabs(closest - radius) < kContactMargin) f.clean = false;
     }
@@ -376,7 +373,7 @@ Flight BoardModel::fly(const BoardState& start, Vec2 dir, ColorType ball) const 
       begins.clear();
       for (int k : near) {
         const Piece& p = pieces[k];
-        if (!enabled(p)) {
+        if (!enabled(p) || !boxNear(p.shape, p0, p1, radius)) {
           touching[k] = 0;
           continue;
         }
