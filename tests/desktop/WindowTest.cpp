@@ -310,4 +310,18 @@ TEST(DesktopNoDisplay, SaysSoAndNamesTheHeadlessPrograms) {
   EXPECT_TRUE(probe.output.empty()) << probe.output;
 }
 
+// A display that is named but does not answer (a closed session, a wrong number): the same
+// plain note, and no window quietly drawn nowhere.
+TEST(DesktopNoDisplay, ADeadDisplaySaysSoToo) {
+  const std::string env = "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:4242 ";
+  Ran app = runCommand(env + "timeout 20 " + quoted(LUMEN_DESKTOP_APP) + " --frames 5");
+  EXPECT_EQ(app.code, 3) << app.output;
+  EXPECT_NE(app.output.find("does not answer"), std::string::npos) << app.output;
+  EXPECT_NE(app.output.find("lumenshot-headless"), std::string::npos) << app.output;
+  Ran play = runCommand(env + "timeout 20 bash " + quoted(LUMEN_PLAY_SCRIPT) + " " + quoted(LUMEN_BUILD_DIR));
+  EXPECT_EQ(play.code, 0) << play.output;
+  EXPECT_NE(play.output.find("does not answer"), std::string::npos) << play.output;
+  EXPECT_EQ(play.output.find("SDL"), std::string::npos) << play.output;
+}
+
 }  // namespace

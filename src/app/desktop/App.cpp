@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -118,6 +119,14 @@ std::string softwareShotName(const std::string& file) {
 
 }  // namespace
 
+bool onRealDisplay() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver) return false;
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (asked && *asked) return true;
+  return std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+}
+
 void CueHaptics::pulse(eng::HapticType type) {
   logged.pulse(type);
   last = type;
@@ -142,8 +151,12 @@ App::~App() {
 // ---------------------------------------------------------------- setting up
 
 bool App::openWindow() {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    std::fprintf(stderr, "lumenshot: cannot open a window here (%s)\n", SDL_GetError());
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0 || !onRealDisplay()) {
+    const char* shown = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : std::getenv("WAYLAND_DISPLAY");
+    std::fprintf(stderr,
+                 "lumenshot: the display %s does not answer, so the game window cannot open.\n"
+                 "Without a window the game runs headless: lumenshot-headless, or lumenshot-stage for one stage.\n",
+                 shown ? shown : "");
     exitCode_ = kExitNoDisplay;
     return false;
   }

@@ -49,6 +49,11 @@ constexpr int kExitFailed = 1;  // a script step failed or a file could not be w
 constexpr int kExitUsage = 2;
 constexpr int kExitNoDisplay = 3;
 
+// With no display to reach, SDL falls back on video drivers that show nothing (offscreen,
+// dummy); only a driver the user named on purpose (SDL_VIDEODRIVER) counts then. Call after
+// the video system started.
+bool onRealDisplay();
+
 // The haptic pulse as a debug line (LoggedHaptics) and the moment to show its cue.
 class CueHaptics final : public eng::Haptics {
  public:

@@ -33,11 +33,20 @@ void noDisplayMessage() {
                "  xvfb-run -a lumenshot --screenshot shot.png --frames 300\n");
 }
 
-// Whether SDL's video system starts here; prints nothing.
+// Only the display the environment names is tried, so a dead one fails plainly instead of
+// falling through to other systems' messages or to drivers that show nothing.
+void pickVideoDriver() {
+  if (set("SDL_VIDEODRIVER")) return;
+  if (set("DISPLAY") && !set("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  if (set("WAYLAND_DISPLAY") && !set("DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
+}
+
+// Whether SDL's video system starts on a real display here; prints nothing.
 bool videoStarts() {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  bool real = desktop::onRealDisplay();
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  return true;
+  return real;
 }
 
 }  // namespace
@@ -63,6 +72,7 @@ int main(int argc, char** argv) {
     std::printf("%s", desktop::usageText());
     return desktop::kExitOk;
   }
+  pickVideoDriver();
   if (options.probeDisplay) {
     bool ok = displayNamed() && videoStarts();
     SDL_Quit();
