@@ -225,15 +225,32 @@ AimWindow realWindow(RealBoard& real, const BoardModel& m, std::vector<Vec2> aim
   const float centre = w.centre();
   const float reach = w.width() * 0.5f + 2 * stepDeg;
   float edge[2] = {0, 0};
+  auto holds = [&](float angle) {
+    auto aim = aimFor(m.slot, angle);
+    if (!aim) return false;
+    aims[index] = *aim;
+    return clearsWithStars(real, aims);
+  };
+  // Coarse strides outwards, then halving between the last angle that held and the first that
+  // did not, down to a fraction of the sampling step.
+  const float stride = std::max(stepDeg, 0.5f);
   for (int side = 0; side < 2; ++side) {
     float sign = side == 0 ? -1.0f : 1.0f;
-    for (float off = stepDeg; off <= reach + 1e-4f; off += stepDeg) {
-      auto aim = aimFor(m.slot, centre + sign * off);
-      if (!aim) break;
-      aims[index] = *aim;
-      if (!clearsWithStars(real, aims)) break;
-      edge[side] = off;
+    float good = 0, bad = -1;
+    for (float off = std::min(stride, reach); off <= reach + 1e-4f; off += stride) {
+      if (!holds(centre + sign * off)) {
+        bad = off;
+        break;
+      }
+      good = off;
+      if (off >= reach) break;
+      if (off + stride > reach) off = reach - stride;
     }
+    while (bad > 0 && bad - good > stepDeg * 0.5f) {
+      float mid = (good + bad) * 0.5f;
+      (holds(centre + sign * mid) ? good : bad) = mid;
+    }
+    edge[side] = good;
   }
   AimWindow out = w;
   out.lo = centre - edge[0];
