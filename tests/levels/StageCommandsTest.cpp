@@ -83,6 +83,8 @@ TEST_F(StageCommands, ValidateNamesEachFault) {
       {"at the slot", StageDoc(9).balls({ColorType::red}).bulb(0, 3, ColorType::red).key(0.26f, -6.7f, ColorType::red, 2)
            .prison(3, 3, 2).bulb(3, 3, ColorType::red),
        "touches the ball in the slot"},
+      {"on the waiting balls", StageDoc(9).balls({ColorType::red}).bulb(0, 3, ColorType::red).bulb(-5.3f, -7.0f, ColorType::red),
+       "sits on the column of waiting balls"},
   };
   for (Case& c : cases) {
     ToolRun r = runTool("validate " + write("bad.json", c.doc.text()));

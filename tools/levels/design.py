@@ -182,9 +182,9 @@ def stages():
     s.append(Stage("RR").box(0.26, 4.5, "B", 180, 1.3).bulb(-4.0, 7.5, "B").bulb(4.5, 7.5, "B").bulb(-4.5, 1.0, "R")
              .bulb(4.8, 1.0, "R").caged(0.26, 8.0, "R", 1).key(0.26, 1.5, "Y", 1))
     # ---- chapter 4: longer chains, tighter windows
-    s.append(Stage("RBY").bulb(-5.2, 8.2, "R").bulb(5.2, 8.2, "B").bulb(-5.2, -2.0, "Y").bulb(5.2, -2.0, "R")
+    s.append(Stage("RBY").bulb(-5.2, 8.2, "R").bulb(5.2, 8.2, "B").bulb(-4.2, -2.0, "Y").bulb(5.2, -2.0, "R")
              .bulb(-2.0, 4.0, "B").bulb(2.5, 4.0, "Y").bulb(0.26, 0.5, "R").bar(0.26, 7.0, "W", 3.0, 0, True))
-    s.append(Stage("WW").bar(-4.6, -3.0, "R", 2.0, 45).bar(4.9, -3.0, "B", 2.0, -45).caged(-4.5, 7.5, "R", 1)
+    s.append(Stage("WW").bar(-3.8, -3.0, "R", 2.0, 45).bar(4.9, -3.0, "B", 2.0, -45).caged(-4.5, 7.5, "R", 1)
              .caged(4.8, 7.5, "B", 2).key(0.26, 6.0, "Y", 1).key(0.26, 3.0, "Y", 2).bulb(-2.0, 1.0, "R")
              .bulb(2.5, 1.0, "B"))
     s.append(Stage("BR").battery(-5.0, 8.0, -135).battery(5.2, 8.0, 135).bulb(-2.5, 5.5, "Y").bulb(2.8, 5.5, "R")

@@ -18,6 +18,9 @@ namespace {
 // The ball waiting in the slot has its shape on: a piece it touches would react before the
 // throw. Its circle (0.24) plus a little room.
 constexpr float kSlotClearance = 0.5f;
+// The queue of waiting balls: x, the lowest ball's height, the step between balls, and room
+// around each ball (its circle at waiting size plus a little).
+constexpr float kQueueX = -5.45f, kQueueBottom = -8.17f, kQueueStep = 1.1f, kQueueClearance = 0.35f;
 
 const char* kindName(objType t) {
   switch (t) {
@@ -108,6 +111,13 @@ void checkBoard(const StageInfo& info, const BoardModel& m, std::vector<std::str
   for (const Piece* p : placed) {
     if (!insideWalls(p->shape)) out.push_back(pieceName(info, p->entry) + " is not inside the walls");
     if (pointDistance(p->shape, m.slot) < kSlotClearance) out.push_back(pieceName(info, p->entry) + " touches the ball in the slot");
+    // The waiting balls stand in a column at the left edge; a piece under them cannot be read.
+    for (size_t q = 1; q < m.balls.size(); ++q) {
+      Vec2 queued{kQueueX, static_cast<float>(q - 1) * kQueueStep + kQueueBottom};
+      if (pointDistance(p->shape, queued) >= kQueueClearance) continue;
+      out.push_back(pieceName(info, p->entry) + " sits on the column of waiting balls");
+      break;
+    }
   }
   for (const PrisonInfo& cage : m.prisons) {
     int held = std::popcount(cage.bulbs);
