@@ -33,6 +33,11 @@ namespace {
 
 constexpr int kWidth = 540, kHeight = 960;  // 9:16, so reference pixels map by one factor
 
+// In the sanitizer build the program's leak check stays off: at exit SDL, the session bus and
+// the X libraries leave about a kilobyte of their own (none of it the game's, whose memory the
+// in-process suites check).
+const std::string kNoSystemLeakCheck = "ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" ";
+
 struct Ran {
   int code = -1;
   std::string output;  // stdout and stderr
@@ -115,10 +120,7 @@ class DesktopWindow : public ::testing::Test {
              const std::string& audio = "SDL_AUDIODRIVER=dummy") {
     fs::path s = dir_ / "script.txt";
     std::ofstream(s) << script;
-    // In the sanitizer build the program's leak check stays off: at exit SDL, the session bus
-    // and the X libraries leave about a kilobyte of their own (none of it the game's, whose
-    // memory the in-process suites check).
-    std::string cmd = audio + " ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" xvfb-run -a -s '-screen 0 1280x1200x24' " +
+    std::string cmd = audio + " " + kNoSystemLeakCheck + "xvfb-run -a -s '-screen 0 1280x1200x24' " +
                       quoted(LUMEN_DESKTOP_APP) + " --window " +
                       std::to_string(kWidth) + "x" + std::to_string(kHeight) + " --data-dir " +
                       quoted((dir_ / "data").string()) + " --input " + quoted(s.string()) + " " + extra;
@@ -182,6 +184,8 @@ TEST_F(DesktopWindow, PlaysTheFirstStageToItsClearScreen) {
       "background 20   # sent away from the home screen and back\n"
       "wait 10\n"
       "click BtnStageSelect\n"
+      "wait 1\n"
+      "screenshot " + shotOf("pulse").string() + "   # the button's success pulse, shown as a glow\n"
       "wait 40\n"
       "screenshot " + shotOf("select").string() + "   # the chapters scroll under a mask\n"
       "click BtnBack\n"
@@ -206,7 +210,7 @@ TEST_F(DesktopWindow, PlaysTheFirstStageToItsClearScreen) {
 
   // Each frame as the software renderer draws the same list: the same picture within the
   // rounding of blends and sampling, and soft mask edges where the stencil's are hard.
-  for (const char* name : {"home", "select", "aim", "clear"}) {
+  for (const char* name : {"home", "pulse", "select", "aim", "clear"}) {
     Png window, software;
     ASSERT_TRUE(window.load(shotOf(name))) << name << "\n" << r.output;
     ASSERT_TRUE(software.load(fs::absolute(std::string("screenshots/desktop/") + name + ".software.png"))) << name;
@@ -216,6 +220,16 @@ TEST_F(DesktopWindow, PlaysTheFirstStageToItsClearScreen) {
     Likeness l = likeness(window, software);
     EXPECT_LT(l.mean, 1.5) << name;
     EXPECT_LT(l.far, kWidth * kHeight / 200) << name << ": pixels far from the software picture";
+  }
+
+  // The haptic pulse of the button: a warm glow along the window's edges, gone a moment later.
+  Png pulse, select;
+  ASSERT_TRUE(pulse.load(shotOf("pulse")));
+  ASSERT_TRUE(select.load(shotOf("select")));
+  for (eng::Vec2 edge : {eng::Vec2{1, kHeight / 2.0f}, eng::Vec2{kWidth / 2.0f, kHeight - 2.0f}}) {
+    const uint8_t* glow = pulse.at(static_cast<int>(edge.x), static_cast<int>(edge.y));
+    const uint8_t* after = select.at(static_cast<int>(edge.x), static_cast<int>(edge.y));
+    EXPECT_GT(glow[0] - glow[2], after[0] - after[2] + 40) << "no warm glow at " << edge.x << "," << edge.y;
   }
 
   // The guide line: dots along the first segment from the ball towards the aim, in the window.
@@ -294,7 +308,7 @@ TEST_F(DesktopWindow, AButtonSoundsThroughTheSoundDevice) {
 // Without a display the program and `make play` name the headless programs; no video-system
 // error reaches the player. (No virtual display needed.)
 TEST(DesktopNoDisplay, SaysSoAndNamesTheHeadlessPrograms) {
-  const std::string env = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ";
+  const std::string env = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + kNoSystemLeakCheck;
   Ran app = runCommand(env + quoted(LUMEN_DESKTOP_APP) + " --frames 5");
   EXPECT_EQ(app.code, 3) << app.output;
   Ran play = runCommand(env + "bash " + quoted(LUMEN_PLAY_SCRIPT) + " " + quoted(LUMEN_BUILD_DIR));
@@ -313,7 +327,7 @@ TEST(DesktopNoDisplay, SaysSoAndNamesTheHeadlessPrograms) {
 // A display that is named but does not answer (a closed session, a wrong number): the same
 // plain note, and no window quietly drawn nowhere.
 TEST(DesktopNoDisplay, ADeadDisplaySaysSoToo) {
-  const std::string env = "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:4242 ";
+  const std::string env = "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:4242 " + kNoSystemLeakCheck;
   Ran app = runCommand(env + "timeout 20 " + quoted(LUMEN_DESKTOP_APP) + " --frames 5");
   EXPECT_EQ(app.code, 3) << app.output;
   EXPECT_NE(app.output.find("does not answer"), std::string::npos) << app.output;

@@ -58,7 +58,7 @@ bool readText(const std::filesystem::path& file, std::string& out) {
   std::ostringstream all;
   all << in.rdbuf();
   out = all.str();
-  return static_cast<bool>(in) || in.eof();
+  return !in.bad();
 }
 
 // Every *.json of the folder, by file name: the catalogue order.
@@ -385,13 +385,14 @@ void App::frame() {
 }
 
 // Vsync paces a display of the game's rate; otherwise (no vsync, a faster display) the world's
-// target frame rate does. The last millisecond is waited out by yielding, as sleeps overshoot.
+// target frame rate does. The last fraction of a millisecond is waited out by yielding, as
+// sleeps overshoot a little.
 void App::pace(SteadyClock::time_point frameStart) {
   if (options_.fast) return;
   int fps = world_->time().targetFrameRate;
   if (fps <= 0) return;
   const auto deadline = frameStart + std::chrono::nanoseconds(1'000'000'000LL / fps);
-  while (SteadyClock::now() + std::chrono::milliseconds(2) < deadline) SDL_Delay(1);
+  std::this_thread::sleep_until(deadline - std::chrono::microseconds(300));
   while (SteadyClock::now() < deadline) std::this_thread::yield();
 }
 
