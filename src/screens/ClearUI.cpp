@@ -25,12 +25,12 @@ eng::Text* captionOf(eng::Button* btn) {
 
 }  // namespace
 
+// More balls left than three is a better clear than three, shown with three stars: it earns
+// the top caption too, not "NEAR MISS !".
 const char* ClearUI::GradeCaption(int grade) {
-  switch (grade) {
-    case 2: return "GREAT !";
-    case 3: return "EXCELLENT !";
-    default: return "NEAR MISS !";
-  }
+  if (grade >= 3) return "EXCELLENT !";
+  if (grade == 2) return "GREAT !";
+  return "NEAR MISS !";
 }
 
 void ClearUI::ClearStage(int remainBallCount, int getCoinCount) {

@@ -91,7 +91,7 @@ TEST_F(ClearScreenTest, EachGradeShowsItsCaptionStarsRetryCoinsAndGroup) {
       {2, 0, "GREAT !", 2, true, nullptr, 0, false},      // the record was already two or more
       {1, 1, "NEAR MISS !", 1, true, "10", -100, false},  // as after the skip button
       {0, 1, "NEAR MISS !", 1, true, "10", -100, false},  // the last ball lit the last bulb
-      {5, 2, "NEAR MISS !", 3, false, "20", -100, true},  // more balls than stars
+      {5, 2, "EXCELLENT !", 3, false, "20", -100, true},  // more balls than stars
   };
   for (const GradeCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "grade " << c.grade << ", coins " << c.coins);
