@@ -41,23 +41,21 @@ std::string busyStage() {
 // One frame while a ball flies a long path: update, physics step, tweens (no drawing).
 void BM_BoardFlightFrame(benchmark::State& state) {
   headless::BoardGame game({busyStage()});
-  game.startStage(0);
-  game.fingerDown({0.26f, -6.95f});
-  game.step(1);
-  game.fingerMove({5.0f, -6.5f});
-  game.step(1);
-  game.fingerUp({5.0f, -6.5f});
-  game.step(2);
+  // A fresh build and a long throw through the finger, left in flight.
+  auto launch = [&game] {
+    game.startStage(0);
+    game.fingerDown({0.26f, -6.95f});
+    game.step(1);
+    game.fingerMove({5.0f, -6.5f});
+    game.step(1);
+    game.fingerUp({5.0f, -6.5f});
+    game.step(2);
+  };
+  launch();
   for (auto _ : state) {
     if (!game.flightInProgress()) {
       state.PauseTiming();
-      game.startStage(0);
-      game.fingerDown({0.26f, -6.95f});
-      game.step(1);
-      game.fingerMove({5.0f, -6.5f});
-      game.step(1);
-      game.fingerUp({5.0f, -6.5f});
-      game.step(2);
+      launch();
       state.ResumeTiming();
     }
     game.step(1);

@@ -20,22 +20,9 @@
 #include "play/InputManager.h"
 #include "scene/BallTemplates.h"
 #include "scene/BoardGeometry.h"
+#include "support/AllocationCounter.h"
 
-namespace {
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-// The replacements pair malloc with free on purpose.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+using testing_support::allocationCount;
 
 namespace {
 
@@ -116,9 +103,9 @@ void BM_DrawGuide(benchmark::State& state) {
   long allocations = 0;
   int64_t i = 0;
   for (auto _ : state) {
-    const long before = gAllocations.load(std::memory_order_relaxed);
+    const long before = allocationCount();
     b.guide->DrawGuide(aimAt(b, i++));
-    allocations += gAllocations.load(std::memory_order_relaxed) - before;
+    allocations += allocationCount() - before;
     points += static_cast<long>(b.guide->hitPointList.size());
     // The dotted line keeps every request until a physics step: drop them as a frame would.
     if (i % 64 == 0) {
@@ -143,13 +130,13 @@ void BM_AimingFrame(benchmark::State& state) {
     b.world.tick(1.0f / 60);
   }
   int64_t i = 0;
-  const long before = gAllocations.load();
+  const long before = allocationCount();
   for (auto _ : state) {
     b.input->pointerMove(0, aimAt(b, i++).xy());
     b.world.tick(1.0f / 60);
   }
   state.counters["allocs/frame"] =
-      benchmark::Counter(static_cast<double>(gAllocations.load() - before), benchmark::Counter::kAvgIterations);
+      benchmark::Counter(static_cast<double>(allocationCount() - before), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_AimingFrame);
 

@@ -1,5 +1,7 @@
 #include "scene/MenuArt.h"
 
+#include "scene/ShapeDistance.h"
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -14,7 +16,9 @@ using eng::Vec2;
 
 constexpr float kPi = 3.14159265f;
 
-float cover(float d) { return eng::clamp01(0.5f - d); }
+using sdf::cover;
+using sdf::cut;
+using sdf::unite;
 
 uint8_t byte(float v) { return static_cast<uint8_t>(std::lround(eng::clamp01(v) * 255.0f)); }
 
@@ -32,35 +36,6 @@ eng::PicturePtr paint(const char* name, int w, int h, const std::function<Color(
 // A white shape from a signed distance (pixels, negative inside).
 eng::PicturePtr shape(const char* name, int w, int h, const std::function<float(Vec2)>& dist) {
   return paint(name, w, h, [&](Vec2 p) { return Color{1, 1, 1, cover(dist(p))}; });
-}
-
-float circleD(Vec2 p, Vec2 c, float r) { return eng::distance(p, c) - r; }
-
-float boxD(Vec2 p, Vec2 c, Vec2 he, float radius) {
-  Vec2 q{std::fabs(p.x - c.x) - (he.x - radius), std::fabs(p.y - c.y) - (he.y - radius)};
-  Vec2 out{std::max(q.x, 0.0f), std::max(q.y, 0.0f)};
-  return out.length() + std::min(std::max(q.x, q.y), 0.0f) - radius;
-}
-
-// A stroke of round ends between a and b, half width r.
-float segmentD(Vec2 p, Vec2 a, Vec2 b, float r) {
-  Vec2 pa = p - a, ba = b - a;
-  float t = std::clamp(eng::dot(pa, ba) / eng::dot(ba, ba), 0.0f, 1.0f);
-  return (pa - ba * t).length() - r;
-}
-
-float polygonD(Vec2 p, const std::vector<Vec2>& v) {
-  float d = eng::dot(p - v[0], p - v[0]);
-  float s = 1.0f;
-  for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i, ++i) {
-    Vec2 e = v[j] - v[i], w = p - v[i];
-    float t = std::clamp(eng::dot(w, e) / eng::dot(e, e), 0.0f, 1.0f);
-    Vec2 b = w - e * t;
-    d = std::min(d, eng::dot(b, b));
-    bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
-    if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
-  }
-  return s * std::sqrt(d);
 }
 
 // An arc of a ring around c (radius r, half width hw) from angle a0 to a1 degrees, ccw.
@@ -82,43 +57,41 @@ std::vector<Vec2> starPoints(Vec2 c, float r, float inner) {
   return v;
 }
 
-float unite(float a, float b) { return std::min(a, b); }
-float cut(float a, float b) { return std::max(a, -b); }
 
 float gearD(Vec2 p, float s) {
   Vec2 c{s * 0.5f, s * 0.5f};
-  float d = circleD(p, c, s * 0.3f);
+  float d = sdf::circle(p, c, s * 0.3f);
   for (int i = 0; i < 8; ++i) {
     Vec2 q = eng::rotateDeg(p - c, -i * 45.0f) + c;
-    d = unite(d, boxD(q, c + Vec2{0, s * 0.34f}, {s * 0.075f, s * 0.09f}, s * 0.02f));
+    d = unite(d, sdf::roundBox(q, c + Vec2{0, s * 0.34f}, {s * 0.075f, s * 0.09f}, s * 0.02f));
   }
-  return cut(d, circleD(p, c, s * 0.13f));
+  return cut(d, sdf::circle(p, c, s * 0.13f));
 }
 
 float houseD(Vec2 p, float s) {
   std::vector<Vec2> roof{{s * 0.08f, s * 0.52f}, {s * 0.5f, s * 0.9f}, {s * 0.92f, s * 0.52f}};
-  float d = unite(polygonD(p, roof), boxD(p, {s * 0.5f, s * 0.34f}, {s * 0.3f, s * 0.24f}, s * 0.03f));
-  return cut(d, boxD(p, {s * 0.5f, s * 0.24f}, {s * 0.08f, s * 0.14f}, s * 0.03f));
+  float d = unite(sdf::polygon(p, roof), sdf::roundBox(p, {s * 0.5f, s * 0.34f}, {s * 0.3f, s * 0.24f}, s * 0.03f));
+  return cut(d, sdf::roundBox(p, {s * 0.5f, s * 0.24f}, {s * 0.08f, s * 0.14f}, s * 0.03f));
 }
 
 float speakerD(Vec2 p, float s) {
   std::vector<Vec2> cone{{s * 0.12f, s * 0.38f}, {s * 0.28f, s * 0.38f}, {s * 0.5f, s * 0.2f},
                          {s * 0.5f, s * 0.8f},   {s * 0.28f, s * 0.62f}, {s * 0.12f, s * 0.62f}};
   Vec2 c{s * 0.5f, s * 0.5f};
-  float d = polygonD(p, cone);
+  float d = sdf::polygon(p, cone);
   d = unite(d, arcD(p, c, s * 0.16f, s * 0.04f, -45, 45));
   return unite(d, arcD(p, c, s * 0.3f, s * 0.04f, -45, 45));
 }
 
 float vibrateD(Vec2 p, float s) {
   Vec2 c{s * 0.5f, s * 0.5f};
-  float phone = std::fabs(boxD(p, c, {s * 0.17f, s * 0.3f}, s * 0.06f)) - s * 0.035f;
-  float d = unite(phone, boxD(p, c + Vec2{0, -s * 0.2f}, {s * 0.04f, s * 0.015f}, s * 0.015f));
+  float phone = std::fabs(sdf::roundBox(p, c, {s * 0.17f, s * 0.3f}, s * 0.06f)) - s * 0.035f;
+  float d = unite(phone, sdf::roundBox(p, c + Vec2{0, -s * 0.2f}, {s * 0.04f, s * 0.015f}, s * 0.015f));
   for (float side : {-1.0f, 1.0f}) {
     float x0 = s * 0.5f + side * s * 0.28f, x1 = s * 0.5f + side * s * 0.38f;
-    d = unite(d, segmentD(p, {x0, s * 0.68f}, {x1, s * 0.58f}, s * 0.03f));
-    d = unite(d, segmentD(p, {x1, s * 0.58f}, {x0, s * 0.48f}, s * 0.03f));
-    d = unite(d, segmentD(p, {x0, s * 0.48f}, {x1, s * 0.38f}, s * 0.03f));
+    d = unite(d, sdf::segment(p, {x0, s * 0.68f}, {x1, s * 0.58f}, s * 0.03f));
+    d = unite(d, sdf::segment(p, {x1, s * 0.58f}, {x0, s * 0.48f}, s * 0.03f));
+    d = unite(d, sdf::segment(p, {x0, s * 0.48f}, {x1, s * 0.38f}, s * 0.03f));
   }
   return d;
 }
@@ -131,22 +104,22 @@ float retryD(Vec2 p, float s) {
   const Vec2 n = eng::rotateDeg({1, 0}, a), t = eng::rotateDeg({0, 1}, a);
   const Vec2 at = c + n * r;
   std::vector<Vec2> head{at + n * (s * 0.15f), at + t * (s * 0.2f), at - n * (s * 0.15f)};
-  return unite(d, polygonD(p, head));
+  return unite(d, sdf::polygon(p, head));
 }
 
 float lockD(Vec2 p, float s) {
-  float body = boxD(p, {s * 0.5f, s * 0.34f}, {s * 0.28f, s * 0.22f}, s * 0.06f);
+  float body = sdf::roundBox(p, {s * 0.5f, s * 0.34f}, {s * 0.28f, s * 0.22f}, s * 0.06f);
   float shackle = arcD(p, {s * 0.5f, s * 0.56f}, s * 0.17f, s * 0.055f, 0, 180);
-  shackle = unite(shackle, segmentD(p, {s * 0.33f, s * 0.56f}, {s * 0.33f, s * 0.45f}, s * 0.055f));
-  shackle = unite(shackle, segmentD(p, {s * 0.67f, s * 0.56f}, {s * 0.67f, s * 0.45f}, s * 0.055f));
+  shackle = unite(shackle, sdf::segment(p, {s * 0.33f, s * 0.56f}, {s * 0.33f, s * 0.45f}, s * 0.055f));
+  shackle = unite(shackle, sdf::segment(p, {s * 0.67f, s * 0.56f}, {s * 0.67f, s * 0.45f}, s * 0.055f));
   float d = unite(body, shackle);
-  return cut(d, segmentD(p, {s * 0.5f, s * 0.38f}, {s * 0.5f, s * 0.28f}, s * 0.04f));
+  return cut(d, sdf::segment(p, {s * 0.5f, s * 0.38f}, {s * 0.5f, s * 0.28f}, s * 0.04f));
 }
 
 float gridD(Vec2 p, float s) {
   float d = 1e9f;
   for (float x : {0.3f, 0.7f})
-    for (float y : {0.3f, 0.7f}) d = unite(d, boxD(p, {s * x, s * y}, {s * 0.16f, s * 0.16f}, s * 0.05f));
+    for (float y : {0.3f, 0.7f}) d = unite(d, sdf::roundBox(p, {s * x, s * y}, {s * 0.16f, s * 0.16f}, s * 0.05f));
   return d;
 }
 
@@ -154,27 +127,27 @@ float iconD(Icon kind, Vec2 p, float s) {
   switch (kind) {
     case Icon::Play: {
       std::vector<Vec2> v{{s * 0.28f, s * 0.16f}, {s * 0.86f, s * 0.5f}, {s * 0.28f, s * 0.84f}};
-      return polygonD(p, v) - s * 0.03f;
+      return sdf::polygon(p, v) - s * 0.03f;
     }
     case Icon::Home: return houseD(p, s);
     case Icon::Grid: return gridD(p, s);
     case Icon::Gear: return gearD(p, s);
     case Icon::Ball: {
       Vec2 c{s * 0.5f, s * 0.5f};
-      float ball = circleD(p, c, s * 0.36f);
+      float ball = sdf::circle(p, c, s * 0.36f);
       float shine = arcD(p, c, s * 0.24f, s * 0.045f, 100, 160);
       return cut(ball, shine);
     }
     case Icon::Speaker: return speakerD(p, s);
     case Icon::Vibrate: return vibrateD(p, s);
     case Icon::Back: {
-      float d = segmentD(p, {s * 0.62f, s * 0.16f}, {s * 0.3f, s * 0.5f}, s * 0.075f);
-      return unite(d, segmentD(p, {s * 0.3f, s * 0.5f}, {s * 0.62f, s * 0.84f}, s * 0.075f));
+      float d = sdf::segment(p, {s * 0.62f, s * 0.16f}, {s * 0.3f, s * 0.5f}, s * 0.075f);
+      return unite(d, sdf::segment(p, {s * 0.3f, s * 0.5f}, {s * 0.62f, s * 0.84f}, s * 0.075f));
     }
     case Icon::Retry: return retryD(p, s);
     case Icon::Close: {
-      float d = segmentD(p, {s * 0.22f, s * 0.22f}, {s * 0.78f, s * 0.78f}, s * 0.075f);
-      return unite(d, segmentD(p, {s * 0.22f, s * 0.78f}, {s * 0.78f, s * 0.22f}, s * 0.075f));
+      float d = sdf::segment(p, {s * 0.22f, s * 0.22f}, {s * 0.78f, s * 0.78f}, s * 0.075f);
+      return unite(d, sdf::segment(p, {s * 0.22f, s * 0.78f}, {s * 0.78f, s * 0.22f}, s * 0.075f));
     }
     case Icon::Lock: return lockD(p, s);
   }
@@ -216,7 +189,7 @@ eng::PicturePtr starOutline(int size, float thickness) {
   const float s = static_cast<float>(size);
   auto v = starPoints({s * 0.5f, s * 0.5f}, s * 0.5f - s * thickness - 1, 0.45f);
   return shape("starOutline", size, size, [v, s, thickness](Vec2 p) {
-    return std::fabs(polygonD(p, v)) - s * thickness * 0.5f;
+    return std::fabs(sdf::polygon(p, v)) - s * thickness * 0.5f;
   });
 }
 
@@ -231,10 +204,10 @@ eng::PicturePtr coin(int size) {
   return paint("coin", size, size, [=](Vec2 p) {
     const Color rim = Color::bytes(214, 140, 20), face = Color::bytes(255, 204, 52), mark = Color::bytes(232, 160, 24);
     Color out{0, 0, 0, 0};
-    out = over({rim.r, rim.g, rim.b, cover(circleD(p, c, s * 0.48f))}, out);
+    out = over({rim.r, rim.g, rim.b, cover(sdf::circle(p, c, s * 0.48f))}, out);
     Color lit = eng::lerp(face, Color::bytes(255, 236, 140), eng::clamp01((p.y - c.y) / (s * 0.4f)));
-    out = over({lit.r, lit.g, lit.b, cover(circleD(p, c, s * 0.39f))}, out);
-    return over({mark.r, mark.g, mark.b, cover(polygonD(p, star))}, out);
+    out = over({lit.r, lit.g, lit.b, cover(sdf::circle(p, c, s * 0.39f))}, out);
+    return over({mark.r, mark.g, mark.b, cover(sdf::polygon(p, star))}, out);
   });
 }
 
@@ -246,7 +219,7 @@ eng::PicturePtr bulb(Color color, int size) {
     float halo = eng::clamp01(1 - r);
     Color out{color.r, color.g, color.b, halo * halo * 0.8f};
     Color core = eng::lerp(color, Color::white(), eng::clamp01(1 - r / 0.22f) * 0.8f);
-    return over({core.r, core.g, core.b, cover(circleD(p, c, s * 0.2f))}, out);
+    return over({core.r, core.g, core.b, cover(sdf::circle(p, c, s * 0.2f))}, out);
   });
 }
 
@@ -255,8 +228,8 @@ eng::PicturePtr litKnob(int size) {
   const Vec2 c{s * 0.5f, s * 0.5f};
   return paint("litKnob", size, size, [=](Vec2 p) {
     Color face = eng::lerp(Color::bytes(255, 176, 40), Color::bytes(255, 230, 110), eng::clamp01((p.y - s * 0.15f) / (s * 0.7f)));
-    Color out{face.r, face.g, face.b, cover(circleD(p, c, s * 0.46f))};
-    Color shine{1, 1, 1, 0.45f * cover(circleD(p, c + Vec2{-s * 0.1f, s * 0.14f}, s * 0.16f))};
+    Color out{face.r, face.g, face.b, cover(sdf::circle(p, c, s * 0.46f))};
+    Color shine{1, 1, 1, 0.45f * cover(sdf::circle(p, c + Vec2{-s * 0.1f, s * 0.14f}, s * 0.16f))};
     return over(shine, out);
   });
 }
@@ -280,10 +253,10 @@ eng::PicturePtr goldStar(int size) {
   const auto inner = starPoints(c + Vec2{0, s * 0.01f}, s * 0.36f, 0.5f);
   return paint("goldStar", size, size, [=](Vec2 p) {
     const Color rim = Color::bytes(226, 128, 18);
-    Color out{rim.r, rim.g, rim.b, cover(polygonD(p, outer))};
+    Color out{rim.r, rim.g, rim.b, cover(sdf::polygon(p, outer))};
     Color face = eng::lerp(Color::bytes(255, 190, 40), Color::bytes(255, 240, 150), eng::clamp01((p.y - s * 0.2f) / (s * 0.6f)));
-    out = over({face.r, face.g, face.b, cover(polygonD(p, inner))}, out);
-    Color shine{1, 1, 1, 0.35f * cover(circleD(p, c + Vec2{-s * 0.08f, s * 0.12f}, s * 0.1f))};
+    out = over({face.r, face.g, face.b, cover(sdf::polygon(p, inner))}, out);
+    Color shine{1, 1, 1, 0.35f * cover(sdf::circle(p, c + Vec2{-s * 0.08f, s * 0.12f}, s * 0.1f))};
     return over(shine, out);
   });
 }
@@ -291,7 +264,7 @@ eng::PicturePtr goldStar(int size) {
 eng::PicturePtr glossyRect(int width, int height, int radius) {
   const float w = static_cast<float>(width), h = static_cast<float>(height), r = static_cast<float>(radius);
   auto pic = paint("glossyRect", width, height, [=](Vec2 p) {
-    float d = boxD(p, {w * 0.5f, h * 0.5f}, {w * 0.5f - 0.5f, h * 0.5f - 0.5f}, r);
+    float d = sdf::roundBox(p, {w * 0.5f, h * 0.5f}, {w * 0.5f - 0.5f, h * 0.5f - 0.5f}, r);
     float shade = 0.86f + 0.14f * eng::clamp01((p.y - h * 0.3f) / (h * 0.5f));
     float rim = eng::clamp01(-d / 4.0f);  // a slightly darker edge
     float g = shade * (0.9f + 0.1f * rim);

@@ -13,6 +13,7 @@
 #include "platform/engine/Math.h"
 #include "pieces/ColorBar.h"
 #include "scene/PieceTemplates.h"
+#include "scene/ShapeDistance.h"
 
 namespace scene {
 
@@ -25,34 +26,10 @@ using Shade = std::function<Color(Vec2)>;
 
 // ---- distance functions, world units ----
 
-float circle(Vec2 p, Vec2 c, float r) { return eng::distance(p, c) - r; }
-
-float roundBox(Vec2 p, Vec2 c, Vec2 half, float radius) {
-  Vec2 q{std::fabs(p.x - c.x) - (half.x - radius), std::fabs(p.y - c.y) - (half.y - radius)};
-  Vec2 out{std::max(q.x, 0.0f), std::max(q.y, 0.0f)};
-  return out.length() + std::min(std::max(q.x, q.y), 0.0f) - radius;
-}
-
-float segment(Vec2 p, Vec2 a, Vec2 b, float r) {
-  Vec2 ab = b - a, ap = p - a;
-  float t = std::clamp(eng::dot(ap, ab) / eng::dot(ab, ab), 0.0f, 1.0f);
-  return (ap - ab * t).length() - r;
-}
-
-// Convex or simple polygon: nearest edge, sign by crossings.
-float polygon(Vec2 p, const std::vector<Vec2>& v) {
-  float d = eng::dot(p - v[0], p - v[0]);
-  float s = 1.0f;
-  for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i, ++i) {
-    Vec2 e = v[j] - v[i], w = p - v[i];
-    float t = std::clamp(eng::dot(w, e) / eng::dot(e, e), 0.0f, 1.0f);
-    Vec2 b = w - e * t;
-    d = std::min(d, eng::dot(b, b));
-    bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
-    if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
-  }
-  return s * std::sqrt(d);
-}
+using sdf::circle;
+using sdf::polygon;
+using sdf::roundBox;
+using sdf::segment;
 
 // Union with a rounded seam of width k.
 float smoothUnion(float a, float b, float k) {

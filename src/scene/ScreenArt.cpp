@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/engine/Math.h"
+#include "scene/ShapeDistance.h"
 
 namespace scene {
 
@@ -17,7 +18,7 @@ using eng::Vec2;
 using Field = std::function<float(Vec2)>;  // alpha 0..1 at a y-up pixel centre
 
 uint8_t toByte(float v) { return static_cast<uint8_t>(std::lround(eng::clamp01(v) * 255.0f)); }
-float cover(float d) { return eng::clamp01(0.5f - d); }
+using sdf::cover;
 
 eng::PicturePtr paint(const char* name, int w, int h, const Field& alpha) {
   auto pic = std::make_shared<eng::Picture>(name, w, h);
@@ -26,17 +27,9 @@ eng::PicturePtr paint(const char* name, int w, int h, const Field& alpha) {
   return pic;
 }
 
-float circle(Vec2 p, Vec2 c, float r) { return (p - c).length() - r; }
-float box(Vec2 p, Vec2 c, Vec2 he, float radius = 0) {
-  Vec2 q{std::fabs(p.x - c.x) - (he.x - radius), std::fabs(p.y - c.y) - (he.y - radius)};
-  Vec2 out{std::max(q.x, 0.0f), std::max(q.y, 0.0f)};
-  return out.length() + std::min(std::max(q.x, q.y), 0.0f) - radius;
-}
-float segment(Vec2 p, Vec2 a, Vec2 b, float r) {
-  Vec2 pa = p - a, ba = b - a;
-  float t = std::clamp(eng::dot(pa, ba) / eng::dot(ba, ba), 0.0f, 1.0f);
-  return (pa - ba * t).length() - r;
-}
+using sdf::circle;
+using sdf::segment;
+using sdf::roundBox;
 // Convex polygon, counter-clockwise: the largest signed edge distance (exact enough for icons).
 float convex(Vec2 p, std::initializer_list<Vec2> pts) {
   std::vector<Vec2> v(pts);
@@ -48,14 +41,14 @@ float convex(Vec2 p, std::initializer_list<Vec2> pts) {
   }
   return d;
 }
-float unite(float a, float b) { return std::min(a, b); }
-float cut(float a, float b) { return std::max(a, -b); }
+using sdf::cut;
+using sdf::unite;
 
 eng::PicturePtr houseIcon() {
   return paint("IconHome", 128, 128, [](Vec2 p) {
     float roof = convex(p, {{12, 66}, {116, 66}, {64, 112}});
-    float body = box(p, {64, 42}, {36, 30}, 6);
-    float door = box(p, {64, 26}, {11, 15}, 4);
+    float body = roundBox(p, {64, 42}, {36, 30}, 6);
+    float door = roundBox(p, {64, 26}, {11, 15}, 4);
     return cover(cut(unite(roof, body), door));
   });
 }
@@ -64,7 +57,7 @@ eng::PicturePtr bulbIcon() {
   return paint("IconHint", 128, 128, [](Vec2 p) {
     float glass = unite(circle(p, {64, 76}, 34), convex(p, {{50, 38}, {78, 38}, {84, 52}, {44, 52}}));
     float shine = segment(p, {48, 82}, {56, 96}, 4);
-    float base = unite(box(p, {64, 28}, {15, 5}, 4), box(p, {64, 15}, {11, 5}, 4));
+    float base = unite(roundBox(p, {64, 28}, {15, 5}, 4), roundBox(p, {64, 15}, {11, 5}, 4));
     return cover(unite(cut(glass, shine), base));
   });
 }
@@ -73,7 +66,7 @@ eng::PicturePtr skipIcon() {
   return paint("IconSkip", 128, 128, [](Vec2 p) {
     float a = convex(p, {{16, 28}, {62, 64}, {16, 100}});
     float b = convex(p, {{58, 28}, {104, 64}, {58, 100}});
-    float bar = box(p, {110, 64}, {6, 36}, 3);
+    float bar = roundBox(p, {110, 64}, {6, 36}, 3);
     return cover(unite(unite(a, b), bar));
   });
 }
@@ -101,7 +94,7 @@ eng::PicturePtr fingerPicture() {
   return paint("TutorialFinger", 200, 280, [](Vec2 p) {
     float index = segment(p, {80, 118}, {80, 250}, 22);
     float fingers = unite(segment(p, {112, 128}, {112, 100}, 21), segment(p, {146, 118}, {146, 92}, 20));
-    float palm = box(p, {112, 66}, {56, 52}, 30);
+    float palm = roundBox(p, {112, 66}, {56, 52}, 30);
     float thumb = segment(p, {62, 86}, {34, 124}, 17);
     return cover(unite(unite(index, fingers), unite(palm, thumb)));
   });
@@ -121,13 +114,13 @@ eng::PicturePtr discPicture() {
 }
 
 eng::PicturePtr roundedPanel() {
-  auto pic = paint("Panel", 96, 96, [](Vec2 p) { return cover(box(p, {48, 48}, {48, 48}, 36)); });
+  auto pic = paint("Panel", 96, 96, [](Vec2 p) { return cover(roundBox(p, {48, 48}, {48, 48}, 36)); });
   pic->border = {40, 40, 40, 40};
   return pic;
 }
 
 eng::PicturePtr pillPicture() {
-  auto pic = paint("Pill", 128, 128, [](Vec2 p) { return cover(box(p, {64, 64}, {64, 64}, 63)); });
+  auto pic = paint("Pill", 128, 128, [](Vec2 p) { return cover(roundBox(p, {64, 64}, {64, 64}, 63)); });
   pic->border = {63, 63, 63, 63};
   return pic;
 }

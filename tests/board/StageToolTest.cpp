@@ -2,29 +2,16 @@
 // 2 with a clear message for bad arguments or an unreadable document.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <string>
+
+#include "support/RunCommand.h"
 
 namespace {
 
-struct ToolRun {
-  int exitCode;
-  std::string out;  // stdout and stderr together
-};
+using testing_support::CommandRun;
 
-ToolRun runTool(const std::string& args) {
-  std::string command = std::string(LUMEN_STAGE_TOOL) + " " + args + " 2>&1";
-  ToolRun r{-1, {}};
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return r;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) r.out.append(buf, n);
-  int status = pclose(pipe);
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+CommandRun runTool(const std::string& args) {
+  return testing_support::runCommand(std::string(LUMEN_STAGE_TOOL) + " " + args);
 }
 
 std::string fixture(const char* name) { return std::string(LUMEN_BOARD_FIXTURES) + "/" + name; }
@@ -34,19 +21,19 @@ bool has(const std::string& text, const std::string& fragment) { return text.fin
 TEST(StageTool, PlayReportsAClearWithItsGradeAndPaths) {
   // The red ball lights the red bulb straight above; the blue one flies at the blue bulb, and
   // the three extra balls of id 9 are the grade.
-  ToolRun r = runTool("play " + fixture("two_bulbs.json") + " --aim 0.26,5 --aim -3,6");
-  ASSERT_EQ(r.exitCode, 0) << r.out;
+  CommandRun r = runTool("play " + fixture("two_bulbs.json") + " --aim 0.26,5 --aim -3,6");
+  ASSERT_EQ(r.code, 0) << r.output;
   for (const char* line : {"\"result\": \"clear\"", "\"grade\": 3", "\"balls_left\": 3", "\"bulbs_lit\": 2",
                            "\"bulbs_total\": 2", "\"paths\""})
-    EXPECT_TRUE(has(r.out, line)) << line << " in " << r.out;
+    EXPECT_TRUE(has(r.output, line)) << line << " in " << r.output;
 }
 
 TEST(StageTool, PlayStopsThrowingOnceTheStageHasEnded) {
-  ToolRun r = runTool("play " + fixture("two_bulbs.json") + " --aim 0.26,8.6 --aim 0.26,5");
-  ASSERT_EQ(r.exitCode, 0) << r.out;
-  EXPECT_TRUE(has(r.out, "\"bulbs_lit\": 1")) << r.out;
-  EXPECT_TRUE(has(r.out, "\"balls_left\": 4")) << r.out;  // id 9 adds three; the rejected aim threw nothing
-  EXPECT_TRUE(has(r.out, "\"result\": \"open\"")) << r.out;
+  CommandRun r = runTool("play " + fixture("two_bulbs.json") + " --aim 0.26,8.6 --aim 0.26,5");
+  ASSERT_EQ(r.code, 0) << r.output;
+  EXPECT_TRUE(has(r.output, "\"bulbs_lit\": 1")) << r.output;
+  EXPECT_TRUE(has(r.output, "\"balls_left\": 4")) << r.output;  // id 9 adds three; the rejected aim threw nothing
+  EXPECT_TRUE(has(r.output, "\"result\": \"open\"")) << r.output;
 }
 
 struct BadCall {
@@ -64,9 +51,9 @@ TEST(StageTool, BadDocumentsAndArgumentsExitWithTwoAndSayWhy) {
       {"unknown command", "fly", "unknown command"},
   };
   for (const BadCall& c : calls) {
-    ToolRun r = runTool(c.args);
-    EXPECT_EQ(r.exitCode, 2) << c.name << ": " << r.out;
-    EXPECT_TRUE(has(r.out, c.message)) << c.name << ": " << r.out;
+    CommandRun r = runTool(c.args);
+    EXPECT_EQ(r.code, 2) << c.name << ": " << r.output;
+    EXPECT_TRUE(has(r.output, c.message)) << c.name << ": " << r.output;
   }
 }
 

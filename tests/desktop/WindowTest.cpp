@@ -26,6 +26,7 @@
 #include "scene/MenuKit.h"
 #include "stage/ShippedStages.h"
 #include "stage/StageFile.h"
+#include "support/RunCommand.h"
 
 namespace fs = std::filesystem;
 
@@ -38,22 +39,8 @@ constexpr int kWidth = 540, kHeight = 960;  // 9:16, so reference pixels map by 
 // in-process suites check).
 const std::string kNoSystemLeakCheck = "ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" ";
 
-struct Ran {
-  int code = -1;
-  std::string output;  // stdout and stderr
-};
-
-Ran runCommand(const std::string& command) {
-  Ran r;
-  FILE* p = popen((command + " 2>&1").c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
-  int status = pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
+using Ran = testing_support::CommandRun;
+using testing_support::runCommand;
 
 std::string quoted(const std::string& s) { return "'" + s + "'"; }
 

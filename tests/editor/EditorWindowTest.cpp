@@ -16,6 +16,7 @@
 #include "device/TempFolder.h"
 #include "scene/BoardGeometry.h"
 #include "stage/StageFile.h"
+#include "support/RunCommand.h"
 
 namespace fs = std::filesystem;
 
@@ -23,22 +24,8 @@ namespace {
 
 constexpr int kWidth = 1500, kHeight = 1000;
 
-struct Ran {
-  int code = -1;
-  std::string output;
-};
-
-Ran runCommand(const std::string& command) {
-  Ran r;
-  FILE* p = popen((command + " 2>&1").c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
-  const int status = pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
+using Ran = testing_support::CommandRun;
+using testing_support::runCommand;
 
 std::string quoted(const std::string& s) { return "'" + s + "'"; }
 

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "board/StageDoc.h"
+#include "support/RunCommand.h"
 #include "lib/BoardModel.h"
 #include "lib/Solver.h"
 #include "stage/StageFile.h"
@@ -19,22 +20,10 @@ using boardtest::StageDoc;
 
 namespace {
 
-struct ToolRun {
-  int exitCode;
-  std::string out;
-};
+using testing_support::CommandRun;
 
-ToolRun runTool(const std::string& args) {
-  std::string command = std::string(LUMEN_STAGE_TOOL) + " " + args + " 2>&1";
-  ToolRun r{-1, {}};
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return r;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) r.out.append(buf, n);
-  int status = pclose(pipe);
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+CommandRun runTool(const std::string& args) {
+  return testing_support::runCommand(std::string(LUMEN_STAGE_TOOL) + " " + args);
 }
 
 bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
@@ -87,44 +76,44 @@ TEST_F(StageCommands, ValidateNamesEachFault) {
        "sits on the column of waiting balls"},
   };
   for (Case& c : cases) {
-    ToolRun r = runTool("validate " + write("bad.json", c.doc.text()));
-    EXPECT_EQ(r.exitCode, 1) << c.name << ": " << r.out;
-    EXPECT_TRUE(has(r.out, c.fault)) << c.name << ": " << r.out;
+    CommandRun r = runTool("validate " + write("bad.json", c.doc.text()));
+    EXPECT_EQ(r.code, 1) << c.name << ": " << r.output;
+    EXPECT_TRUE(has(r.output, c.fault)) << c.name << ": " << r.output;
   }
   StageInfo shortList = twoBulbs().info();
   shortList.starColorList.pop_back();
-  ToolRun r = runTool("validate " + write("short.json", StageFile::Write(shortList)));
-  EXPECT_EQ(r.exitCode, 1);
-  EXPECT_TRUE(has(r.out, "starColorList has 1 entries for 2 bulb pieces")) << r.out;
+  CommandRun r = runTool("validate " + write("short.json", StageFile::Write(shortList)));
+  EXPECT_EQ(r.code, 1);
+  EXPECT_TRUE(has(r.output, "starColorList has 1 entries for 2 bulb pieces")) << r.output;
 
   r = runTool("validate " + write("good.json", twoBulbs().text()));
-  EXPECT_EQ(r.exitCode, 0) << r.out;
-  EXPECT_TRUE(has(r.out, "good.json: ok")) << r.out;
+  EXPECT_EQ(r.code, 0) << r.output;
+  EXPECT_TRUE(has(r.output, "good.json: ok")) << r.output;
 }
 
 TEST_F(StageCommands, SolveFindsVerifiedThreeStarThrowsWithTheirWindows) {
   std::string file = write("two.json", twoBulbs().text());
   std::string solutions = (dir_ / "solutions.json").string();
-  ToolRun r = runTool("solve " + file + " --out " + solutions);
-  ASSERT_EQ(r.exitCode, 0) << r.out;
-  EXPECT_TRUE(has(r.out, "clear with 3 stars (grade 3) in 2 throws")) << r.out;
-  EXPECT_TRUE(has(r.out, "window")) << r.out;
+  CommandRun r = runTool("solve " + file + " --out " + solutions);
+  ASSERT_EQ(r.code, 0) << r.output;
+  EXPECT_TRUE(has(r.output, "clear with 3 stars (grade 3) in 2 throws")) << r.output;
+  EXPECT_TRUE(has(r.output, "window")) << r.output;
   ASSERT_TRUE(std::filesystem::exists(solutions));
 
   // One ball for two bulbs of two colours: no three-star clear exists.
   StageDoc hopeless(9);
   hopeless.balls({ColorType::red}).bulb(0.26f, 2.0f, ColorType::red).bulb(-3, 6, ColorType::blue);
   r = runTool("solve " + write("hopeless.json", hopeless.text()));
-  EXPECT_EQ(r.exitCode, 1) << r.out;
-  EXPECT_TRUE(has(r.out, "NOT SOLVED")) << r.out;
+  EXPECT_EQ(r.code, 1) << r.output;
+  EXPECT_TRUE(has(r.output, "NOT SOLVED")) << r.output;
 }
 
 TEST_F(StageCommands, HintAppendsTheFirstThrowsDirectionBehindTheDocumentsHints) {
   StageDoc doc = twoBulbs();
   doc.hint(-1, 1);
   std::string file = write("hinted.json", doc.text());
-  ToolRun r = runTool("hint " + file);
-  ASSERT_EQ(r.exitCode, 0) << r.out;
+  CommandRun r = runTool("hint " + file);
+  ASSERT_EQ(r.code, 0) << r.output;
   std::ifstream in(file);
   std::stringstream text;
   text << in.rdbuf();
@@ -140,15 +129,15 @@ TEST_F(StageCommands, HintAppendsTheFirstThrowsDirectionBehindTheDocumentsHints)
 TEST_F(StageCommands, RenderWritesTheBoardAndTheOverview) {
   std::string a = write("a.json", twoBulbs().text());
   std::string png = (dir_ / "a.png").string(), sheet = (dir_ / "sheet.png").string();
-  ToolRun r = runTool("render " + a + " -o " + png + " --width 200");
-  ASSERT_EQ(r.exitCode, 0) << r.out;
+  CommandRun r = runTool("render " + a + " -o " + png + " --width 200");
+  ASSERT_EQ(r.code, 0) << r.output;
   EXPECT_GT(std::filesystem::file_size(png), 1000u);
   r = runTool("render --sheet " + sheet + " " + a + " " + a + " --columns 2 --width 120");
-  ASSERT_EQ(r.exitCode, 0) << r.out;
+  ASSERT_EQ(r.code, 0) << r.output;
   EXPECT_GT(std::filesystem::file_size(sheet), std::filesystem::file_size(png) / 4);
   r = runTool("render " + a);
-  EXPECT_EQ(r.exitCode, 2) << r.out;
-  EXPECT_TRUE(has(r.out, "usage")) << r.out;
+  EXPECT_EQ(r.code, 2) << r.output;
+  EXPECT_TRUE(has(r.output, "usage")) << r.output;
 }
 
 // The fast model must agree with the real scene wherever it calls a flight clean: a fan of

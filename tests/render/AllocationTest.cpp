@@ -10,22 +10,9 @@
 #include "platform/ui/InvertedMaskImage.h"
 #include "platform/ui/Text.h"
 #include "render/RenderFixture.h"
+#include "support/AllocationCounter.h"
 
-namespace {
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-// The replacements pair malloc with free on purpose.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+using testing_support::allocationCount;
 
 using namespace eng;
 
@@ -55,8 +42,8 @@ TEST(RenderAllocation, SteadyFrameAllocatesNothing) {
   };
   for (int i = 0; i < 30; ++i) frame();  // buffers grow, atlases bake, the particle pool fills
 
-  long before = gAllocations.load();
+  long before = allocationCount();
   for (int i = 0; i < 10; ++i) frame();
-  EXPECT_EQ(gAllocations.load() - before, 0);
+  EXPECT_EQ(allocationCount() - before, 0);
   EXPECT_GT(s.list.commands.size(), 60u);
 }

@@ -7,22 +7,9 @@
 #include <vector>
 
 #include "TweenFixture.h"
+#include "support/AllocationCounter.h"
 
-namespace {
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-// The replacements pair malloc with free on purpose.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+using testing_support::allocationCount;
 
 namespace {
 
@@ -51,9 +38,9 @@ TEST(TweenAllocation, SteadyStateUpdateAllocatesNothing) {
         .setLoops(-1);
   }
   for (int i = 0; i < 10; ++i) tweens.update(1.0f / 60, 1.0f / 60);
-  const long before = gAllocations.load();
+  const long before = allocationCount();
   for (int i = 0; i < 600; ++i) tweens.update(1.0f / 60, 1.0f / 60);
-  EXPECT_EQ(gAllocations.load() - before, 0);
+  EXPECT_EQ(allocationCount() - before, 0);
   EXPECT_EQ(tweens.activeCount(), 120 + 40 + 20);
 }
 
@@ -69,10 +56,10 @@ TEST(TweenAllocation, FinishedTweensFreeTheirSlotsForReuse) {
   }
   EXPECT_EQ(tweens.activeCount(), 0);
   tweens.to(box.getter(), box.setter(), 1.0f, 0.05f);
-  const long before = gAllocations.load();
+  const long before = allocationCount();
   tweens.update(0.1f, 0.1f);
   tweens.update(0.1f, 0.1f);
-  EXPECT_EQ(gAllocations.load() - before, 0);
+  EXPECT_EQ(allocationCount() - before, 0);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "app/desktop/App.h"
+#include "app/desktop/StageFolder.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -50,41 +51,6 @@ Cue cueOf(eng::HapticType t) {
 
 double msBetween(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
   return std::chrono::duration<double, std::milli>(b - a).count();
-}
-
-bool readText(const std::filesystem::path& file, std::string& out) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream all;
-  all << in.rdbuf();
-  out = all.str();
-  return !in.bad();
-}
-
-// Every *.json of the folder, by file name: the catalogue order.
-bool loadStages(const std::string& dir, std::vector<stageUserDataStruct>& out, std::string& error) {
-  std::error_code ec;
-  std::vector<std::filesystem::path> files;
-  for (const auto& e : std::filesystem::directory_iterator(dir, ec))
-    if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path());
-  if (ec) {
-    error = "cannot read the stage folder '" + dir + "': " + ec.message();
-    return false;
-  }
-  if (files.empty()) {
-    error = "no stage documents (*.json) in '" + dir + "'";
-    return false;
-  }
-  std::sort(files.begin(), files.end());
-  for (const auto& f : files) {
-    std::string text;
-    if (!readText(f, text)) {
-      error = "cannot read '" + f.string() + "'";
-      return false;
-    }
-    out.push_back({std::move(text), -1});
-  }
-  return true;
 }
 
 bool hasCaption(const eng::GameObject& o, std::string_view label) {
@@ -254,11 +220,13 @@ bool App::buildWorld() {
   scene::GameSceneOptions so;
   if (!options_.stagesDir.empty()) {
     std::string error;
-    if (!loadStages(options_.stagesDir, so.catalogue, error)) {
+    std::vector<std::string> texts;
+    if (!loadStageFolder(options_.stagesDir, texts, error)) {
       std::fprintf(stderr, "lumenshot: %s\n", error.c_str());
       exitCode_ = kExitUsage;
       return false;
     }
+    for (std::string& t : texts) so.catalogue.push_back({std::move(t), -1});
   }
   prefs_ = std::make_unique<eng::PrefStore>(dataDir.empty() ? std::filesystem::path{}
                                                             : dataDir / headless::GameHarness::kPrefsFile);

@@ -1,5 +1,6 @@
 // EditorApp: the editor's window, its frame loop, script hands and screenshots.
 #include "app/desktop/EditorApp.h"
+#include "app/desktop/StageFolder.h"
 
 #include <SDL.h>
 #include <backends/imgui_impl_sdl.h>
@@ -103,37 +104,6 @@ bool parseEditorFlags(std::vector<std::string>& args, EditorStart& start, std::s
     return false;
   }
   args = std::move(rest);
-  return true;
-}
-
-bool readText(const std::filesystem::path& file, std::string& out) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream all;
-  all << in.rdbuf();
-  out = all.str();
-  return true;
-}
-
-// Every *.json of the folder, by file name: the catalogue order.
-bool loadStages(const std::string& dir, std::vector<std::string>& out, std::string& error) {
-  std::error_code ec;
-  std::vector<std::filesystem::path> files;
-  for (const auto& e : std::filesystem::directory_iterator(dir, ec))
-    if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path());
-  if (ec || files.empty()) {
-    error = ec ? "cannot read the stage folder '" + dir + "': " + ec.message() : "no stage documents (*.json) in '" + dir + "'";
-    return false;
-  }
-  std::sort(files.begin(), files.end());
-  for (const auto& f : files) {
-    std::string text;
-    if (!readText(f, text)) {
-      error = "cannot read '" + f.string() + "'";
-      return false;
-    }
-    out.push_back(std::move(text));
-  }
   return true;
 }
 
@@ -265,7 +235,7 @@ bool EditorApp::buildEditor() {
   std::vector<std::string> catalogue;
   if (!options_.stagesDir.empty()) {
     std::string error;
-    if (!loadStages(options_.stagesDir, catalogue, error)) {
+    if (!loadStageFolder(options_.stagesDir, catalogue, error)) {
       std::fprintf(stderr, "lumenshot: %s\n", error.c_str());
       exitCode_ = 2;
       return false;
