@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "app/desktop/FrameStats.h"
-#include "app/desktop/InputScript.h"
-#include "app/desktop/Options.h"
+#include "app/desktop/Flags.h"
+#include "app/frontend/FrameStats.h"
+#include "app/frontend/InputScript.h"
 
 namespace {
 
-using desktop::PointerKind;
-using desktop::ScriptOp;
-using desktop::ScriptRunner;
-using desktop::ScriptStep;
+using frontend::PointerKind;
+using frontend::ScriptOp;
+using frontend::ScriptRunner;
+using frontend::ScriptStep;
 
 // ---------------------------------------------------------------- reading
 
@@ -38,7 +38,7 @@ TEST(InputScriptParse, EveryCommandWithCommentsAndBlankLines) {
       "quit\n";
   std::vector<ScriptStep> steps;
   std::string error;
-  ASSERT_TRUE(desktop::parseInputScript(text, steps, error)) << error;
+  ASSERT_TRUE(frontend::parseInputScript(text, steps, error)) << error;
   ASSERT_EQ(steps.size(), 13u);
   EXPECT_EQ(steps[0].op, ScriptOp::Wait);
   EXPECT_EQ(steps[0].frames, 12);
@@ -86,7 +86,7 @@ TEST(InputScriptParse, BadLinesNameTheLineAndTheCommand) {
   for (const Case& c : cases) {
     std::vector<ScriptStep> steps;
     std::string error;
-    EXPECT_FALSE(desktop::parseInputScript(c.text, steps, error)) << c.text;
+    EXPECT_FALSE(frontend::parseInputScript(c.text, steps, error)) << c.text;
     EXPECT_NE(error.find(c.expect), std::string::npos) << c.text << " gave: " << error;
   }
 }
@@ -94,7 +94,7 @@ TEST(InputScriptParse, BadLinesNameTheLineAndTheCommand) {
 TEST(InputScriptParse, MissingFileIsAnError) {
   std::vector<ScriptStep> steps;
   std::string error;
-  EXPECT_FALSE(desktop::loadInputScript("/nonexistent/script.txt", steps, error));
+  EXPECT_FALSE(frontend::loadInputScript("/nonexistent/script.txt", steps, error));
   EXPECT_NE(error.find("/nonexistent/script.txt"), std::string::npos);
 }
 
@@ -110,7 +110,7 @@ TEST(InputScript, ReferencePixelsStretchOntoTheWindowWithYUp) {
       {{1242, 0}, {1080, 2340}, {1080, 2340}},  // a taller phone: a plain stretch
   };
   for (const Case& c : cases) {
-    eng::Vec2 p = desktop::screenPointFromReference(c.ref, c.screen);
+    eng::Vec2 p = frontend::screenPointFromReference(c.ref, c.screen);
     EXPECT_NEAR(p.x, c.expect.x, 1e-3f);
     EXPECT_NEAR(p.y, c.expect.y, 1e-3f);
   }
@@ -119,7 +119,7 @@ TEST(InputScript, ReferencePixelsStretchOntoTheWindowWithYUp) {
 // ---------------------------------------------------------------- running
 
 // Records what the script does, frame by frame.
-struct Hands : desktop::ScriptHands {
+struct Hands : frontend::ScriptHands {
   int frame = 0;
   std::vector<std::string> log;
   std::map<std::string, eng::Vec2> buttons;
@@ -147,7 +147,7 @@ struct Hands : desktop::ScriptHands {
 ScriptRunner runnerOf(const char* text) {
   std::vector<ScriptStep> steps;
   std::string error;
-  EXPECT_TRUE(desktop::parseInputScript(text, steps, error)) << error;
+  EXPECT_TRUE(frontend::parseInputScript(text, steps, error)) << error;
   return ScriptRunner(std::move(steps));
 }
 
@@ -226,7 +226,7 @@ TEST(InputScriptRun, BackgroundAsksOnceAndGoesOnAtTheNextFrame) {
 // ---------------------------------------------------------------- command line
 
 TEST(DesktopOptions, FlagsAndTheirErrors) {
-  desktop::Options o;
+  frontend::Options o;
   std::string error;
   ASSERT_TRUE(desktop::parseOptions({"--window", "621x1104", "--frames", "240", "--screenshot", "a.png", "--fast",
                                      "--data-dir", "/tmp/x", "--seed", "3", "--compare-software"},
@@ -238,14 +238,14 @@ TEST(DesktopOptions, FlagsAndTheirErrors) {
   EXPECT_TRUE(o.fast && o.compareSoftware);
   EXPECT_EQ(o.seed, 3u);
   EXPECT_TRUE(o.automated());
-  EXPECT_FALSE(desktop::Options{}.automated());  // a person's run follows the real clock
+  EXPECT_FALSE(frontend::Options{}.automated());  // a person's run follows the real clock
 
   const std::vector<std::vector<std::string>> bad = {
       {"--window", "621"}, {"--window", "10x10"}, {"--window"}, {"--frames", "0"},
       {"--frames", "ten"}, {"--seed", "-1"},      {"--bogus"},  {"--screenshot"},
   };
   for (const auto& args : bad) {
-    desktop::Options b;
+    frontend::Options b;
     EXPECT_FALSE(desktop::parseOptions(args, b, error)) << args.front();
     EXPECT_FALSE(error.empty());
   }
@@ -256,17 +256,17 @@ TEST(DesktopOptions, FlagsAndTheirErrors) {
 TEST(FrameStats, NearestRankPercentilesAndFlightFrames) {
   std::vector<float> v;
   for (int i = 1; i <= 100; ++i) v.push_back(static_cast<float>(101 - i));  // 100 .. 1
-  desktop::TimeSummary s = desktop::summarize(v);
+  frontend::TimeSummary s = frontend::summarize(v);
   EXPECT_EQ(s.frames, 100u);
   EXPECT_DOUBLE_EQ(s.median, 50);
   EXPECT_DOUBLE_EQ(s.p99, 99);
   EXPECT_DOUBLE_EQ(s.max, 100);
   std::vector<float> one{7};
-  EXPECT_DOUBLE_EQ(desktop::summarize(one).p99, 7);
+  EXPECT_DOUBLE_EQ(frontend::summarize(one).p99, 7);
   std::vector<float> none;
-  EXPECT_EQ(desktop::summarize(none).median, 0);
+  EXPECT_EQ(frontend::summarize(none).median, 0);
 
-  desktop::FrameStats stats(true);
+  frontend::FrameStats stats(true);
   for (int i = 0; i < 10; ++i) stats.add({1.0f, 16.0f, false});
   for (int i = 0; i < 4; ++i) stats.add({5.0f, 20.0f, true});
   std::string text = stats.summaryText(1234);
@@ -276,10 +276,10 @@ TEST(FrameStats, NearestRankPercentilesAndFlightFrames) {
 }
 
 TEST(FrameStats, TheReadOutKeepsOnlyTheRecentFrames) {
-  desktop::FrameStats stats(false);
-  for (size_t i = 0; i < desktop::FrameStats::kRecent; ++i) stats.add({100.0f, 100.0f, false});
-  for (size_t i = 0; i < desktop::FrameStats::kRecent; ++i) stats.add({2.0f, 16.0f, false});
-  EXPECT_EQ(stats.count(), 2 * desktop::FrameStats::kRecent);
+  frontend::FrameStats stats(false);
+  for (size_t i = 0; i < frontend::FrameStats::kRecent; ++i) stats.add({100.0f, 100.0f, false});
+  for (size_t i = 0; i < frontend::FrameStats::kRecent; ++i) stats.add({2.0f, 16.0f, false});
+  EXPECT_EQ(stats.count(), 2 * frontend::FrameStats::kRecent);
   EXPECT_DOUBLE_EQ(stats.recentWork().max, 2.0);
   EXPECT_DOUBLE_EQ(stats.recentInterval().median, 16.0);
 }

@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/desktop/SdlRenderer.h"
+#include "app/frontend/SdlRenderer.h"
 #include "platform/engine/World.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DrawList.h"
@@ -163,7 +163,7 @@ class SdlRendererTest : public ::testing::Test {
   bool drawWith(Uint32 flags, RgbaImage& out, bool* gpuMasks = nullptr) {
     renderer_ = SDL_CreateRenderer(window_, -1, flags);
     if (!renderer_) return false;
-    desktop::SdlRenderer r(renderer_);
+    frontend::SdlRenderer r(renderer_);
     if (gpuMasks) *gpuMasks = r.gpuMasks();
     r.draw(list_);
     out.resize(kW, kH);
@@ -241,7 +241,7 @@ TEST_F(SdlRendererTest, ChangedAndResizedPicturesAreUploadedAgain) {
   c.quad.axisU = {kW, 0};
   c.quad.axisV = {0, kH};
   c.color = Color::white();
-  desktop::SdlRenderer r(renderer_);
+  frontend::SdlRenderer r(renderer_);
   auto centre = [&] {
     r.draw(list);
     uint8_t px[4] = {};

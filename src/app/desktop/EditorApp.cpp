@@ -1,6 +1,6 @@
 // EditorApp: the editor's window, its frame loop, script hands and screenshots.
 #include "app/desktop/EditorApp.h"
-#include "app/desktop/StageFolder.h"
+#include "app/frontend/StageFolder.h"
 
 #include <SDL.h>
 #include <backends/imgui_impl_sdl.h>
@@ -18,9 +18,9 @@
 
 #include "app/desktop/EditorPanels.h"
 #include "app/desktop/ImGuiSdlRenderer.h"
-#include "app/desktop/InputScript.h"
-#include "app/desktop/Options.h"
-#include "app/desktop/SdlRenderer.h"
+#include "app/desktop/Flags.h"
+#include "app/frontend/InputScript.h"
+#include "app/frontend/SdlRenderer.h"
 #include "app/headless/EditorGame.h"
 #include "lib/StageChecks.h"
 #include "platform/device/DataDir.h"
@@ -38,6 +38,16 @@
 #include "stage/StageMaker.h"
 
 namespace desktop {
+
+// The front-end's renderer and script replay, shared with the game's window.
+using frontend::loadInputScript;
+using frontend::loadStageFolder;
+using frontend::PointerKind;
+using frontend::ScriptHands;
+using frontend::ScriptRunner;
+using frontend::ScriptStep;
+using frontend::SdlRenderer;
+
 namespace {
 
 constexpr float kFixedFrame = 1.0f / 60.0f;

@@ -1,5 +1,5 @@
-// lumenshot: the game in a desktop window (SDL2). See Options.cpp for the flags and
-// InputScript.h for the script format. Without a display it says so and names the headless
+// lumenshot: the game in a desktop window (SDL2). See Flags.cpp for the flags and
+// frontend/InputScript.h for the script format. Without a display it says so and names the headless
 // programs instead of failing with a video-system error.
 #include <SDL.h>
 
@@ -9,9 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "app/desktop/App.h"
+#include "app/desktop/DesktopHost.h"
 #include "app/desktop/EditorApp.h"
-#include "app/desktop/Options.h"
+#include "app/desktop/Flags.h"
+#include "app/frontend/FrontEnd.h"
 
 namespace {
 
@@ -82,6 +83,7 @@ int main(int argc, char** argv) {
     noDisplayMessage();
     return desktop::kExitNoDisplay;
   }
-  desktop::App app(std::move(options));
-  return app.run();
+  desktop::DesktopHost host;
+  frontend::FrontEnd game(std::move(options), host);
+  return game.run();
 }

@@ -1,4 +1,4 @@
-#include "app/desktop/FrameStats.h"
+#include "app/frontend/FrameStats.h"
 
 #include <sys/resource.h>
 
@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace desktop {
+namespace frontend {
 
 double percentileOfSorted(const std::vector<float>& sorted, double q) {
   if (sorted.empty()) return 0;
@@ -94,4 +94,4 @@ long peakRssKb() {
   return u.ru_maxrss;  // KiB on Linux
 }
 
-}  // namespace desktop
+}  // namespace frontend

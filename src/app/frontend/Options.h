@@ -1,11 +1,11 @@
-// Options: the desktop front-end's command line.
+// Options: how one run of the front-end goes (the desktop reads them from its command line,
+// desktop/Flags.h; the browser page sets its own).
 #pragma once
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
 
-namespace desktop {
+namespace frontend {
 
 struct Options {
   int windowWidth = 0, windowHeight = 0;  // 0: portrait, fitted to the display
@@ -30,8 +30,4 @@ struct Options {
   bool automated() const { return !inputScript.empty() || !screenshot.empty() || frames >= 0; }
 };
 
-// Parses argv[1..]; on a bad argument returns false with the reason in error.
-bool parseOptions(const std::vector<std::string>& args, Options& out, std::string& error);
-const char* usageText();
-
-}  // namespace desktop
+}  // namespace frontend

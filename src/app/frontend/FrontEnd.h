@@ -1,26 +1,29 @@
-// App: Lumenshot in an SDL2 window. Owns what a phone would give the game (the preference
-// store in the data folder, the clock, haptics, the link opener, sound output) and the World
-// with the start-up and game scenes, and runs the frame loop:
+// FrontEnd: Lumenshot through SDL2, shared by the desktop window and the browser page. Owns
+// what a phone would give the game (the preference store in the data folder, the clock,
+// haptics, sound output) and the World with the start-up and game scenes, and runs one pass of
+// the frame loop at a time:
 //   events -> script -> world tick -> draw list (+ overlay) -> SDL renderer -> screenshot ->
-//   present -> pacing (vsync, or the world's target frame rate).
-// Losing focus pauses the game as a phone pauses an app in the background: no ticks, sound
-// held, the analytics service told; focus back resumes it with a one-frame step.
+//   present -> the host's pacing.
+// Going to the background (focus lost, a hidden page) pauses the game as a phone pauses an app:
+// no ticks, sound held, the analytics service told; coming back resumes it with a one-frame step.
+// What differs between the places it runs (window, links, data folder, pacing) is the Host's.
 #pragma once
 #include <SDL.h>
 
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "app/desktop/FrameStats.h"
-#include "app/desktop/InputScript.h"
-#include "app/desktop/Options.h"
-#include "app/desktop/Overlay.h"
-#include "app/desktop/SdlRenderer.h"
+#include "app/frontend/FrameStats.h"
+#include "app/frontend/InputScript.h"
+#include "app/frontend/Options.h"
+#include "app/frontend/Overlay.h"
+#include "app/frontend/SdlRenderer.h"
 #include "platform/device/Clock.h"
 #include "platform/device/Haptics.h"
 #include "platform/device/LinkOpener.h"
@@ -32,16 +35,14 @@
 #include "platform/render/Picture.h"
 
 namespace eng {
+class AppEvents;
 class Mixer;
 class Screen;
 class FingerInput;
 }  // namespace eng
 class BallSpawner;
-namespace scene {
-class DesktopPublisher;
-}
 
-namespace desktop {
+namespace frontend {
 
 // Exit codes of the program.
 constexpr int kExitOk = 0;
@@ -49,29 +50,63 @@ constexpr int kExitFailed = 1;  // a script step failed or a file could not be w
 constexpr int kExitUsage = 2;
 constexpr int kExitNoDisplay = 3;
 
-// With no display to reach, SDL falls back on video drivers that show nothing (offscreen,
-// dummy); only a driver the user named on purpose (SDL_VIDEODRIVER) counts then. Call after
-// the video system started.
-bool onRealDisplay();
-
-// The haptic pulse as a debug line (LoggedHaptics) and the moment to show its cue.
+// The haptic pulse as a debug line (LoggedHaptics), the moment to show its cue, and the
+// device's own pulse where the host has one.
 class CueHaptics final : public eng::Haptics {
  public:
   void pulse(eng::HapticType type) override;
   eng::LoggedHaptics logged;
+  eng::Haptics* device = nullptr;
   int pulses = 0;            // seen by the front-end, which stamps the cue's start
   eng::HapticType last = eng::HapticType::Selection;
 };
 
-class App final : private ScriptHands {
+// What one place the game runs in provides. Everything it hands out outlives the FrontEnd.
+class Host {
  public:
-  explicit App(Options options);
-  ~App() override;
-  App(const App&) = delete;
-  App& operator=(const App&) = delete;
+  using TimePoint = std::chrono::steady_clock::time_point;
+  virtual ~Host() = default;
+
+  // Starts SDL's video and event systems and opens the game's window; nullptr (reason printed)
+  // when none opens, with the exit code to end with.
+  virtual SDL_Window* openWindow(const Options& options, int& exitCode) = 0;
+  // The folder for progress and logs, created; empty when there is none (memory only).
+  virtual std::filesystem::path dataDir(const Options& options) = 0;
+  // Opens store links; nullptr opens none.
+  virtual eng::LinkOpener* linkOpener(const Options& options) = 0;
+  // A device pulse besides the logged one and the glow cue; nullptr where there is none.
+  virtual eng::Haptics* deviceHaptics() { return nullptr; }
+  // Places the publisher's daily report in the world; it lives as long as the World.
+  virtual void placePublisher(eng::World& world, eng::PrefStore& prefs, eng::Clock& clock, eng::AppEvents* events,
+                              const std::filesystem::path& dataDir) = 0;
+  // Waits out the rest of a frame that began at frameStart, for fps frames a second.
+  virtual void pace(TimePoint frameStart, int fps) { (void)frameStart, (void)fps; }
+  // Between loop passes while paused, with nothing to draw but the pause screen.
+  virtual void idle() {}
+  // After a pass in which the preference store or the events log may have been written.
+  virtual void afterFrame() {}
+  // Once the World is gone: lets go of what the World's components pointed into.
+  virtual void shutdown() {}
+};
+
+class FrontEnd final : private ScriptHands {
+ public:
+  FrontEnd(Options options, Host& host);
+  ~FrontEnd() override;
+  FrontEnd(const FrontEnd&) = delete;
+  FrontEnd& operator=(const FrontEnd&) = delete;
 
   // Opens the window and plays until it is closed, the frames are done or the script quits.
   int run();
+  // The same in steps, for a host whose loop calls in: start() once (false: finish() at once),
+  // then step() for each pass until it returns false, then finish() for the exit code.
+  bool start();
+  bool step();
+  int finish();
+
+  // The background rule: a hidden page or a window without focus.
+  void setPaused(bool paused);
+  bool paused() const { return paused_; }
 
  private:
   using SteadyClock = std::chrono::steady_clock;
@@ -84,7 +119,6 @@ class App final : private ScriptHands {
   void pollEvents();
   void handleWindowEvent(const SDL_WindowEvent& e);
   void handlePointer(const SDL_Event& e);
-  void setPaused(bool paused);
   void syncScreenSize();
   eng::Vec2 toScreenPoint(float windowX, float windowY) const;
   eng::Vec2 touchToScreenPoint(float x, float y) const;
@@ -108,6 +142,7 @@ class App final : private ScriptHands {
   void requestQuit() override { quit_ = true; }
 
   Options options_;
+  Host& host_;
   bool automated_;
   int exitCode_ = kExitOk;
 
@@ -115,9 +150,7 @@ class App final : private ScriptHands {
   eng::SystemClock clock_;
   std::unique_ptr<eng::Random> random_;
   CueHaptics haptics_;
-  std::unique_ptr<eng::SystemLinkOpener> links_;
   std::unique_ptr<eng::PrefStore> prefs_;
-  std::unique_ptr<scene::DesktopPublisher> publisher_;  // the daily access report's services
   std::unique_ptr<eng::World> world_;
   eng::Screen* screen_ = nullptr;
   eng::FingerInput* input_ = nullptr;
@@ -164,4 +197,4 @@ class App final : private ScriptHands {
   SteadyClock::time_point lastTick_{}, lastPresent_{};
 };
 
-}  // namespace desktop
+}  // namespace frontend

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-namespace desktop {
+namespace frontend {
 
 // The documents' texts, or false with a reason in `error` (unreadable folder, no documents,
 // an unreadable file).
 bool loadStageFolder(const std::string& dir, std::vector<std::string>& out, std::string& error);
 
-}  // namespace desktop
+}  // namespace frontend

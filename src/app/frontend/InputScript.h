@@ -33,7 +33,7 @@
 
 #include "platform/engine/Math.h"
 
-namespace desktop {
+namespace frontend {
 
 constexpr eng::Vec2 kReferenceScreen{1242, 2208};
 
@@ -97,4 +97,4 @@ class ScriptRunner {
   std::string error_;
 };
 
-}  // namespace desktop
+}  // namespace frontend

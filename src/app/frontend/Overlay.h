@@ -1,4 +1,4 @@
-// Overlay: what the desktop draws over the game, appended to the frame's draw list so the
+// Overlay: what the front-end draws over the game, appended to the frame's draw list so the
 // window, its screenshots and the software reference all show the same picture: the F3
 // frame-time read-out, the brief edge glow that stands in for a haptic pulse, and the dimmed
 // "PAUSED" screen while the window is in the background.
@@ -8,7 +8,7 @@
 #include "platform/render/DrawList.h"
 #include "platform/render/Font.h"
 
-namespace desktop {
+namespace frontend {
 
 class Overlay {
  public:
@@ -30,4 +30,4 @@ class Overlay {
   eng::TextLayout layout_;
 };
 
-}  // namespace desktop
+}  // namespace frontend

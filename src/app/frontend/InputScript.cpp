@@ -1,10 +1,10 @@
-#include "app/desktop/InputScript.h"
+#include "app/frontend/InputScript.h"
 
 #include <charconv>
 #include <fstream>
 #include <sstream>
 
-namespace desktop {
+namespace frontend {
 
 eng::Vec2 screenPointFromReference(eng::Vec2 reference, eng::Vec2 screen) {
   return {reference.x * screen.x / kReferenceScreen.x, screen.y - reference.y * screen.y / kReferenceScreen.y};
@@ -226,4 +226,4 @@ bool ScriptRunner::run(const ScriptStep& s, ScriptHands& hands) {
   return true;
 }
 
-}  // namespace desktop
+}  // namespace frontend

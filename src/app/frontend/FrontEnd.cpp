@@ -1,19 +1,15 @@
-#include "app/desktop/App.h"
-#include "app/desktop/StageFolder.h"
+#include "app/frontend/FrontEnd.h"
+#include "app/frontend/StageFolder.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <thread>
 
 #include "app/headless/GameHarness.h"
 #include "platform/audio/Audio.h"
 #include "platform/device/AppEventsLocal.h"
-#include "platform/device/DataDir.h"
 #include "platform/engine/Log.h"
 #include "platform/input/FingerInput.h"
 #include "platform/render/Screen.h"
@@ -22,12 +18,10 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiLayout.h"
 #include "play/BallSpawner.h"
-#include "scene/AccessReport.h"
 #include "scene/GameScene.h"
-#include "scene/MenuKit.h"
 #include "services/FacebookManager.h"
 
-namespace desktop {
+namespace frontend {
 
 namespace {
 
@@ -36,7 +30,6 @@ constexpr int kMouseFinger = 1;
 constexpr int kScriptFinger = 2;
 constexpr int kTouchFingerBase = 100;
 constexpr uint32_t kFocusClickMs = 200;  // a press this soon after focus came back was the focus click
-constexpr float kFitShare = 0.92f;       // of the display's usable area
 
 // The glow that stands in for a pulse: how long, how thick (share of the width), what colour.
 struct Cue {
@@ -60,22 +53,6 @@ bool hasCaption(const eng::GameObject& o, std::string_view label) {
   return false;
 }
 
-// The game's ball, gold, as the window's icon.
-void setWindowIcon(SDL_Window* window) {
-  eng::PicturePtr ball = eng::pictures::circle(64);
-  std::vector<uint8_t> px = ball->pixels();
-  const eng::Color gold = scene::kit::kGold;
-  for (size_t i = 0; i < px.size(); i += 4) {
-    px[i] = static_cast<uint8_t>(gold.r * 255), px[i + 1] = static_cast<uint8_t>(gold.g * 255);
-    px[i + 2] = static_cast<uint8_t>(gold.b * 255);
-  }
-  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), ball->width(), ball->height(), 32,
-                                                         ball->width() * 4, SDL_PIXELFORMAT_RGBA32);
-  if (!icon) return;
-  SDL_SetWindowIcon(window, icon);
-  SDL_FreeSurface(icon);
-}
-
 std::string softwareShotName(const std::string& file) {
   std::filesystem::path p(file);
   std::filesystem::path ext = p.extension();
@@ -85,28 +62,23 @@ std::string softwareShotName(const std::string& file) {
 
 }  // namespace
 
-bool onRealDisplay() {
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (!driver) return false;
-  const char* asked = std::getenv("SDL_VIDEODRIVER");
-  if (asked && *asked) return true;
-  return std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
-}
-
 void CueHaptics::pulse(eng::HapticType type) {
   logged.pulse(type);
+  if (device) device->pulse(type);
   last = type;
   ++pulses;
 }
 
-App::App(Options options) : options_(std::move(options)), automated_(options_.automated()), stats_(!options_.frameStats.empty()) {
+FrontEnd::FrontEnd(Options options, Host& host)
+    : options_(std::move(options)), host_(host), automated_(options_.automated()), stats_(!options_.frameStats.empty()) {
   showStats_ = options_.stats;
   if (options_.verbose) eng::log::setMinLevel(eng::log::Level::Debug);
 }
 
-App::~App() {
+FrontEnd::~FrontEnd() {
   closeAudio();  // the device callback reads the World's mixer
   world_.reset();
+  host_.shutdown();
   if (prefs_) prefs_->flush();
   renderer_.reset();
   if (sdl_) SDL_DestroyRenderer(sdl_);
@@ -116,38 +88,9 @@ App::~App() {
 
 // ---------------------------------------------------------------- setting up
 
-bool App::openWindow() {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0 || !onRealDisplay()) {
-    const char* shown = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : std::getenv("WAYLAND_DISPLAY");
-    std::fprintf(stderr,
-                 "lumenshot: the display %s does not answer, so the game window cannot open.\n"
-                 "Without a window the game runs headless: lumenshot-headless, or lumenshot-stage for one stage.\n",
-                 shown ? shown : "");
-    exitCode_ = kExitNoDisplay;
-    return false;
-  }
-  int w = options_.windowWidth, h = options_.windowHeight;
-  if (w <= 0 || h <= 0) {
-    // Portrait at the reference shape, as large as the display comfortably allows.
-    SDL_Rect usable{0, 0, 720, 1280};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
-    h = static_cast<int>(usable.h * kFitShare);
-    w = h * 1242 / 2208;
-    if (w > usable.w * kFitShare) {
-      w = static_cast<int>(usable.w * kFitShare);
-      h = w * 2208 / 1242;
-    }
-    w = std::max(w, 180), h = std::max(h, 320);
-  }
-  window_ = SDL_CreateWindow("Lumenshot", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (!window_) {
-    std::fprintf(stderr, "lumenshot: cannot open a window (%s)\n", SDL_GetError());
-    exitCode_ = kExitNoDisplay;
-    return false;
-  }
-  SDL_SetWindowMinimumSize(window_, 180, 320);
-  setWindowIcon(window_);
+bool FrontEnd::openWindow() {
+  window_ = host_.openWindow(options_, exitCode_);
+  if (!window_) return false;
   Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (options_.fast ? 0 : SDL_RENDERER_PRESENTVSYNC);
   sdl_ = SDL_CreateRenderer(window_, -1, flags);
   if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
@@ -163,13 +106,15 @@ bool App::openWindow() {
   renderer_->setSoftwareOnly(options_.software);
   int ow = 0, oh = 0;
   SDL_GetRendererOutputSize(sdl_, &ow, &oh);
-  eng::log::info("desktop: window ", w, " x ", h, " (", ow, " x ", oh, " pixels), renderer ", info.name,
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  eng::log::info("frontend: window ", w, " x ", h, " (", ow, " x ", oh, " pixels), renderer ", info.name,
                  vsync_ ? ", vsync" : "", renderer_->gpuMasks() ? "" : ", masks in software",
                  options_.software ? ", software frames" : "");
   return true;
 }
 
-void App::audioCallback(void* user, Uint8* stream, int len) {
+void FrontEnd::audioCallback(void* user, Uint8* stream, int len) {
   auto* link = static_cast<AudioLink*>(user);
   eng::Mixer* mixer = link->mixer.load(std::memory_order_acquire);
   if (!mixer) {
@@ -181,7 +126,7 @@ void App::audioCallback(void* user, Uint8* stream, int len) {
 }
 
 // Opens the sound device paused; without one the mixer is advanced by frames instead.
-void App::openAudio() {
+void FrontEnd::openAudio() {
   eng::AudioFormat format;  // 44100 Hz stereo: the clips' own rate, so no resampling
   eng::Audio::Drive drive = eng::Audio::Drive::Frames;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
@@ -190,33 +135,28 @@ void App::openAudio() {
     want.format = AUDIO_F32SYS;
     want.channels = static_cast<Uint8>(format.channels);
     want.samples = 512;  // about 12 ms
-    want.callback = &App::audioCallback;
+    want.callback = &FrontEnd::audioCallback;
     want.userdata = &audioLink_;
     audioLink_.channels = format.channels;
     audioDevice_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);  // SDL converts if it must
     if (audioDevice_ != 0) drive = eng::Audio::Drive::Device;
-    else eng::log::warn("desktop: no sound device (", SDL_GetError(), "); playing silently");
+    else eng::log::warn("frontend: no sound device (", SDL_GetError(), "); playing silently");
   } else {
-    eng::log::warn("desktop: no sound system (", SDL_GetError(), "); playing silently");
+    eng::log::warn("frontend: no sound system (", SDL_GetError(), "); playing silently");
   }
   auto& audio = world_->AddSystem(std::make_unique<eng::Audio>(format, drive));
   if (audioDevice_) audioLink_.mixer.store(&audio.mixer(), std::memory_order_release);
 }
 
-void App::closeAudio() {
+void FrontEnd::closeAudio() {
   if (!audioDevice_) return;
   SDL_CloseAudioDevice(audioDevice_);  // waits for a callback in progress
   audioDevice_ = 0;
   audioLink_.mixer.store(nullptr);
 }
 
-bool App::buildWorld() {
-  std::filesystem::path dataDir = eng::resolveDataDir(options_.dataDir);
-  if (!dataDir.empty()) {
-    std::error_code ec;
-    std::filesystem::create_directories(dataDir, ec);
-    if (ec) eng::log::error("desktop: cannot create the data folder '", dataDir.string(), "': ", ec.message());
-  }
+bool FrontEnd::buildWorld() {
+  std::filesystem::path dataDir = host_.dataDir(options_);
   scene::GameSceneOptions so;
   if (!options_.stagesDir.empty()) {
     std::string error;
@@ -232,7 +172,7 @@ bool App::buildWorld() {
                                                             : dataDir / headless::GameHarness::kPrefsFile);
   uint64_t seed = options_.seed ? *options_.seed : (automated_ ? 7 : eng::Random::fromClock(clock_).seed());
   random_ = std::make_unique<eng::Random>(seed);
-  if (!automated_) links_ = std::make_unique<eng::SystemLinkOpener>();
+  haptics_.device = host_.deviceHaptics();
 
   world_ = std::make_unique<eng::World>();
   int ow = 1242, oh = 2208;
@@ -244,13 +184,12 @@ bool App::buildWorld() {
   so.clock = &clock_;
   so.random = random_.get();
   so.haptics = &haptics_;
-  so.linkOpener = links_.get();
+  so.linkOpener = host_.linkOpener(options_);
   if (!dataDir.empty()) so.eventsLog = dataDir / "events.log";
   scene::registerScenes(*world_, so, [this](scene::GameScene& g) { magazine_ = g.board.ballSpawner; });
   world_->LoadSceneNow(scene::kStartupSceneName);
   // The daily report lives from the start-up scene on and needs the app-events service it made.
-  publisher_ = std::make_unique<scene::DesktopPublisher>(*prefs_, clock_, world_->system<eng::AppEventsLocal>(), dataDir);
-  publisher_->place(*world_);
+  host_.placePublisher(*world_, *prefs_, clock_, world_->system<eng::AppEventsLocal>(), dataDir);
   input_ = world_->system<eng::FingerInput>();
   if (!input_) {
     std::fprintf(stderr, "lumenshot: the scene has no finger input\n");
@@ -262,41 +201,56 @@ bool App::buildWorld() {
 
 // ---------------------------------------------------------------- the loop
 
-int App::run() {
+int FrontEnd::run() {
+  if (start())
+    while (step()) {}
+  return finish();
+}
+
+bool FrontEnd::start() {
   if (!options_.inputScript.empty()) {
     std::vector<ScriptStep> steps;
     std::string error;
     if (!loadInputScript(options_.inputScript, steps, error)) {
       std::fprintf(stderr, "lumenshot: %s\n", error.c_str());
-      return kExitUsage;
+      exitCode_ = kExitUsage;
+      return false;
     }
     script_.emplace(std::move(steps));
   }
-  if (!openWindow() || !buildWorld()) return exitCode_;
+  if (!openWindow() || !buildWorld()) return false;
   if (audioDevice_) SDL_PauseAudioDevice(audioDevice_, 0);
   lastTick_ = SteadyClock::now() - std::chrono::microseconds(16'667);
   lastPresent_ = SteadyClock::now();
+  return true;
+}
 
-  while (!quit_) {
-    pollEvents();
-    if (quit_) break;
-    if (paused_) {
-      drawPaused();
-      if (backgroundFrames_ > 0) {
-        if (--backgroundFrames_ == 0) setPaused(false);
-      } else {
-        SDL_WaitEventTimeout(nullptr, 250);
-      }
-      continue;
+bool FrontEnd::step() {
+  if (quit_) return false;
+  pollEvents();
+  if (quit_) return false;
+  if (paused_) {
+    drawPaused();
+    if (backgroundFrames_ > 0) {
+      if (--backgroundFrames_ == 0) setPaused(false);
+    } else {
+      host_.idle();
     }
-    frame();
-    if (pendingBackground_ > 0) {
-      backgroundFrames_ = pendingBackground_;
-      pendingBackground_ = 0;
-      setPaused(true);
-    }
-    if (options_.frames > 0 && frames_ >= options_.frames) quit_ = true;
+    return true;
   }
+  frame();
+  host_.afterFrame();
+  if (pendingBackground_ > 0) {
+    backgroundFrames_ = pendingBackground_;
+    pendingBackground_ = 0;
+    setPaused(true);
+  }
+  if (options_.frames > 0 && frames_ >= options_.frames) quit_ = true;
+  return !quit_;
+}
+
+int FrontEnd::finish() {
+  if (!world_) return exitCode_;
   // An open-ended run shoots the last frame it drew.
   if (!options_.screenshot.empty() && options_.frames <= 0 && frames_ > 0) {
     renderer_->draw(list_);
@@ -304,7 +258,7 @@ int App::run() {
   }
   if (!options_.frameStats.empty()) {
     if (!stats_.write(options_.frameStats, peakRssKb())) {
-      eng::log::error("desktop: cannot write frame stats to '", options_.frameStats, "'");
+      eng::log::error("frontend: cannot write frame stats to '", options_.frameStats, "'");
       exitCode_ = kExitFailed;
     } else {
       std::fprintf(stderr, "%s", stats_.summaryText(peakRssKb()).c_str());
@@ -313,7 +267,7 @@ int App::run() {
   return exitCode_;
 }
 
-void App::frame() {
+void FrontEnd::frame() {
   const SteadyClock::time_point start = SteadyClock::now();
   if (script_ && script_->state() == ScriptRunner::State::Running &&
       script_->beginFrame(*this) == ScriptRunner::State::Failed) {
@@ -352,21 +306,16 @@ void App::frame() {
   lastPresent_ = presented;
 }
 
-// Vsync paces a display of the game's rate; otherwise (no vsync, a faster display) the world's
-// target frame rate does. The last fraction of a millisecond is waited out by yielding, as
-// sleeps overshoot a little.
-void App::pace(SteadyClock::time_point frameStart) {
+// Vsync paces a display of the game's rate; otherwise (no vsync, a faster display) the host
+// waits out the world's target frame rate.
+void FrontEnd::pace(SteadyClock::time_point frameStart) {
   if (options_.fast) return;
-  int fps = world_->time().targetFrameRate;
-  if (fps <= 0) return;
-  const auto deadline = frameStart + std::chrono::nanoseconds(1'000'000'000LL / fps);
-  std::this_thread::sleep_until(deadline - std::chrono::microseconds(300));
-  while (SteadyClock::now() < deadline) std::this_thread::yield();
+  host_.pace(frameStart, world_->time().targetFrameRate);
 }
 
-bool App::inFlight() const { return magazine_ && magazine_->fireBall; }
+bool FrontEnd::inFlight() const { return magazine_ && magazine_->fireBall; }
 
-void App::drawPaused() {
+void FrontEnd::drawPaused() {
   eng::DrawSettings settings;
   settings.screen = screen_->size();
   settings.fonts = &fonts_;
@@ -385,7 +334,7 @@ void App::drawPaused() {
   renderer_->endFrame();
 }
 
-void App::addOverlay() {
+void FrontEnd::addOverlay() {
   const eng::Vec2 s = list_.screen;
   const double now = world_->time().realtimeSinceStartup;
   if (haptics_.pulses != seenPulses_) {
@@ -421,13 +370,13 @@ void App::addOverlay() {
     overlay_.text(list_, readout_[i], 2 * pad, top + pad * 0.4f + i * lineH, size, {0.7f, 1.0f, 0.7f, 1.0f});
 }
 
-bool App::capture(const std::string& file) {
+bool FrontEnd::capture(const std::string& file) {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(sdl_, &w, &h);
   eng::RgbaImage shot;
   shot.resize(w, h);
   if (SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_RGBA32, shot.pixels.data(), w * 4) != 0) {
-    eng::log::error("desktop: cannot read the window's pixels: ", SDL_GetError());
+    eng::log::error("frontend: cannot read the window's pixels: ", SDL_GetError());
     return false;
   }
   for (size_t i = 3; i < shot.pixels.size(); i += 4) shot.pixels[i] = 255;  // the window is opaque
@@ -435,7 +384,7 @@ bool App::capture(const std::string& file) {
   std::error_code ec;
   if (!parent.empty()) std::filesystem::create_directories(parent, ec);
   if (!eng::writePng(shot, file)) return false;
-  eng::log::info("desktop: screenshot of frame ", frames_, " written to ", file);
+  eng::log::info("frontend: screenshot of frame ", frames_, " written to ", file);
   if (!options_.compareSoftware) return true;
   eng::RgbaImage reference;
   reference.resize(w, h);
@@ -447,7 +396,7 @@ bool App::capture(const std::string& file) {
 
 // ---------------------------------------------------------------- events
 
-void App::pollEvents() {
+void FrontEnd::pollEvents() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
@@ -469,7 +418,7 @@ void App::pollEvents() {
   }
 }
 
-void App::handleWindowEvent(const SDL_WindowEvent& e) {
+void FrontEnd::handleWindowEvent(const SDL_WindowEvent& e) {
   const bool pauses = !options_.noPause && !automated_;
   switch (e.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED: syncScreenSize(); break;
@@ -488,7 +437,7 @@ void App::handleWindowEvent(const SDL_WindowEvent& e) {
   }
 }
 
-void App::syncScreenSize() {
+void FrontEnd::syncScreenSize() {
   int w = 0, h = 0;
   if (SDL_GetRendererOutputSize(sdl_, &w, &h) != 0 || w <= 0 || h <= 0) return;
   screen_->setSize(w, h);
@@ -496,7 +445,7 @@ void App::syncScreenSize() {
 
 // The game pauses as an app sent to the background: nothing ticks and sound holds; the
 // analytics service hears of both moves (it reports an activation when the game comes back).
-void App::setPaused(bool paused) {
+void FrontEnd::setPaused(bool paused) {
   if (paused == paused_ || !world_) return;
   paused_ = paused;
   if (audioDevice_) SDL_PauseAudioDevice(audioDevice_, paused ? 1 : 0);
@@ -507,22 +456,22 @@ void App::setPaused(bool paused) {
     lastPresent_ = SteadyClock::now();
     lastTick_ = lastPresent_ - std::chrono::microseconds(16'667);
   }
-  eng::log::info(paused ? "desktop: paused (the window lost focus)" : "desktop: resumed");
+  eng::log::info(paused ? "frontend: paused (in the background)" : "desktop: resumed");
 }
 
-eng::Vec2 App::toScreenPoint(float windowX, float windowY) const {
+eng::Vec2 FrontEnd::toScreenPoint(float windowX, float windowY) const {
   int ww = 1, wh = 1;
   SDL_GetWindowSize(window_, &ww, &wh);
   const eng::Vec2 s = screen_->size();
   return {windowX * s.x / std::max(ww, 1), s.y - windowY * s.y / std::max(wh, 1)};
 }
 
-eng::Vec2 App::touchToScreenPoint(float x, float y) const {
+eng::Vec2 FrontEnd::touchToScreenPoint(float x, float y) const {
   const eng::Vec2 s = screen_->size();
   return {x * s.x, s.y - y * s.y};
 }
 
-int App::touchSlot(SDL_FingerID id, bool create) {
+int FrontEnd::touchSlot(SDL_FingerID id, bool create) {
   for (size_t i = 0; i < touches_.size(); ++i)
     if (touchUsed_[i] && touches_[i] == id) return static_cast<int>(i);
   if (!create) return -1;
@@ -537,7 +486,7 @@ int App::touchSlot(SDL_FingerID id, bool create) {
 
 // The mouse is one finger while its left button is down; real touches are fingers of their own
 // (the mouse events SDL makes up from touches are skipped). Moves are dropped while paused.
-void App::handlePointer(const SDL_Event& e) {
+void FrontEnd::handlePointer(const SDL_Event& e) {
   switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
@@ -581,9 +530,9 @@ void App::handlePointer(const SDL_Event& e) {
 
 // ---------------------------------------------------------------- script hands
 
-eng::Vec2 App::screenSize() const { return screen_->size(); }
+eng::Vec2 FrontEnd::screenSize() const { return screen_->size(); }
 
-void App::pointer(PointerKind kind, eng::Vec2 p) {
+void FrontEnd::pointer(PointerKind kind, eng::Vec2 p) {
   switch (kind) {
     case PointerKind::Down: input_->pointerDown(kScriptFinger, p); break;
     case PointerKind::Move: input_->pointerMove(kScriptFinger, p); break;
@@ -591,7 +540,7 @@ void App::pointer(PointerKind kind, eng::Vec2 p) {
   }
 }
 
-std::optional<eng::Vec2> App::buttonCentre(std::string_view name) const {
+std::optional<eng::Vec2> FrontEnd::buttonCentre(std::string_view name) const {
   for (eng::Button* b : world_->FindObjectsOfType<eng::Button>()) {
     const eng::GameObject& o = b->gameObject();
     if (!b->canClick() || (o.name() != name && !hasCaption(o, name))) continue;
@@ -600,14 +549,14 @@ std::optional<eng::Vec2> App::buttonCentre(std::string_view name) const {
   return std::nullopt;
 }
 
-void App::resize(int width, int height) {
+void FrontEnd::resize(int width, int height) {
   SDL_SetWindowSize(window_, width, height);
   syncScreenSize();  // the size event may come later; the game sees the new size from this frame
 }
 
-bool App::shown(std::string_view objectName) const {
+bool FrontEnd::shown(std::string_view objectName) const {
   const eng::GameObject* o = world_->Find(std::string(objectName));
   return o && o->activeInHierarchy();
 }
 
-}  // namespace desktop
+}  // namespace frontend

@@ -1,4 +1,4 @@
-// FrameStats: the desktop's frame timings: what the F3 read-out shows and what --frame-stats
+// FrameStats: the front-end's frame timings: what the F3 read-out shows and what --frame-stats
 // writes at exit. Per frame: the work time (input, world tick, drawing, until the picture is
 // handed to the window) and the interval since the previous frame (work plus vsync or pacing),
 // and whether a ball was in flight, so a flight's frames can be told from idle ones.
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace desktop {
+namespace frontend {
 
 struct FrameSample {
   float workMs = 0;
@@ -60,4 +60,4 @@ class FrameStats {
 // Peak resident memory of this process in KiB (getrusage), -1 when unknown.
 long peakRssKb();
 
-}  // namespace desktop
+}  // namespace frontend

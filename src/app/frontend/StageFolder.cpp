@@ -1,11 +1,11 @@
-#include "app/desktop/StageFolder.h"
+#include "app/frontend/StageFolder.h"
 
 #include <algorithm>
 #include <filesystem>
 
 #include "platform/device/AtomicFile.h"
 
-namespace desktop {
+namespace frontend {
 
 bool loadStageFolder(const std::string& dir, std::vector<std::string>& out, std::string& error) {
   std::error_code ec;
@@ -32,4 +32,4 @@ bool loadStageFolder(const std::string& dir, std::vector<std::string>& out, std:
   return true;
 }
 
-}  // namespace desktop
+}  // namespace frontend

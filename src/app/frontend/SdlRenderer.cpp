@@ -1,11 +1,11 @@
-#include "app/desktop/SdlRenderer.h"
+#include "app/frontend/SdlRenderer.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "platform/engine/Log.h"
 
-namespace desktop {
+namespace frontend {
 
 namespace {
 
@@ -38,7 +38,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : r_(renderer) {
   multiplyInverseAlpha_ = compose(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA);
   SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
   gpuMasks_ = probeGpuMasks();
-  if (!gpuMasks_) eng::log::info("desktop: this renderer cannot draw masks itself; frames with masks are drawn in software");
+  if (!gpuMasks_) eng::log::info("frontend: this renderer cannot draw masks itself; frames with masks are drawn in software");
   verts_.reserve(4096);
   indices_.reserve(6144);
 }
@@ -81,7 +81,7 @@ SDL_Texture* SdlRenderer::textureOf(const eng::Picture* pic) {
   }
   SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, pic->width(), pic->height());
   if (!t) {
-    eng::log::error("desktop: no texture for picture '", pic->name(), "' (", pic->width(), " x ", pic->height(),
+    eng::log::error("frontend: no texture for picture '", pic->name(), "' (", pic->width(), " x ", pic->height(),
                "): ", SDL_GetError());
     return nullptr;
   }
@@ -131,7 +131,7 @@ void SdlRenderer::drawSoftware(const eng::DrawList& list) {
     frameTexture_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, outW_, outH_);
     frameW_ = outW_, frameH_ = outH_;
     if (!frameTexture_) {
-      eng::log::error("desktop: no frame texture: ", SDL_GetError());
+      eng::log::error("frontend: no frame texture: ", SDL_GetError());
       return;
     }
     SDL_SetTextureBlendMode(frameTexture_, SDL_BLENDMODE_NONE);
@@ -151,13 +151,13 @@ bool SdlRenderer::ensureTargets(int depth) {
     targetW_ = outW_, targetH_ = outH_;
   }
   if (!layer_ && !(layer_ = makeTarget(r_, outW_, outH_))) {
-    eng::log::error("desktop: no layer texture for masks: ", SDL_GetError());
+    eng::log::error("frontend: no layer texture for masks: ", SDL_GetError());
     return false;
   }
   if (masks_.size() < static_cast<size_t>(depth) + 1) masks_.resize(static_cast<size_t>(depth) + 1, nullptr);
   for (int d = 1; d <= depth; ++d)
     if (!masks_[d] && !(masks_[d] = makeTarget(r_, outW_, outH_))) {
-      eng::log::error("desktop: no mask texture: ", SDL_GetError());
+      eng::log::error("frontend: no mask texture: ", SDL_GetError());
       return false;
     }
   return true;
@@ -291,4 +291,4 @@ void SdlRenderer::finishMask() {
   shownMasks_.clear();
 }
 
-}  // namespace desktop
+}  // namespace frontend

@@ -1,6 +1,6 @@
-#include "app/desktop/Overlay.h"
+#include "app/frontend/Overlay.h"
 
-namespace desktop {
+namespace frontend {
 
 eng::DrawCommand& Overlay::push(eng::DrawList& list, const eng::Picture* pic, const eng::DrawQuad& q, eng::Color c) {
   eng::DrawCommand& cmd = list.commands.emplace_back();
@@ -64,4 +64,4 @@ float Overlay::text(eng::DrawList& list, std::string_view s, float x, float y, f
   return layout_.extent.x;
 }
 
-}  // namespace desktop
+}  // namespace frontend

@@ -20,7 +20,7 @@
 #include "platform/render/DrawList.h"
 #include "platform/render/SoftwareRenderer.h"
 
-namespace desktop {
+namespace frontend {
 
 class SdlRenderer {
  public:
@@ -98,4 +98,4 @@ class SdlRenderer {
   int frameW_ = 0, frameH_ = 0;
 };
 
-}  // namespace desktop
+}  // namespace frontend
