@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 SETUP_STAMP := build/.setup-done
 
-.PHONY: play test test-asan bench fuzz setup build build-release clean
+.PHONY: play test test-asan bench fuzz package setup build build-release clean
 
 setup:
 	@./scripts/setup.sh
@@ -28,6 +28,10 @@ test-asan: setup
 
 bench: build-release
 	@./build/release/bench/lumenshot-bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+
+# The .deb of a release build; its library dependencies come from dpkg-shlibdeps.
+package: build-release
+	@cd build/release && cpack --config CPackConfig.cmake -B package
 
 fuzz: setup
 	@./scripts/fuzz.sh

@@ -1,5 +1,6 @@
 #include "scene/MenuArt.h"
 
+#include "core/VaskUtil.h"
 #include "scene/ShapeDistance.h"
 
 #include <algorithm>
@@ -273,6 +274,48 @@ eng::PicturePtr glossyRect(int width, int height, int radius) {
   int b = std::min(radius + 1, std::min(width, height) / 2);
   pic->border = {b, b, b, b};
   return pic;
+}
+
+eng::PicturePtr appIcon(int size) {
+  const float s = static_cast<float>(size);
+  const Color plateTop = VaskUtil::GetChpaterColor(1), plateBottom = VaskUtil::GetChpaterColor(0);
+  const Color lamp = VaskUtil::ReturnColor(ColorType::yellow), ball = VaskUtil::ReturnColor(ColorType::red);
+  const Color metal = Color::bytes(206, 210, 220), groove = Color::bytes(112, 118, 132);
+  const Vec2 globe{s * 0.40f, s * 0.62f}, ballAt{s * 0.70f, s * 0.20f};
+  const float globeR = s * 0.17f;
+  // The guide line: from the ball to the right wall, then back up towards the bulb.
+  const Vec2 bounce{s * 0.86f, s * 0.42f}, towards{s * 0.56f, s * 0.60f};
+  std::vector<Vec2> dots;  // evenly spaced along both stretches, as the game lays them
+  const float gap = s * 0.08f, first = eng::distance(ballAt, bounce), total = first + eng::distance(bounce, towards);
+  for (float t = s * 0.13f; t <= total; t += gap)
+    dots.push_back(t < first ? eng::lerp(ballAt, bounce, t / first) : eng::lerp(bounce, towards, (t - first) / (total - first)));
+  const std::vector<Vec2> neck{{globe.x - s * 0.10f, globe.y - s * 0.08f}, {globe.x + s * 0.10f, globe.y - s * 0.08f},
+                               {globe.x + s * 0.065f, globe.y - s * 0.21f}, {globe.x - s * 0.065f, globe.y - s * 0.21f}};
+  return paint("appIcon", size, size, [=](Vec2 p) {
+    // The plate: a board theme's gradient in a rounded square, a lighter rim at its edge.
+    float plateD = sdf::roundBox(p, {s * 0.5f, s * 0.5f}, {s * 0.47f, s * 0.47f}, s * 0.2f);
+    Color out = eng::lerp(plateBottom, plateTop, eng::clamp01(p.y / s));
+    out.a = cover(plateD);
+    out = over({1, 1, 1, 0.18f * cover(std::fabs(plateD + s * 0.012f) - s * 0.008f)}, out);
+    float halo = eng::clamp01(1 - eng::distance(p, globe) / (s * 0.40f));
+    out = over({lamp.r, lamp.g, lamp.b, halo * halo * 0.75f}, out);
+    // The bulb: screw base, then the lit glass with its neck, brightest at the filament.
+    float baseD = sdf::roundBox(p, {globe.x, globe.y - s * 0.26f}, {s * 0.075f, s * 0.06f}, s * 0.015f);
+    Color baseC = eng::lerp(metal, groove, eng::clamp01((p.x - globe.x + s * 0.075f) / (s * 0.15f)) * 0.5f);
+    out = over({baseC.r, baseC.g, baseC.b, cover(baseD)}, out);
+    for (float dy : {0.235f, 0.27f})
+      out = over({groove.r, groove.g, groove.b, cover(sdf::segment(p, {globe.x - s * 0.07f, globe.y - s * dy}, {globe.x + s * 0.07f, globe.y - s * dy}, s * 0.006f))}, out);
+    float glassD = std::min(sdf::circle(p, globe, globeR), sdf::polygon(p, neck));
+    Color lit = eng::lerp(Color::white(), lamp, eng::clamp01(eng::distance(p, globe) / globeR) * 0.85f);
+    out = over({lit.r, lit.g, lit.b, cover(glassD)}, out);
+    float shine = std::max(std::fabs(sdf::circle(p, globe, globeR * 0.7f)) - s * 0.012f, std::max(p.x - globe.x + s * 0.01f, globe.y - p.y));
+    out = over({1, 1, 1, 0.7f * cover(shine)}, out);
+    // The ball with its highlight, and the dotted guide it is about to follow.
+    for (Vec2 d : dots) out = over({1, 1, 1, 0.95f * cover(sdf::circle(p, d, s * 0.022f))}, out);
+    out = over({ball.r, ball.g, ball.b, cover(sdf::circle(p, ballAt, s * 0.085f))}, out);
+    out = over({1, 1, 1, 0.5f * cover(sdf::circle(p, ballAt + Vec2{-s * 0.025f, s * 0.03f}, s * 0.028f))}, out);
+    return out;
+  });
 }
 
 }  // namespace scene::art

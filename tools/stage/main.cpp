@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "lumen/Version.h"
 #include "stage/Commands.h"
 
 namespace {
@@ -21,7 +22,8 @@ void usage() {
                "  render FILE -o OUT.png [--width PX] [--solutions SOLUTIONS.json]\n"
                "  render --sheet OUT.png FILE... [--columns N] [--width PX] [--solutions SOLUTIONS.json]\n"
                "                                        draw the board, or an overview of many stages\n"
-               "  hint FILE [--solutions SOLUTIONS.json] add the first throw of a verified solution as a hint\n");
+               "  hint FILE [--solutions SOLUTIONS.json] add the first throw of a verified solution as a hint\n"
+               "  --version                             print the version\n");
 }
 
 }  // namespace
@@ -39,6 +41,10 @@ int main(int argc, char** argv) {
   if (command == "solve") return stagetool::solve(args);
   if (command == "render") return stagetool::render(args);
   if (command == "hint") return stagetool::hint(args);
+  if (command == "--version") {
+    std::printf("lumenshot-stage %s\n", lumen::kVersion);
+    return 0;
+  }
   if (command == "--help" || command == "-h" || command == "help") {
     usage();
     return 0;

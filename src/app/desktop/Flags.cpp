@@ -22,7 +22,8 @@ const char* usageText() {
          "  --no-pause            keep running when the window loses focus\n"
          "  --stats               start with the frame-time read-out shown (F3 toggles it)\n"
          "  --verbose             debug log lines, haptic pulses among them\n"
-         "  --probe-display       exit 0 when a window can be opened here, 3 when not; opens none\n";
+         "  --probe-display       exit 0 when a window can be opened here, 3 when not; opens none\n"
+         "  --version             print the version and exit\n";
 }
 
 namespace {
@@ -101,6 +102,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
       o.verbose = true;
     } else if (a == "--probe-display") {
       o.probeDisplay = true;
+    } else if (a == "--version") {
+      o.version = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else {

@@ -13,6 +13,7 @@
 #include "app/desktop/EditorApp.h"
 #include "app/desktop/Flags.h"
 #include "app/frontend/FrontEnd.h"
+#include "lumen/Version.h"
 
 namespace {
 
@@ -68,6 +69,10 @@ int main(int argc, char** argv) {
   if (!desktop::parseOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
     std::fprintf(stderr, "lumenshot: %s\n%s", error.c_str(), desktop::usageText());
     return desktop::kExitUsage;
+  }
+  if (options.version) {
+    std::printf("lumenshot %s\n", lumen::kVersion);
+    return desktop::kExitOk;
   }
   if (options.help) {
     std::printf("%s", desktop::usageText());

@@ -24,6 +24,7 @@ struct Options {
   bool verbose = false;                   // debug log lines (haptic pulses among them)
   bool probeDisplay = false;              // only say whether a window can be opened (exit code)
   bool help = false;
+  bool version = false;
 
   // Scripted or counted runs step exactly 1/60 s of game time per frame, ignore focus and
   // open no links, so they replay the same way every time.
