@@ -12,6 +12,7 @@
 
 #include "device/TempFolder.h"
 #include "platform/device/Clock.h"
+#include "platform/device/PrefFile.h"
 #include "platform/device/PrefStore.h"
 #include "platform/device/Random.h"
 #include "platform/engine/Log.h"
@@ -132,6 +133,15 @@ TEST(PrefCrash, KilledWriterNeverLeavesADamagedOrStaleFile) {
     const int gen = store.getInt("gen");
     ASSERT_TRUE(gen == reported || gen == reported + 1) << "file has gen " << gen << ", last commit " << reported;
     expectOneGeneration(store, gen);
+    // The generation kept beside it is whole and one commit older (or the same one, when the
+    // kill fell between the two writes).
+    if (std::string prev = devtest::readAll(store.previousPath()); !prev.empty()) {
+      eng::prefs::Map m;
+      std::string why;
+      ASSERT_TRUE(eng::prefs::decode(prev, m, why)) << why;
+      const int32_t prevGen = std::get<int32_t>(m.at("gen"));
+      EXPECT_TRUE(prevGen == gen || prevGen == gen - 1) << "previous save has gen " << prevGen << ", file " << gen;
+    }
     unreportedCommits += gen == reported + 1;
     onDisk = gen;
   }

@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdio>
 #include <set>
+#include <type_traits>
 
 #include "device/TempFolder.h"
 #include "platform/device/PrefFile.h"
@@ -181,20 +182,23 @@ struct Damage {
   const char* name;
   std::string bytes;
   const char* reason;
+  int32_t coin = -1;  // what survives of COIN (120) through its own line check; -1: nothing
 };
 
-TEST(PrefStore, DamagedFileIsKeptAsideLoggedAndReplacedByDefaults) {
+// With no earlier generation to fall back on: the file is kept aside byte for byte, one error
+// line names it and the reason, and the store carries on with what could be trusted.
+TEST(PrefStore, DamagedFileIsKeptAsideAndLogged) {
   const std::string good = validFile();
   const std::string h = "lumenshot-prefs 1\n";
   const Damage cases[] = {
       {"garbage", std::string("\x89PNG\r\n\x1a\n\0\x01 not a store at all", 29), "not a preference file"},
       {"empty file", "", "not a preference file"},
-      {"cut in half", good.substr(0, good.size() / 2), "truncated"},
-      {"cut before last line end", good.substr(0, good.size() - 1), "truncated"},
-      {"trailer lost", good.substr(0, good.find("end\t")), "no trailer"},
+      {"cut in half", good.substr(0, good.size() / 2), "truncated", 120},
+      {"cut before last line end", good.substr(0, good.size() - 1), "truncated", 120},
+      {"trailer lost", good.substr(0, good.find("end\t")), "no trailer", 120},
       {"one byte changed", flippedByte(good), "checksum mismatch"},
-      {"newer version", "lumenshot-prefs 2\n" + good.substr(h.size()), "unsupported version"},
-      {"bytes after trailer", good + "i\tx\t1\n", "no trailer"},
+      {"newer version", "lumenshot-prefs 3\n" + good.substr(h.size()), "unsupported version", 120},
+      {"bytes after trailer", good + "i\tx\t1\n", "no trailer", 120},
       {"entry dropped, count kept", sealed(h + "i\tCOIN\t120\n", 2), "entry count mismatch"},
       {"duplicate key", sealed(h + "i\tCOIN\t1\ni\tCOIN\t2\n", 2), "duplicate key"},
       {"int out of range", sealed(h + "i\tCOIN\t2147483648\n", 1), "malformed value"},
@@ -202,6 +206,7 @@ TEST(PrefStore, DamagedFileIsKeptAsideLoggedAndReplacedByDefaults) {
       {"bool not 0/1", sealed(h + "b\tSOUND\ttrue\n", 1), "malformed value"},
       {"bad escape", sealed(h + "s\tk\tbad\\q\n", 1), "malformed value"},
       {"missing field", sealed(h + "i\tCOIN\n", 1), "malformed entry line"},
+      {"line check wrong", sealed("lumenshot-prefs 2\ni\tCOIN\t120\t00000000\n", 1), "entry line check mismatch"},
   };
   for (const Damage& c : cases) {
     SCOPED_TRACE(c.name);
@@ -212,9 +217,7 @@ TEST(PrefStore, DamagedFileIsKeptAsideLoggedAndReplacedByDefaults) {
     eng::log::CaptureSink sink;
     PrefStore store(file);
     EXPECT_TRUE(store.persistent());
-    EXPECT_FALSE(store.hasKey("COIN"));
-    EXPECT_EQ(store.getInt("CURSOR"), 0);
-    EXPECT_TRUE(store.getBool("SOUND", true));
+    EXPECT_EQ(store.getInt("COIN", -1), c.coin);
 
     auto kept = filesStartingWith(dir.path(), "prefs.txt.corrupt-");
     ASSERT_EQ(kept.size(), 1u);
@@ -225,7 +228,7 @@ TEST(PrefStore, DamagedFileIsKeptAsideLoggedAndReplacedByDefaults) {
     EXPECT_NE(line.find(kept[0].string()), std::string::npos) << line;
     EXPECT_NE(line.find(c.reason), std::string::npos) << line;
 
-    store.setInt("COIN", 5);  // the store carries on as a fresh one
+    store.setInt("COIN", 5);  // the store carries on
     ASSERT_TRUE(store.flush());
     EXPECT_EQ(PrefStore(file).getInt("COIN"), 5);
   }
@@ -244,6 +247,188 @@ TEST(PrefStore, RepeatedDamageKeepsEveryCopy) {
   std::set<std::string> contents;
   for (const auto& k : kept) contents.insert(devtest::readAll(k));
   EXPECT_EQ(contents, (std::set<std::string>{"junk 0", "junk 1", "junk 2"}));
+}
+
+// --- generations ---------------------------------------------------------------------------
+
+// Two commits of a small store: a first start's progress, then one stage further.
+struct TwoGenerations {
+  TwoGenerations() {
+    {
+      PrefStore store(file);
+      store.setInt("CURSOR", 3);
+      store.setInt("COIN", 90);
+      store.setBool("SOUND", false);
+      store.setBool("ISFIRSTLAUNCH", false);
+      store.setString("USERSTARDATA0", "AAEAAAD/////AQAAAAAAAAAMAgAAAE");
+      store.setString("retentionStamp", "-8585045812854775808");
+      store.setString("PREF_IDCU", "0123456789abcdef0123456789abcdef");
+      EXPECT_TRUE(store.flush());
+      first = devtest::readAll(file);
+      store.setInt("CURSOR", 4);
+      store.setInt("COIN", 120);
+      EXPECT_TRUE(store.flush());
+    }
+    current = devtest::readAll(file);
+    EXPECT_EQ(devtest::readAll(prevFile), first);
+    std::string why;
+    EXPECT_TRUE(eng::prefs::decode(first, firstValues, why)) << why;
+  }
+  // Puts both files back as they were, with `damaged` in place of the current one.
+  void restore(const std::string& damaged) {
+    for (const auto& e : filesStartingWith(dir.path(), "prefs.txt")) fs::remove(e);
+    devtest::writeAll(file, damaged);
+    devtest::writeAll(prevFile, first);
+  }
+
+  TempFolder dir;
+  const fs::path file = dir / "prefs.txt";
+  const fs::path prevFile = dir / "prefs.txt.prev";
+  std::string first, current;
+  eng::prefs::Map firstValues;
+};
+
+// Every value of `want` reads back from the store unchanged.
+testing::AssertionResult holds(const PrefStore& store, const eng::prefs::Map& want) {
+  for (const auto& [key, value] : want) {
+    bool same = std::visit(
+        [&](const auto& v) {
+          using T = std::decay_t<decltype(v)>;
+          if constexpr (std::is_same_v<T, int32_t>) return store.hasKey(key) && store.getInt(key, ~v) == v;
+          else if constexpr (std::is_same_v<T, bool>) return store.hasKey(key) && store.getBool(key, !v) == v;
+          else return store.hasKey(key) && store.getString(key, v + "?") == v;
+        },
+        value);
+    if (!same) return testing::AssertionFailure() << "key " << key << " lost or changed";
+  }
+  return testing::AssertionSuccess();
+}
+
+TEST(PrefStore, EachCommitKeepsTheGenerationBeforeIt) {
+  TwoGenerations g;
+  EXPECT_EQ(devtest::modeOf(g.prevFile), 0600u);
+  PrefStore store(g.file);
+  EXPECT_EQ(store.previousPath(), g.prevFile);
+  store.setInt("COIN", 150);
+  ASSERT_TRUE(store.flush());
+  EXPECT_EQ(devtest::readAll(g.prevFile), g.current);
+  EXPECT_EQ(store.getInt("COIN"), 150);
+}
+
+// One flipped byte anywhere, a cut at any length (0 is the empty file): the store comes back
+// with the previous generation, whole; the damaged file stays aside; one error line says so.
+TEST(PrefStore, AnyDamageToTheFileRecoversThePreviousGeneration) {
+  TwoGenerations g;
+  std::vector<std::pair<std::string, std::string>> damage;
+  for (size_t i = 0; i < g.current.size(); ++i)
+    for (unsigned char mask : {0x01, 0x80, 0xff}) {
+      std::string bytes = g.current;
+      bytes[i] = static_cast<char>(bytes[i] ^ mask);
+      damage.emplace_back("byte " + std::to_string(i) + " ^ " + std::to_string(mask), bytes);
+    }
+  for (size_t n = 0; n < g.current.size(); ++n) damage.emplace_back("cut at " + std::to_string(n), g.current.substr(0, n));
+
+  for (const auto& [name, bytes] : damage) {
+    SCOPED_TRACE(name);
+    g.restore(bytes);
+    eng::log::CaptureSink sink;
+    {
+      PrefStore store(g.file);
+      ASSERT_TRUE(holds(store, g.firstValues));
+      EXPECT_EQ(store.getInt("CURSOR"), 3);
+    }
+    auto kept = filesStartingWith(g.dir.path(), "prefs.txt.corrupt-");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(devtest::readAll(kept[0]), bytes);
+    ASSERT_EQ(errorCount(sink), 1u);
+    EXPECT_TRUE(sink.contains("carried on from the previous save"));
+    EXPECT_TRUE(sink.contains(kept[0].string()));
+    // The recovered generation was committed on the way out and loads cleanly now.
+    eng::log::CaptureSink quiet;
+    EXPECT_TRUE(holds(PrefStore(g.file), g.firstValues));
+    EXPECT_TRUE(quiet.lines().empty());
+  }
+}
+
+TEST(PrefStore, MissingFileBesideAGoodPreviousGenerationResumesFromIt) {
+  TwoGenerations g;
+  fs::remove(g.file);
+  eng::log::CaptureSink sink;
+  PrefStore store(g.file);
+  EXPECT_TRUE(holds(store, g.firstValues));
+  EXPECT_EQ(errorCount(sink), 0u);
+  EXPECT_TRUE(sink.contains("is missing; carried on from the previous save"));
+}
+
+// Both generations damaged: every line that still passes its own check is kept, the damaged
+// file's own first, and both files stay aside.
+TEST(PrefStore, BothGenerationsDamagedKeepEveryLineThatStillChecksOut) {
+  TwoGenerations g;
+  std::string current = g.current, first = g.first;
+  current[current.find("i\tCOIN\t120") + 7] = '9';  // the current COIN line fails its check
+  first[first.find("i\tCURSOR\t3") + 9] = '8';      // and the previous CURSOR line
+  g.restore(current);
+  devtest::writeAll(g.prevFile, first);
+
+  eng::log::CaptureSink sink;
+  PrefStore store(g.file);
+  EXPECT_EQ(store.getInt("CURSOR"), 4);  // from the damaged current file
+  EXPECT_EQ(store.getInt("COIN"), 90);   // only the previous file's line survived
+  eng::prefs::Map rest = g.firstValues;
+  rest.erase("CURSOR");
+  rest.erase("COIN");
+  EXPECT_TRUE(holds(store, rest));
+
+  ASSERT_EQ(errorCount(sink), 1u);
+  EXPECT_TRUE(sink.contains("recovered 7 values that passed their own check"));
+  auto keptCurrent = filesStartingWith(g.dir.path(), "prefs.txt.corrupt-");
+  auto keptPrev = filesStartingWith(g.dir.path(), "prefs.txt.prev.corrupt-");
+  ASSERT_EQ(keptCurrent.size(), 1u);
+  ASSERT_EQ(keptPrev.size(), 1u);
+  EXPECT_EQ(devtest::readAll(keptCurrent[0]), current);
+  EXPECT_EQ(devtest::readAll(keptPrev[0]), first);
+  EXPECT_TRUE(sink.contains(keptCurrent[0].string()) && sink.contains(keptPrev[0].string()));
+}
+
+TEST(PrefStore, TruncatedFileWithNoPreviousGenerationKeepsTheLinesBeforeTheCut) {
+  TwoGenerations g;
+  const std::string cut = g.current.substr(0, g.current.find("s\tPREF_IDCU"));
+  g.restore(cut);
+  fs::remove(g.prevFile);
+  eng::log::CaptureSink sink;
+  PrefStore store(g.file);
+  EXPECT_EQ(store.getInt("COIN"), 120);
+  EXPECT_EQ(store.getInt("CURSOR"), 4);
+  EXPECT_FALSE(store.getBool("ISFIRSTLAUNCH", true));
+  EXPECT_FALSE(store.hasKey("PREF_IDCU"));
+  EXPECT_TRUE(sink.contains("there is no previous save; recovered"));
+}
+
+// Stores written before entries carried their own check still load; they are rewritten in the
+// new form at the next commit.
+TEST(PrefStore, FirstFormatStillLoads) {
+  TempFolder dir;
+  const fs::path file = dir / "prefs.txt";
+  devtest::writeAll(file, sealed("lumenshot-prefs 1\ni\tCOIN\t120\nb\tSOUND\t0\n", 2));
+  eng::log::CaptureSink sink;
+  PrefStore store(file);
+  EXPECT_TRUE(sink.lines().empty());
+  EXPECT_EQ(store.getInt("COIN"), 120);
+  EXPECT_FALSE(store.getBool("SOUND", true));
+  store.setInt("COIN", 130);
+  ASSERT_TRUE(store.flush());
+  EXPECT_EQ(devtest::readAll(file).rfind("lumenshot-prefs 2\n", 0), 0u);
+  EXPECT_EQ(PrefStore(store.previousPath()).getInt("COIN"), 120);
+}
+
+TEST(PrefStore, OversizedFileIsSetAsideUnread) {
+  TempFolder dir;
+  const fs::path file = dir / "prefs.txt";
+  fs::resize_file((devtest::writeAll(file, "lumenshot-prefs 2\n"), file), PrefStore::kMaxFileBytes + 1);
+  eng::log::CaptureSink sink;
+  PrefStore store(file);
+  EXPECT_TRUE(sink.contains("larger than"));
+  EXPECT_EQ(filesStartingWith(dir.path(), "prefs.txt.corrupt-").size(), 1u);
 }
 
 // --- file system failures ------------------------------------------------------------------

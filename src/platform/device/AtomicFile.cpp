@@ -37,7 +37,7 @@ int fsyncRetry(int fd) {
 
 // Makes the rename itself durable. Some file systems cannot sync a folder (EINVAL); the rename
 // has still happened, so that is no failure.
-bool syncFolder(const std::filesystem::path& dir, std::string& why) {
+bool syncDir(const std::filesystem::path& dir, std::string& why) {
   int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) { why = errnoText("cannot open folder", dir, errno); return false; }
   bool ok = fsyncRetry(fd) == 0 || errno == EINVAL;
@@ -65,7 +65,7 @@ bool makeDirs(const std::filesystem::path& dir, mode_t mode, std::string& why) {
 }
 
 bool replaceFile(const std::filesystem::path& file, std::string_view content, mode_t mode,
-                 bool exactMode, std::string& why) {
+                 bool exactMode, std::string& why, bool syncFolder) {
   const std::filesystem::path dir = file.has_parent_path() ? file.parent_path() : ".";
   std::filesystem::path temp = file;
   temp += ".tmp";
@@ -82,24 +82,38 @@ bool replaceFile(const std::filesystem::path& file, std::string_view content, mo
     ok = false;
   }
   if (!ok) { ::unlink(temp.c_str()); return false; }
-  return syncFolder(dir, why);
+  return !syncFolder || syncDir(dir, why);
 }
 
-ReadStatus readFile(const std::filesystem::path& file, std::string& out, std::string& why) {
+ReadStatus readFile(const std::filesystem::path& file, std::string& out, std::string& why, size_t maxBytes) {
   out.clear();
-  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking open: a FIFO planted in a file's place must not hang the caller.
+  int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     // ENOTDIR: a file stands where a parent folder should be, so this file cannot exist either.
     if (errno == ENOENT || errno == ENOTDIR) return ReadStatus::Missing;
     why = errnoText("cannot open", file, errno);
     return ReadStatus::Failed;
   }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) { why = errnoText("cannot read", file, errno); ::close(fd); return ReadStatus::Failed; }
+  if (S_ISDIR(st.st_mode)) { why = file.string() + " is a folder, not a file"; ::close(fd); return ReadStatus::Failed; }
+  auto tooLarge = [&] {
+    why = file.string() + " is larger than " + std::to_string(maxBytes) + " bytes";
+    ::close(fd);
+    out.clear();
+    return ReadStatus::TooLarge;
+  };
+  if (S_ISREG(st.st_mode) && static_cast<uintmax_t>(st.st_size) > maxBytes) return tooLarge();
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  if (S_ISREG(st.st_mode)) out.reserve(static_cast<size_t>(st.st_size));
   char buf[16384];
   for (;;) {
     ssize_t n = ::read(fd, buf, sizeof buf);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) { why = errnoText("cannot read", file, errno); ::close(fd); return ReadStatus::Failed; }
     if (n == 0) break;
+    if (static_cast<size_t>(n) > maxBytes - out.size()) return tooLarge();
     out.append(buf, static_cast<size_t>(n));
   }
   ::close(fd);

@@ -1,6 +1,7 @@
 // AtomicFile: the few file-system steps every saved file goes through, so a crash at any
 // moment leaves either the old file or the new one, never a mix. POSIX only (no SDL here).
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -15,13 +16,18 @@ bool makeDirs(const std::filesystem::path& dir, mode_t mode, std::string& why);
 // Writes `content` to "<file>.tmp" beside `file`, fsyncs it, renames it over `file` and fsyncs
 // the folder. The folder must exist. The new file gets exactly `mode` when `exactMode` is set,
 // else `mode` filtered by the umask. On failure the old file is untouched and `why` says why.
+// `syncFolder` false leaves the rename to the next folder sync, for a caller that replaces a
+// second file in the same folder right after.
 bool replaceFile(const std::filesystem::path& file, std::string_view content, mode_t mode,
-                 bool exactMode, std::string& why);
+                 bool exactMode, std::string& why, bool syncFolder = true);
 
-enum class ReadStatus { Ok, Missing, Failed };
+enum class ReadStatus { Ok, Missing, TooLarge, Failed };
 
-// Reads a whole file. Missing means no such file can exist there (a first run), Failed anything
-// else (no permission, a folder in its place, a read error).
-ReadStatus readFile(const std::filesystem::path& file, std::string& out, std::string& why);
+// Reads a whole file of at most `maxBytes` bytes. Missing means no such file can exist there
+// (a first run), TooLarge that it holds more (nothing beyond the cap is read, so /dev/zero
+// costs no more than a file of the cap's size), Failed anything else (no permission, a folder
+// in its place, a read error); `why` then names the file and the reason.
+ReadStatus readFile(const std::filesystem::path& file, std::string& out, std::string& why,
+                    size_t maxBytes = SIZE_MAX);
 
 }  // namespace eng::fs

@@ -80,17 +80,31 @@ bool parseValue(char type, std::string_view text, Value& out) {
   return false;
 }
 
-// One "<type>\t<key>\t<value>" line into the map.
-bool parseEntry(std::string_view line, Map& out, std::string& why) {
+// One "<type>\t<key>\t<value>" entry into key and value.
+bool parseEntry(std::string_view line, std::string& key, Value& value, std::string& why) {
   size_t tab1 = line.find('\t');
   size_t tab2 = tab1 == std::string_view::npos ? tab1 : line.find('\t', tab1 + 1);
   if (tab1 != 1 || tab2 == std::string_view::npos) { why = "malformed entry line"; return false; }
-  std::string key;
   if (!unescape(line.substr(2, tab2 - 2), key)) { why = "malformed key"; return false; }
-  Value value;
   if (!parseValue(line[0], line.substr(tab2 + 1), value)) { why = "malformed value of key \"" + escape(key) + "\""; return false; }
-  if (!out.emplace(std::move(key), std::move(value)).second) { why = "duplicate key"; return false; }
   return true;
+}
+
+void appendHex8(std::string& out, uint32_t v) {
+  char text[8];
+  for (int d = 7; d >= 0; --d, v >>= 4) text[d] = kHex[v & 15];
+  out.append(text, 8);
+}
+
+bool parseHex8(std::string_view text, uint32_t& out) { return text.size() == 8 && parseInt(text, out, 16); }
+
+// A version 2 line without its own crc, or false when the crc is missing or does not match.
+bool stripLineCrc(std::string_view line, std::string_view& entry) {
+  size_t tab = line.rfind('\t');
+  uint32_t stored = 0;
+  if (tab == std::string_view::npos || !parseHex8(line.substr(tab + 1), stored)) return false;
+  entry = line.substr(0, tab);
+  return crc32(entry) == stored;
 }
 
 // Splits off the trailer line and checks count-independent parts: presence and checksum.
@@ -105,7 +119,7 @@ bool checkTrailer(std::string_view file, std::string_view& body, size_t& count, 
   size_t tab = trailer.find('\t');
   uint32_t stored = 0;
   if (tab == std::string_view::npos || !parseInt(trailer.substr(0, tab), count) ||
-      trailer.size() - tab - 1 != 8 || !parseInt(trailer.substr(tab + 1), stored, 16)) {
+      !parseHex8(trailer.substr(tab + 1), stored)) {
     why = "malformed trailer";
     return false;
   }
@@ -182,25 +196,28 @@ std::string encode(const Map& entries) {
   std::string out;
   size_t size = 64;
   for (const auto& [key, value] : entries) {
-    const auto* s = std::get_if<std::string>(&value);
-    size += key.size() + (s ? s->size() : 11) + 4;
+    const auto* sv = std::get_if<std::string>(&value);
+    size += key.size() + (sv ? sv->size() : 11) + 13;
   }
   out.reserve(size);
   out += kHeader;
   out += '\n';
   for (const auto& [key, value] : entries) {
+    const size_t start = out.size();
     out += typeLetter(value);
     out += '\t';
     appendEscaped(out, key);
     out += '\t';
     appendValue(out, value);
+    const uint32_t lineCrc = crc32(std::string_view(out).substr(start));
+    out += '\t';
+    appendHex8(out, lineCrc);
     out += '\n';
   }
-  char crcText[9];
-  uint32_t crc = crc32(out);
-  for (int d = 7; d >= 0; --d, crc >>= 4) crcText[d] = kHex[crc & 15];
-  crcText[8] = '\0';
-  out += "end\t" + std::to_string(entries.size()) + '\t' + crcText + '\n';
+  const uint32_t crc = crc32(out);
+  out += "end\t" + std::to_string(entries.size()) + '\t';
+  appendHex8(out, crc);
+  out += '\n';
   return out;
 }
 
@@ -210,18 +227,44 @@ bool decode(std::string_view file, Map& out, std::string& why) {
   size_t headerEnd = file.find('\n');
   std::string_view header = file.substr(0, headerEnd);
   if (header.substr(0, kMagic.size()) != kMagic) { why = "not a preference file"; return false; }
-  if (header != kHeader) { why = "unsupported version \"" + escape(header.substr(kMagic.size())) + "\""; return false; }
+  const bool lineCrcs = header == kHeader;
+  if (!lineCrcs && header != kHeaderV1) { why = "unsupported version \"" + escape(header.substr(kMagic.size())) + "\""; return false; }
   std::string_view body;
   size_t count = 0;
   if (!checkTrailer(file, body, count, why)) return false;
   body.remove_prefix(headerEnd + 1);
   while (!body.empty()) {
     size_t end = body.find('\n');
-    if (!parseEntry(body.substr(0, end), out, why)) return false;
+    std::string_view entry = body.substr(0, end);
     body.remove_prefix(end + 1);
+    // The whole-file crc already matched, so a bad line crc here means a writer's fault.
+    if (lineCrcs && !stripLineCrc(entry, entry)) { why = "entry line check mismatch"; return false; }
+    std::string key;
+    Value value;
+    if (!parseEntry(entry, key, value, why)) return false;
+    if (!out.emplace(std::move(key), std::move(value)).second) { why = "duplicate key"; return false; }
   }
   if (out.size() != count) { why = "entry count mismatch"; return false; }
   return true;
+}
+
+Salvage salvage(std::string_view file, Map& out) {
+  Salvage result;
+  while (!file.empty()) {
+    size_t end = file.find('\n');
+    std::string_view line = file.substr(0, end);
+    file.remove_prefix(end == std::string_view::npos ? file.size() : end + 1);
+    if (line.empty() || line.substr(0, 16) == "lumenshot-prefs " || line.substr(0, 4) == "end\t") continue;
+    std::string_view entry;
+    std::string key, why;
+    Value value;
+    if (!stripLineCrc(line, entry) || !parseEntry(entry, key, value, why)) {
+      ++result.dropped;
+      continue;
+    }
+    if (out.emplace(std::move(key), std::move(value)).second) ++result.kept;
+  }
+  return result;
 }
 
 }  // namespace eng::prefs

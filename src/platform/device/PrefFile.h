@@ -1,22 +1,26 @@
 // PrefFile: the on-disk text form of the preference store, kept apart from the store so the
 // format can be read, fuzzed and measured on its own.
 //
-// Format, version 1 (UTF-8 or any bytes; lines end with '\n'):
+// Format, version 2 (UTF-8 or any bytes; lines end with '\n'):
 //
-//   lumenshot-prefs 1
-//   <type> TAB <key> TAB <value>          one line per entry, keys in byte order
-//   end TAB <entry count> TAB <crc32>     the trailer, then end of file
+//   lumenshot-prefs 2
+//   <type> TAB <key> TAB <value> TAB <line crc32>   one line per entry, keys in byte order
+//   end TAB <entry count> TAB <crc32>               the trailer, then end of file
 //
 //   type   i = 32-bit signed int in decimal, s = string, b = bool as 0 or 1
 //   key, string value: escaped so that no tab, newline or other control byte appears raw:
 //          \\ backslash, \t tab, \n newline, \r carriage return, \xHH any other byte below
 //          0x20 and 0x7f (two lowercase hex digits). Every other byte is copied as is.
-//   crc32  CRC-32 (IEEE 802.3, as zlib computes it) of every byte before the trailer line,
-//          as eight lowercase hex digits.
+//   line crc32  CRC-32 of the line's bytes before its last tab, so one entry can be trusted
+//          on its own when the rest of the file is damaged.
+//   crc32  CRC-32 (IEEE 802.3, as zlib computes it) of every byte before the trailer line;
+//          every crc is eight lowercase hex digits.
 //
-// A file that breaks any of these rules (unknown version, bad line, duplicate key, missing or
-// wrong trailer, bytes after it) is rejected whole: a half-trusted store is worse than a clean
-// start, and the caller keeps the rejected file aside.
+// Version 1 is the same without the line crc; it is still read, never written.
+//
+// decode() takes a file only when every rule holds (unknown version, bad line, duplicate key,
+// missing or wrong trailer, bytes after it reject it whole). salvage() is the last resort for a
+// file that decode() rejected: it keeps each version 2 entry line whose own crc still matches.
 #pragma once
 #include <cstdint>
 #include <map>
@@ -29,7 +33,8 @@ namespace eng::prefs {
 using Value = std::variant<int32_t, std::string, bool>;
 using Map = std::map<std::string, Value, std::less<>>;
 
-inline constexpr std::string_view kHeader = "lumenshot-prefs 1";
+inline constexpr std::string_view kHeader = "lumenshot-prefs 2";
+inline constexpr std::string_view kHeaderV1 = "lumenshot-prefs 1";
 
 uint32_t crc32(std::string_view bytes, uint32_t crc = 0);
 
@@ -41,5 +46,13 @@ bool unescape(std::string_view text, std::string& out);
 std::string encode(const Map& entries);
 // Fills `out` and returns true, or returns false with a short reason (out is then unspecified).
 bool decode(std::string_view file, Map& out, std::string& why);
+
+struct Salvage {
+  size_t kept = 0;     // entries taken into the map
+  size_t dropped = 0;  // lines that were neither header, trailer nor a sound entry
+};
+// Adds every entry line of `file` that passes its own check and whose key `out` does not hold
+// yet (so a first file's entries win over a second one's). Works on any bytes.
+Salvage salvage(std::string_view file, Map& out);
 
 }  // namespace eng::prefs

@@ -43,12 +43,42 @@ const T* find(const prefs::Map& map, std::string_view key) {
   return it == map.end() ? nullptr : std::get_if<T>(&it->second);
 }
 
+// One generation of the file as found on disk.
+struct Generation {
+  enum class State { Missing, Unreadable, Good, Damaged } state = State::Missing;
+  std::string bytes, why;
+  prefs::Map entries;
+};
+
+Generation readGeneration(const std::filesystem::path& file) {
+  Generation g;
+  switch (fs::readFile(file, g.bytes, g.why, PrefStore::kMaxFileBytes)) {
+    case fs::ReadStatus::Missing: g.state = Generation::State::Missing; return g;
+    case fs::ReadStatus::Failed: g.state = Generation::State::Unreadable; return g;
+    case fs::ReadStatus::TooLarge: g.why = "larger than " + std::to_string(PrefStore::kMaxFileBytes) + " bytes"; break;
+    case fs::ReadStatus::Ok:
+      if (prefs::decode(g.bytes, g.entries, g.why)) { g.state = Generation::State::Good; return g; }
+      g.entries.clear();
+      break;
+  }
+  g.state = Generation::State::Damaged;
+  return g;
+}
+
 }  // namespace
 
 PrefStore::PrefStore(std::filesystem::path file) : file_(std::move(file)) { load(); }
 
 PrefStore::~PrefStore() { flush(); }
 
+std::filesystem::path PrefStore::previousPath() const {
+  std::filesystem::path p = file_;
+  p += ".prev";
+  return p;
+}
+
+// The current file first; when it fails its check, the generation before it; when that fails
+// too, every entry line of either that still checks out. Damaged files are only ever renamed.
 void PrefStore::load() {
   if (file_.empty()) {
     persistent_ = false;
@@ -56,31 +86,62 @@ void PrefStore::load() {
     log::debug("preferences: no file given; keeping values in memory only");
     return;
   }
-  std::string content, why;
-  fs::ReadStatus status = fs::readFile(file_, content, why);
-  if (status == fs::ReadStatus::Missing) return;
-  if (status == fs::ReadStatus::Failed) {
+  using State = Generation::State;
+  Generation current = readGeneration(file_);
+  if (current.state == State::Unreadable) {
     persistent_ = false;
-    log::error("preferences: ", why, "; keeping values in memory only and leaving the file as it is");
+    log::error("preferences: ", current.why, "; keeping values in memory only and leaving the file as it is");
     return;
   }
-  if (prefs::decode(content, entries_, why)) return;
-  entries_.clear();
-  setAside(why);
+  if (current.state == State::Good) {
+    entries_ = std::move(current.entries);
+    committed_ = std::move(current.bytes);
+    return;
+  }
+  const std::filesystem::path prevFile = previousPath();
+  Generation prev = readGeneration(prevFile);
+  if (current.state == State::Missing && prev.state == State::Missing) return;  // first run
+
+  const std::string report =
+      file_.string() + (current.state == State::Missing ? " is missing" : setAside(file_, current.why));
+  if (prev.state == State::Good) {
+    entries_ = std::move(prev.entries);
+    committed_ = std::move(prev.bytes);
+    dirty_ = true;  // the next commit puts the recovered generation back in place
+    const std::string line = log::concat("preferences: ", report, "; carried on from the previous save ",
+                                         prevFile.string(), " (", entries_.size(), " values)");
+    if (current.state == State::Missing) log::warn(line);  // set aside by a run that ended before committing
+    else log::error(line);
+    return;
+  }
+  std::string prevReport;
+  if (prev.state == State::Missing) prevReport = "there is no previous save";
+  else if (prev.state == State::Unreadable) {
+    persistent_ = false;  // an older generation we cannot judge is not to be overwritten
+    prevReport = "the previous save cannot be read (" + prev.why + ")";
+  } else {
+    prevReport = "the previous save " + prevFile.string() + setAside(prevFile, prev.why);
+  }
+  prefs::Salvage got = prefs::salvage(current.bytes, entries_);
+  const prefs::Salvage older = prefs::salvage(prev.bytes, entries_);
+  got.kept += older.kept;
+  got.dropped += older.dropped;
+  dirty_ = !entries_.empty();
+  std::string outcome = got.kept == 0 ? "starting on defaults"
+                                      : "recovered " + std::to_string(got.kept) + " values that passed their own check";
+  if (got.dropped) outcome += " (" + std::to_string(got.dropped) + " damaged lines left behind)";
+  if (!persistent_) outcome += "; keeping values in memory only this run";
+  log::error("preferences: ", report, "; ", prevReport, "; ", outcome);
 }
 
-void PrefStore::setAside(const std::string& why) {
-  std::filesystem::path aside = asideName(file_);
+// Renames a damaged file out of the way and returns what happened, for the log line.
+std::string PrefStore::setAside(const std::filesystem::path& file, const std::string& why) {
+  std::filesystem::path aside = asideName(file);
   std::error_code ec;
-  std::filesystem::rename(file_, aside, ec);
-  if (ec) {
-    persistent_ = false;
-    log::error("preferences: ", file_.string(), " is damaged (", why, ") and could not be set aside (",
-               ec.message(), "); starting on defaults in memory only, the file is left as it is");
-    return;
-  }
-  log::error("preferences: ", file_.string(), " is damaged (", why, "); kept it as ", aside.string(),
-             " and starting on defaults");
+  std::filesystem::rename(file, aside, ec);
+  if (!ec) return " is damaged (" + why + "); kept it as " + aside.string();
+  persistent_ = false;
+  return " is damaged (" + why + ") and could not be set aside (" + ec.message() + "); the file is left as it is";
 }
 
 int32_t PrefStore::getInt(std::string_view key, int32_t def) const {
@@ -133,8 +194,10 @@ bool PrefStore::flush() {
   if (!persistent_) return false;
   std::string why;
   const std::filesystem::path dir = file_.has_parent_path() ? file_.parent_path() : ".";
-  bool ok = fs::makeDirs(dir, kFolderMode, why) &&
-            fs::replaceFile(file_, prefs::encode(entries_), kFileMode, true, why);
+  std::string next = prefs::encode(entries_);
+  bool ok = fs::makeDirs(dir, kFolderMode, why);
+  if (ok && !committed_.empty()) keepPrevious();
+  ok = ok && fs::replaceFile(file_, next, kFileMode, true, why);
   if (!ok) {
     if (!failing_) log::error("preferences: cannot save ", file_.string(), ": ", why, "; keeping values in memory");
     failing_ = true;
@@ -143,7 +206,21 @@ bool PrefStore::flush() {
   if (failing_) log::info("preferences: saved ", file_.string(), " again");
   failing_ = false;
   dirty_ = false;
+  committed_ = std::move(next);
   return true;
+}
+
+// The generation about to be replaced goes to .prev first, so a kill between the two writes
+// leaves two good copies. Failing here does not stop the commit itself: the older .prev (or
+// none) is still a whole generation. The commit's own folder sync makes this rename durable too.
+void PrefStore::keepPrevious() {
+  std::string why;
+  if (fs::replaceFile(previousPath(), committed_, kFileMode, true, why, false)) {
+    prevFailing_ = false;
+    return;
+  }
+  if (!prevFailing_) log::error("preferences: cannot keep the previous save: ", why, "; saving without it");
+  prevFailing_ = true;
 }
 
 }  // namespace eng

@@ -9,10 +9,18 @@
 // - A get of an absent key, or of a key that holds another type, returns the given default
 //   (an int key read with getString gives the default, never a conversion).
 // - A set replaces the key's value and type.
+// - Every commit first rewrites "<file>.prev" with the generation it replaces (by the same
+//   atomic rule), so two good generations are on disk whenever two commits have happened.
 // - A file that cannot be parsed or fails its checksum is renamed aside to
-//   "<file>.corrupt-<UTC timestamp>" (never deleted), one error line says where, and the store
-//   starts empty. A file that exists but cannot be read, or cannot be set aside, is left alone:
-//   the store then lives in memory only for this run, so nothing saved on disk is overwritten.
+//   "<file>.corrupt-<UTC timestamp>" (never deleted) and the store carries on from the previous
+//   generation. When that one is damaged too (or missing), it is set aside the same way and the
+//   store keeps every entry line of either file that still passes its own check (the damaged
+//   file's first). One error line says what was recovered and where the damaged files are kept.
+//   A missing file beside a good previous generation resumes from that one. A recovered state is
+//   committed at the next flush.
+// - A file that exists but cannot be read, or cannot be set aside, is left alone: the store
+//   then lives in memory only for this run, so nothing saved on disk is overwritten.
+// - A file larger than kMaxFileBytes counts as damaged; nothing beyond the cap is read.
 // - An empty path (no data folder) also means memory only, with one error line.
 // - A folder that cannot be created or written logs an error and keeps values in memory; later
 //   flushes retry (logging again only after a success in between).
@@ -29,6 +37,9 @@ namespace eng {
 
 class PrefStore {
  public:
+  // Far above any real store (a finished game with every key is about 30 KB).
+  static constexpr size_t kMaxFileBytes = size_t{4} << 20;
+
   explicit PrefStore(std::filesystem::path file);
   ~PrefStore();
   PrefStore(const PrefStore&) = delete;
@@ -52,17 +63,22 @@ class PrefStore {
   // False when this run keeps values in memory only (see the rules above).
   bool persistent() const { return persistent_; }
   const std::filesystem::path& path() const { return file_; }
+  // Where the generation before the last commit is kept.
+  std::filesystem::path previousPath() const;
 
  private:
   void load();
-  void setAside(const std::string& why);
+  void keepPrevious();
+  std::string setAside(const std::filesystem::path& file, const std::string& why);
   void set(std::string_view key, prefs::Value value);
 
   std::filesystem::path file_;
   prefs::Map entries_;
+  std::string committed_;  // bytes of the good generation on disk, written to .prev next commit
   bool dirty_ = false;
   bool persistent_ = true;
-  bool failing_ = false;  // last flush failed; quiet until one succeeds
+  bool failing_ = false;      // last flush failed; quiet until one succeeds
+  bool prevFailing_ = false;  // same for keeping the previous generation
 };
 
 }  // namespace eng
