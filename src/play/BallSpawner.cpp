@@ -10,6 +10,7 @@
 #include "play/BallGlow.h"
 #include "play/BallThrower.h"
 #include "play/InputManager.h"
+#include "progress/UserData.h"
 
 namespace {
 constexpr float kGrowSeconds = 0.2f;
@@ -40,9 +41,17 @@ void BallSpawner::SpawnBall() {
     }
     spawnBallList.push_back(thrower);
     thrower->SetColor(colour);
+    if (auto* skin = obj.GetComponent<BallSkin>()) skin->Wear(LookInUse());
     SetShape(*thrower, false);  // queued balls touch nothing
   }
   SortBall();
+}
+
+const BallSkinLook& BallSpawner::LookInUse() const {
+  static const BallSkinLook plain;
+  if (!userData) return plain;
+  const auto skin = static_cast<size_t>(userData->skinInUse);
+  return skin < skinLooks.size() ? skinLooks[skin] : plain;
 }
 
 void BallSpawner::SortBall() {

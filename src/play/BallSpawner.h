@@ -12,6 +12,7 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/World.h"
 #include "platform/tween/Tweens.h"
+#include "play/BallSkin.h"
 #include "play/GuideLineDrawer.h"
 #include "play/SceneRef.h"
 
@@ -19,6 +20,7 @@ class BallGlow;
 class BallThrower;
 class InputManager;
 class StageSetter;
+class UserData;
 
 class BallSpawner : public eng::Component {
  public:
@@ -35,6 +37,10 @@ class BallSpawner : public eng::Component {
   GuideLineDrawer* guideLine = nullptr;
   StageSetter* stageSetter = nullptr;
   eng::Template ball;
+  // The skins' looks by number, and the progress store that says which one the player wears
+  // (either missing: the plain ball).
+  std::vector<BallSkinLook> skinLooks;
+  UserData* userData = nullptr;
 
   // Filled by the judge, in throwing order.
   std::vector<ColorType> spawnBallColorTypeList;
@@ -63,6 +69,7 @@ class BallSpawner : public eng::Component {
 
  private:
   static void SetShape(BallThrower& b, bool on);
+  const BallSkinLook& LookInUse() const;
 
   // The thrown path, copied at the throw: later traces rewrite the tracer's list.
   std::array<eng::Vec3, GuideLineDrawer::kMaxPathPoints> firePath_{};

@@ -1,6 +1,7 @@
 // UserData: the player's progress store. The statics stay at their zero values until the start step.
 #include "progress/UserData.h"
 
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
 
@@ -9,6 +10,7 @@
 #include "platform/engine/Log.h"
 #include "platform/ui/Text.h"
 #include "progress/SettingStatusView.h"
+#include "progress/SkinStatusView.h"
 #include "services/FacebookManager.h"
 #include "stage/StageLoader.h"
 
@@ -25,6 +27,8 @@ constexpr const char* kSound = "SOUND";
 constexpr const char* kFirstLaunch = "ISFIRSTLAUNCH";
 constexpr const char* kStarCount = "USERSTARDATACOUNT";
 constexpr const char* kStarData = "USERSTARDATA";
+constexpr const char* kSkinOwned = "SKINOWNED";
+constexpr const char* kSkinInUse = "SKININUSE";
 
 std::string starKey(size_t i) { return kStarData + std::to_string(i); }
 
@@ -43,6 +47,7 @@ void UserData::Start() {
   isOnHaptic = prefStore->getBool(kHaptic, true);
   isOnSound = prefStore->getBool(kSound, true);
   if (settingPannel) settingPannel->SetSettingStatus();
+  LoadSkins();
   if (prefStore->getBool(kFirstLaunch, true)) {
     if (auto* fb = analytics("clear")) fb->ClearStage(-1, 0);
     prefStore->setBool(kFirstLaunch, false);
@@ -101,6 +106,52 @@ void UserData::SaveStarCountList(int matchID, int starCount) {
 void UserData::SaveMaxStage() {
   requireStore();
   prefStore->setInt(kCursor, cursorStage);
+}
+
+// Bits past the skins there are, or a worn skin that is not owned, come from a damaged or
+// edited file; they are dropped rather than given away.
+void UserData::LoadSkins() {
+  const int32_t stored = prefStore->getInt(kSkinOwned, 1);
+  const int32_t valid = static_cast<int32_t>((1u << std::clamp(skinCount, 1, kMaxSkins)) - 1);
+  ownedSkins = (stored & valid) | 1;
+  if (stored != ownedSkins && prefStore->hasKey(kSkinOwned))
+    eng::log::error("UserData: \"", kSkinOwned, "\" holds ", stored, ", kept ", ownedSkins);
+  skinInUse = prefStore->getInt(kSkinInUse, 0);
+  if (!OwnsSkin(skinInUse)) {
+    eng::log::error("UserData: \"", kSkinInUse, "\" names skin ", skinInUse, ", which is not owned; the plain ball is worn");
+    skinInUse = 0;
+  }
+  if (skinView) skinView->ShowSkins();
+}
+
+bool UserData::OwnsSkin(int skin) const {
+  return skin >= 0 && skin < kMaxSkins && (ownedSkins >> skin & 1) != 0;
+}
+
+bool UserData::BuySkin(int skin, int32_t price) {
+  requireStore();
+  if (skin < 0 || skin >= std::min(skinCount, kMaxSkins) || OwnsSkin(skin) || price < 0 || price > userCoin) return false;
+  // All three keys in this one call: the frame's commit holds them together.
+  userCoin -= price;
+  ownedSkins |= 1 << skin;
+  skinInUse = skin;
+  prefStore->setInt(kCoin, userCoin);
+  prefStore->setInt(kSkinOwned, ownedSkins);
+  prefStore->setInt(kSkinInUse, skinInUse);
+  ShowCoins();
+  if (skinView) skinView->ShowSkins();
+  return true;
+}
+
+bool UserData::UseSkin(int skin) {
+  requireStore();
+  if (!OwnsSkin(skin)) return false;
+  if (skin != skinInUse) {
+    skinInUse = skin;
+    prefStore->setInt(kSkinInUse, skinInUse);
+  }
+  if (skinView) skinView->ShowSkins();
+  return true;
 }
 
 void UserData::ShowCoins() {

@@ -4,6 +4,11 @@
 // Star records live one per key, "USERSTARDATA" + i for i below "USERSTARDATACOUNT", each the
 // Base64 text of one MS-NRBF message (VaskUtil). A clear that improves a stage's best pays ten
 // coins per star gained, moves the stage's record to the end and rewrites every record key.
+//
+// Skins: "SKINOWNED" holds the owned skins as bits (bit i: skin i; the plain ball, skin 0, is
+// always owned) and "SKININUSE" the one worn. A purchase writes both with the lowered "COIN"
+// in the same frame, and the store commits a frame's writes as one file replace, so a crash
+// keeps either the coins or the skin, never neither and never both.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -18,6 +23,7 @@ class Text;
 }  // namespace eng
 class StageLoader;
 class SettingStatusView;
+class SkinStatusView;
 
 class UserData : public eng::Component {
  public:
@@ -32,8 +38,14 @@ class UserData : public eng::Component {
   SettingStatusView* settingPannel = nullptr;  // refreshed once the switches are loaded
   eng::Text* coinText = nullptr;
   eng::Text* coinTextAtSkin = nullptr;
+  SkinStatusView* skinView = nullptr;          // told when the skins are loaded or change
+  int skinCount = 1;                           // how many skins the shop has
+
+  static constexpr int kMaxSkins = 31;  // bits of "SKINOWNED"
 
   int32_t userCoin = 0;
+  int32_t ownedSkins = 1;  // bit i: skin i is owned
+  int32_t skinInUse = 0;
   std::vector<starMatchStageStruct> userStarDataList;  // stored order, one per stageId
   int32_t getCoinCount = 0;                            // star gain of the latest clear
 
@@ -49,7 +61,15 @@ class UserData : public eng::Component {
   int GetThisCoinCount() const { return getCoinCount; }
   void SaveMaxStage();
 
+  bool OwnsSkin(int skin) const;
+  // Takes price coins for skin and wears it. False, and nothing changes, when the skin is
+  // already owned or out of range, or the coins do not reach.
+  bool BuySkin(int skin, int32_t price);
+  // Wears an owned skin; false for one not owned.
+  bool UseSkin(int skin);
+
  private:
+  void LoadSkins();
   void ShowCoins();
   void requireStore() const;
 };

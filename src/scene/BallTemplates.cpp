@@ -5,6 +5,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
 #include "play/BallGlow.h"
+#include "play/BallSkin.h"
 #include "play/BallSpawner.h"
 #include "play/BallThrower.h"
 #include "scene/BoardGeometry.h"
@@ -45,7 +46,7 @@ eng::ParticleSettings trailSettings(const BallArt& art) {
 BallArt buildBallArt() {
   BallArt art;
   // 64 px at 100 px per unit: a 0.64 unit disc, a hair wider than the shape's 0.6.
-  art.ball = atPixelsPerUnit(eng::pictures::circle(64), 100.0f);
+  art.ball = atPixelsPerUnit(eng::pictures::circle(64), 64 / (2 * kBallPictureRadius));
   art.trail = atPixelsPerUnit(eng::pictures::softGlow(32), 100.0f);
   art.glow = atPixelsPerUnit(eng::pictures::softGlow(160), 100.0f);
   art.base = atPixelsPerUnit(eng::pictures::capsule(128, 48), 100.0f);
@@ -64,11 +65,18 @@ eng::Template BallTemplate(const BallArt& art) {
             auto& particles = trail.AddComponent<eng::ParticleSystem>();
             particles.settings() = trailSettings(art);
 
+            eng::GameObject& face = world.CreateObject(BallSkin::kFaceObjectName, &root);
+            face.setLayer(eng::kLayerIgnoreRaycast);
+            auto& faceSprite = face.AddComponent<eng::SpriteRenderer>();
+            faceSprite.setSortingOrder(kBallSkinSortingOrder);
+            faceSprite.setEnabled(false);
+
             auto& sprite = root.AddComponent<eng::SpriteRenderer>(art.ball);
             sprite.setSortingOrder(kBallSortingOrder);
             auto& shape = root.AddComponent<eng::CircleCollider2D>(kBallRadius);
             shape.setTrigger(true);
             root.AddComponent<BallThrower>();
+            root.AddComponent<BallSkin>();
           }};
 }
 

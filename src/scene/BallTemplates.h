@@ -13,11 +13,16 @@ constexpr int kLauncherBaseSortingOrder = 20;
 constexpr int kBallGlowSortingOrder = 21;
 constexpr int kBallTrailSortingOrder = 29;
 constexpr int kBallSortingOrder = 30;
+// The skin's face right over the ball; kBallOverlaySortingOrder is free for marks above it.
+constexpr int kBallSkinSortingOrder = 31;
+constexpr int kBallOverlaySortingOrder = 32;
 
 // Radius in the ball's local units; the ball waits at kBallStartScale and grows to 1 when
 // thrown.
 constexpr float kBallRadius = 0.3f;
 constexpr float kBallStartScale = 0.8f;
+// The ball's picture is a little wider than its shape; a skin's face covers the picture.
+constexpr float kBallPictureRadius = 0.32f;
 
 // Leading points of the traced path shown while playing.
 constexpr int kGuideDrawPointCount = 3;
@@ -32,7 +37,7 @@ BallArt buildBallArt();
 
 // Tag "BALL", on the layer ray casts ignore (the tracer starts inside the slot ball and must
 // never see a ball), a circle shape that reports contacts, a tinted picture, the trail as its
-// first child.
+// first child, then the skin's face (BallSkin, plain until the magazine dresses it).
 eng::Template BallTemplate(const BallArt& art);
 
 // BallSpawner on the root (its ball template set), the glow with BallGlow as the first child at

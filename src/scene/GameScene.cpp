@@ -32,6 +32,7 @@
 #include "screens/InGameScaler.h"
 #include "screens/ResolutionSetter.h"
 #include "screens/SettingPannel.h"
+#include "screens/SkinShop.h"
 #include "screens/StageSellectPanelSetter.h"
 #include "screens/UIFlowManager.h"
 #include "services/CrossPromotion.h"
@@ -163,6 +164,7 @@ GameScene buildGameScene(eng::World& world, const GameSceneOptions& options) {
   MenuPanelOptions menuOptions;
   menuOptions.prefs = options.prefs;
   menuOptions.chapterCount = kStageCount / StageSellectPanelSetter::kStagesPerChapter;
+  menuOptions.skins = buildSkins();
   g.menu = buildMenuPanels(world, *g.mainCanvas, menuOptions);
   wireMenuButtons(g.menu, flow);
   eng::Vec2 playAt = g.menu.home.btnPlay ? canvasCentreOf(g.menu.home.btnPlay->gameObject(), *g.mainCanvas) : eng::Vec2{};
@@ -236,6 +238,13 @@ GameScene buildGameScene(eng::World& world, const GameSceneOptions& options) {
   user.settingPannel = g.menu.setting.settingPannel;
   user.coinText = g.menu.home.coinText;
   user.coinTextAtSkin = g.menu.skin.coinTextAtSkin;
+  user.skinView = g.menu.skin.shop;
+  user.skinCount = static_cast<int>(menuOptions.skins.size());
+  if (g.menu.skin.shop) g.menu.skin.shop->userData = &user;
+  if (b.ballSpawner) {
+    b.ballSpawner->userData = &user;
+    for (const Skin& skin : menuOptions.skins) b.ballSpawner->skinLooks.push_back(skin.look);
+  }
 
   StageList& list = *g.services.stageList;
   list.stageSellect = g.menu.stageSelect.setter;

@@ -186,6 +186,111 @@ eng::PicturePtr icon(Icon kind, int size) {
   return shape(iconName(kind), size, size, [kind, s](Vec2 p) { return iconD(kind, p, s); });
 }
 
+namespace {
+
+const Color kSkinInk = Color::bytes(26, 18, 56);
+
+Color withAlpha(Color c, float a) { return {c.r, c.g, c.b, c.a * a}; }
+
+// A four-pointed star of radius r around c, its waist inner times as wide.
+float glintD(Vec2 p, Vec2 c, float r, float inner) {
+  std::vector<Vec2> v;
+  for (int i = 0; i < 8; ++i) v.push_back(c + eng::rotateDeg({i % 2 ? r * inner : r, 0}, 90.0f + i * 45.0f));
+  return sdf::polygon(p, v);
+}
+
+// The face's colour at p (y up, pixels) on a disc of radius r around c, before the disc clip.
+Color skinFaceAt(SkinFace kind, Vec2 p, Vec2 c, float r) {
+  const Vec2 q = p - c;
+  Color out{0, 0, 0, 0};
+  switch (kind) {
+    case SkinFace::Halo:
+      out = over(withAlpha(kSkinInk, 0.45f * cover(std::fabs(q.length() - r * 0.74f) - r * 0.035f)), out);
+      return over(withAlpha(Color::white(), 0.95f * cover(std::fabs(q.length() - r * 0.87f) - r * 0.1f)), out);
+    case SkinFace::Stripes: {
+      // Distance across the bands, measured along the slant's normal.
+      const float across = eng::dot(q, eng::rotateDeg({0, 1}, 35.0f));
+      const float d = std::min(std::fabs(across - r * 0.36f), std::fabs(across + r * 0.36f)) - r * 0.13f;
+      return withAlpha(kSkinInk, 0.42f * cover(d));
+    }
+    case SkinFace::Dots: {
+      float d = sdf::circle(p, c, r * 0.17f);
+      for (int i = 0; i < 6; ++i) d = unite(d, sdf::circle(p, c + eng::rotateDeg({r * 0.6f, 0}, 30.0f + i * 60.0f), r * 0.15f));
+      return withAlpha(Color::white(), 0.85f * cover(d));
+    }
+    case SkinFace::Smile: {
+      float eyes = unite(sdf::roundBox(p, c + Vec2{-r * 0.3f, r * 0.2f}, {r * 0.11f, r * 0.18f}, r * 0.11f),
+                         sdf::roundBox(p, c + Vec2{r * 0.3f, r * 0.2f}, {r * 0.11f, r * 0.18f}, r * 0.11f));
+      float mouth = arcD(p, c + Vec2{0, r * 0.08f}, r * 0.48f, r * 0.075f, 215.0f, 325.0f);
+      out = withAlpha(kSkinInk, 0.88f * cover(unite(eyes, mouth)));
+      float glints = unite(sdf::circle(p, c + Vec2{-r * 0.26f, r * 0.28f}, r * 0.045f),
+                           sdf::circle(p, c + Vec2{r * 0.34f, r * 0.28f}, r * 0.045f));
+      return over(withAlpha(Color::white(), 0.95f * cover(glints)), out);
+    }
+    case SkinFace::Star: {
+      const auto v = starPoints(c + Vec2{0, -r * 0.03f}, r * 0.62f, 0.45f);
+      const float d = sdf::polygon(p, v);
+      out = withAlpha(kSkinInk, 0.55f * cover(std::fabs(d) - r * 0.05f));
+      return over(withAlpha(Color::white(), 0.92f * cover(d)), out);
+    }
+    case SkinFace::Comet: {
+      // A crescent on the leading side and a spark at its tip.
+      float crescent = cut(sdf::circle(p, c, r * 0.78f), sdf::circle(p, c + Vec2{-r * 0.2f, -r * 0.2f}, r * 0.74f));
+      out = withAlpha(Color::white(), 0.9f * cover(crescent));
+      return over(withAlpha(Color::white(), cover(glintD(p, c + Vec2{r * 0.42f, r * 0.42f}, r * 0.26f, 0.3f))), out);
+    }
+    case SkinFace::Swirl: {
+      const float ang = std::atan2(q.y, q.x);
+      const float rr = q.length() / r;
+      // Three arms that wind as they leave the middle. The edge is where the wave crosses its
+      // threshold; dividing by the wave's steepest slope per pixel keeps it a pixel wide.
+      const float wave = std::sin(3.0f * ang + 5.0f * rr);
+      const float rho = std::max(q.length(), 1.0f);
+      const float slope = std::sqrt(9.0f / (rho * rho) + 25.0f / (r * r));
+      return withAlpha(kSkinInk, 0.4f * eng::clamp01(0.5f + (wave - 0.15f) / slope) * eng::clamp01(rr * 6.0f));
+    }
+    case SkinFace::Sparkle: {
+      float d = glintD(p, c + Vec2{-r * 0.22f, r * 0.2f}, r * 0.42f, 0.26f);
+      d = unite(d, glintD(p, c + Vec2{r * 0.38f, -r * 0.3f}, r * 0.24f, 0.28f));
+      d = unite(d, glintD(p, c + Vec2{r * 0.36f, r * 0.46f}, r * 0.14f, 0.3f));
+      return withAlpha(Color::white(), 0.95f * cover(d));
+    }
+  }
+  return out;
+}
+
+const char* skinFaceName(SkinFace kind) {
+  switch (kind) {
+    case SkinFace::Halo: return "skinHalo";
+    case SkinFace::Stripes: return "skinStripes";
+    case SkinFace::Dots: return "skinDots";
+    case SkinFace::Smile: return "skinSmile";
+    case SkinFace::Star: return "skinStar";
+    case SkinFace::Comet: return "skinComet";
+    case SkinFace::Swirl: return "skinSwirl";
+    case SkinFace::Sparkle: return "skinSparkle";
+  }
+  return "skin";
+}
+
+}  // namespace
+
+eng::PicturePtr skinFace(SkinFace kind, int size) {
+  const float s = static_cast<float>(size);
+  const Vec2 c{s * 0.5f, s * 0.5f};
+  const float r = s * 0.5f - 0.5f;  // the ball's disc edge, as the circle picture draws it
+  return paint(skinFaceName(kind), size, size, [=](Vec2 p) {
+    Color f = skinFaceAt(kind, p, c, r);
+    // Nothing past the disc: a skin never changes the ball's outline.
+    return withAlpha(f, cover(sdf::circle(p, c, r - 0.5f)));
+  });
+}
+
+eng::PicturePtr glint(int size) {
+  const float s = static_cast<float>(size);
+  return shape("glint", size, size, [s](Vec2 p) { return glintD(p, {s * 0.5f, s * 0.5f}, s * 0.48f, 0.3f); });
+}
+
 eng::PicturePtr starOutline(int size, float thickness) {
   const float s = static_cast<float>(size);
   auto v = starPoints({s * 0.5f, s * 0.5f}, s * 0.5f - s * thickness - 1, 0.45f);

@@ -1,7 +1,8 @@
 // MenuArt: the menu and clear screens' pictures, drawn in code from signed distances. Icons are
 // white with soft edges (a tint colours them); the few pictures that carry several colours of
 // their own (coin, lit switch knob, title bulbs, gradients) are baked in colour, because code
-// tints those images plain white.
+// tints those images plain white. The skins' ball faces are here too: the board's balls, the
+// skin cards and the home screen all show them.
 #pragma once
 #include "platform/engine/Math.h"
 #include "platform/render/Picture.h"
@@ -22,7 +23,24 @@ enum class Icon {
   Lock,     // padlock
 };
 
+// What a skin draws over a ball. Faces keep inside the disc and use only dark ink and white, so
+// the ball's own colour (the one it plays as) always shows around and through them.
+enum class SkinFace {
+  Halo,     // a bright rim
+  Stripes,  // two slanted dark bands
+  Dots,     // white polka dots
+  Smile,    // eyes and a smile
+  Star,     // a white star stamped in the middle
+  Comet,    // a swept highlight (the skin's trail does the rest)
+  Swirl,    // peppermint arms
+  Sparkle,  // four-pointed glints
+};
+
 eng::PicturePtr icon(Icon kind, int size = 128);
+// A face the size of the ball's disc (its picture is size pixels across).
+eng::PicturePtr skinFace(SkinFace kind, int size = 128);
+// A four-pointed glint, white (a trail tints it).
+eng::PicturePtr glint(int size = 32);
 // An outlined five-pointed star (the empty star slot), line thickness as a share of the size.
 eng::PicturePtr starOutline(int size = 128, float thickness = 0.07f);
 // Vertical colour gradient, top to bottom (stretched over a panel).

@@ -16,6 +16,7 @@
 #include "screens/BtnStageSellect.h"
 #include "screens/MainMenu.h"
 #include "screens/SettingPannel.h"
+#include "screens/SkinShop.h"
 #include "screens/StageScrollView.h"
 #include "screens/StageSellectPanelSetter.h"
 
@@ -119,7 +120,9 @@ HomePanel buildHome(eng::World& w, eng::GameObject& canvas, const Pics& p) {
       kit::image(w, "GuideDot", home, {eng::lerp(a, b, static_cast<float>(i) / dots), {16, 16}}, p.circle,
                  Color{1, 1, 1, 0.55f});
   }
-  kit::image(w, "Ball", home, {ball, {64, 64}}, p.circle, Color::white());
+  auto& motifBall = kit::image(w, "Ball", home, {ball, {84, 84}}, p.circle, Color::white());
+  out.ballFace = &kit::image(w, "Skin", motifBall.gameObject(), {{0, 0}, {84, 84}}, nullptr, Color::white());
+  out.ballFace->gameObject().SetActive(false);
   kit::image(w, "Bulb", home, {bulb, {170, 170}}, art::bulb(VaskUtil::ReturnColor(ColorType::yellow)), Color::white());
 
   // Play: the big button.
@@ -284,7 +287,66 @@ StageSelectPanel buildStageSelect(eng::World& w, eng::GameObject& canvas, const 
 
 // ---- skins ----
 
-SkinPanel buildSkin(eng::World& w, eng::GameObject& canvas, const Pics& p) {
+constexpr Vec2 kSkinCard{290, 340};
+constexpr Color kNeutralBall = Color::bytes(190, 188, 208);  // no game colour: a skin shown as a skin
+constexpr Color kFaded{1, 1, 1, 0.5f};
+
+// A skin on a neutral ball: the disc and the face over it.
+eng::Image& skinBall(eng::World& w, eng::GameObject& parent, const Pics& p, Vec2 at, float d, const eng::PicturePtr& face) {
+  kit::image(w, "BallShade", parent, {at + Vec2{0, -d * 0.05f}, {d, d}}, p.circle, Color{0, 0, 0, 0.18f});
+  auto& ball = kit::image(w, "Ball", parent, {at, {d, d}}, p.circle, kNeutralBall);
+  auto& img = kit::image(w, "Face", ball.gameObject(), {{0, 0}, {d, d}}, face, Color::white());
+  img.gameObject().SetActive(face != nullptr);
+  return img;
+}
+
+SkinShop::Card skinCard(eng::World& w, eng::GameObject& panel, const Pics& p, const Skin& skin, int i, Vec2 at) {
+  SkinShop::Card card;
+  auto& frame = kit::image(w, "InUse" + std::to_string(i), panel, {at, kSkinCard + Vec2{26, 26}}, p.card, kit::kGold);
+  card.frame = &frame.gameObject();
+  card.btn = &kit::button(w, "Skin" + std::to_string(i), panel, {at, kSkinCard}, p.card, Color::white());
+  eng::GameObject& c = card.btn->gameObject();
+  card.trans = c.GetComponent<eng::RectTransform>();
+  card.plate = c.GetComponent<eng::Image>();
+  card.name = &kit::text(w, "Name", c, {{0, 128}, {270, 64}}, skin.name, 44, kit::kInk);
+  skinBall(w, c, p, {0, 18}, 150, skin.look.face);
+  card.caption = &kit::text(w, "Caption", c, {{0, -114}, {260, 70}}, "USE", 46, kit::kInk);
+  auto& lock = kit::node(w, "Lock", c, {{0, 0}, kSkinCard});
+  card.lock = &lock.gameObject();
+  kit::image(w, "LockBadge", lock.gameObject(), {{52, 70}, {64, 64}}, p.circle, Color{0.08f, 0.05f, 0.25f, 0.85f});
+  kit::image(w, "LockIcon", lock.gameObject(), {{52, 71}, {40, 40}}, iconOf(Icon::Lock), Color::white());
+  kit::image(w, "Coin", lock.gameObject(), {{-62, -114}, {56, 56}}, p.coin, Color::white());
+  card.price = &kit::text(w, "Price", lock.gameObject(), {{-28, -114}, {170, 70}, {0.5f, 0.5f}, {0, 0.5f}},
+                          std::to_string(skin.price), 48, kit::kGold, eng::TextAnchor::MiddleLeft);
+  return card;
+}
+
+// The purchase's confirm card over the whole panel: the skin, its price, BUY and CANCEL.
+void confirmCard(eng::World& w, eng::GameObject& panel, const Pics& p, SkinShop& shop, SkinPanel& out) {
+  auto& root = kit::fill(w, "SkinConfirm", panel);
+  out.confirmCard = shop.confirmCard = &root.gameObject();
+  auto& dim = kit::fillImage(w, "Dim", root.gameObject(), p.solid, Color{0.03f, 0.02f, 0.12f, 0.7f});
+  dim.setRaycastTarget(true);  // the cards behind wait until the choice is made
+  kit::image(w, "CardShadow", root.gameObject(), {{0, -14}, {860, 1000}}, p.card, Color{0, 0, 0, 0.3f});
+  auto& box = kit::image(w, "Card", root.gameObject(), {{0, 0}, {860, 1000}}, p.card, Color::bytes(246, 243, 255));
+  box.setRaycastTarget(true);
+  eng::GameObject& c = box.gameObject();
+  kit::image(w, "TitleBand", c, {{0, 400}, {860, 200}}, p.card, Color::bytes(110, 86, 220));
+  shop.confirmBox = c.GetComponent<eng::RectTransform>();
+  shop.confirmName = &kit::text(w, "Name", c, {{0, 400}, {760, 160}}, "", 92, Color::white());
+  shop.confirmFace = &skinBall(w, c, p, {0, 120}, 300, nullptr);
+  kit::image(w, "Coin", c, {{-110, -130}, {100, 100}}, p.coin, Color::white());
+  shop.confirmPrice = &kit::text(w, "Price", c, {{-40, -130}, {300, 120}, {0.5f, 0.5f}, {0, 0.5f}}, "", 96, kit::kInk,
+                                 eng::TextAnchor::MiddleLeft);
+  shop.confirmWallet = &kit::text(w, "Wallet", c, {{0, -230}, {760, 70}}, "", 46, Color{0.15f, 0.11f, 0.36f, 0.7f});
+  out.btnCancel = &kit::button(w, "BtnCancel", c, {{-200, -380}, {340, 150}}, p.capsule, Color::bytes(214, 208, 238));
+  kit::text(w, "Caption", out.btnCancel->gameObject(), {{0, 0}, {320, 130}}, "CANCEL", 66, kit::kInk);
+  out.btnBuy = &kit::button(w, "BtnBuy", c, {{200, -380}, {340, 150}}, p.capsule, kit::kGold);
+  kit::text(w, "Caption", out.btnBuy->gameObject(), {{0, 0}, {320, 130}}, "BUY", 76, kit::kInk);
+  root.gameObject().SetActive(false);
+}
+
+SkinPanel buildSkin(eng::World& w, eng::GameObject& canvas, const Pics& p, const std::vector<Skin>& skins) {
   SkinPanel out;
   out.trans = &kit::fill(w, "CanvasSkin", canvas);
   eng::GameObject& panel = out.trans->gameObject();
@@ -294,31 +356,31 @@ SkinPanel buildSkin(eng::World& w, eng::GameObject& canvas, const Pics& p) {
   out.coinTextAtSkin = &coinPill(w, panel, p, {-40, -92}, {1, 1});
   kit::text(w, "Title", panel, {{0, 720}, {900, 200}}, "SKINS", 150, Color::white());
 
-  const Color balls[9] = {Color::white(),
-                          VaskUtil::ReturnColor(ColorType::red),
-                          VaskUtil::ReturnColor(ColorType::yellow),
-                          VaskUtil::ReturnColor(ColorType::blue),
-                          Color::bytes(120, 230, 140),
-                          Color::bytes(255, 140, 90),
-                          Color::bytes(180, 140, 255),
-                          Color::bytes(255, 120, 170),
-                          Color::bytes(120, 240, 240)};
-  for (int i = 0; i < 9; ++i) {
-    const Vec2 at{-300.0f + (i % 3) * 300.0f, 330.0f - (i / 3) * 330.0f};
-    if (i == 0) kit::image(w, "InUse", panel, {at, {284, 314}}, p.card, kit::kGold);  // a gold frame behind
-    auto& card = kit::image(w, "Skin" + std::to_string(i), panel, {at, {260, 290}}, p.card,
-                            i == 0 ? Color::bytes(250, 246, 255) : Color{1, 1, 1, 0.16f});
-    eng::GameObject& c = card.gameObject();
-    kit::image(w, "Glow", c, {{0, 30}, {230, 230}}, p.glow, VaskUtil::ModifyAlphaValue(balls[i], i == 0 ? 0 : 90));
-    kit::image(w, "Ball", c, {{0, 30}, {130, 130}}, p.circle, i == 0 ? Color::bytes(200, 196, 230) : balls[i]);
-    if (i == 0) {
-      kit::text(w, "Use", c, {{0, -100}, {240, 70}}, "IN USE", 44, kit::kInk);
-      continue;
-    }
-    kit::image(w, "Lock", c, {{-70, -100}, {50, 50}}, iconOf(Icon::Lock), Color{1, 1, 1, 0.8f});
-    kit::text(w, "Price", c, {{22, -100}, {150, 70}}, std::to_string(100 * (i + 2)), 46, kit::kGold);
+  SkinShop& shop = panel.AddComponent<SkinShop>();
+  out.shop = &shop;
+  shop.ownedLook = {Color::bytes(250, 246, 255), kit::kInk, kit::kInk};
+  shop.lockedLook = {Color{1, 1, 1, 0.16f}, Color::white(), kit::kGold};
+  shop.shortLook = {Color{1, 1, 1, 0.1f}, Color{1, 1, 1, 0.6f}, kFaded};
+  for (size_t i = 0; i < skins.size(); ++i) {
+    const Vec2 at{-320.0f + (i % 3) * 320.0f, 380.0f - static_cast<float>(i / 3) * 380.0f};
+    const int skin = static_cast<int>(i);
+    SkinShop::Card card = skinCard(w, panel, p, skins[i], skin, at);
+    card.btn->onClick().addListener([&shop, skin] { shop.OnClickSkin(skin); });
+    out.cards.push_back(card.btn);
+    shop.cards.push_back(card);
+    shop.prices.push_back(skins[i].price);
+    shop.names.push_back(skins[i].name);
+    shop.faces.push_back(skins[i].look.face);
   }
-  kit::text(w, "Hint", panel, {{0, -760}, {960, 90}}, "10 COINS FOR EVERY NEW STAR", 46, Color{1, 1, 1, 0.7f});
+  shop.hintIdle = "10 COINS FOR EVERY NEW STAR";
+  shop.hintIdleColor = Color{1, 1, 1, 0.7f};
+  shop.hintShortColor = Color::bytes(255, 170, 90);
+  shop.hintText = &kit::text(w, "Hint", panel, {{0, -760}, {1100, 90}}, shop.hintIdle, 46, shop.hintIdleColor);
+
+  confirmCard(w, panel, p, shop, out);
+  out.btnBuy->onClick().addListener([&shop] { shop.OnClickBuy(); });
+  out.btnCancel->onClick().addListener([&shop] { shop.OnClickCancel(); });
+  shop.ShowSkins();  // every card locked until the progress store says otherwise
   return out;
 }
 
@@ -329,7 +391,8 @@ MenuPanels buildMenuPanels(eng::World& world, eng::GameObject& menuCanvas, const
   MenuPanels out;
   out.home = buildHome(world, menuCanvas, pics);
   out.stageSelect = buildStageSelect(world, menuCanvas, pics, options.chapterCount);
-  out.skin = buildSkin(world, menuCanvas, pics);
+  out.skin = buildSkin(world, menuCanvas, pics, options.skins);
+  out.skin.shop->homeBallFace = out.home.ballFace;
   out.setting = buildSetting(world, menuCanvas, pics, options.prefs);
 
   out.home.mainMenu->stageSetter = out.stageSelect.setter;

@@ -1,9 +1,10 @@
 // MenuPanels: the menu canvas's four panels, built under the canvas object the caller gives:
 // home (play, stage select, settings and skin buttons, star total, coins, blinking title),
 // settings (sound and haptic switches), stage select (five chapter blocks of 16 stage buttons
-// in a scroll view, header, cursor marker) and skin (the coin count). Home is in place; the
+// in a scroll view, header, cursor marker) and skin (the coin count, a card per skin that wears
+// or buys it, the confirm card of a purchase). Home is in place; the
 // other three are away and inactive, as the menu starts. The caller wires the navigation
-// buttons to the screen flow; the switches and stage buttons wire themselves.
+// buttons to the screen flow; the switches, stage buttons and skin cards wire themselves.
 //
 // Order the caller must keep: the object "UIFlowManager" exists when the stage buttons awake
 // (build both in one World::Batch), and UserData / StageList get the references below before
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "platform/engine/World.h"
+#include "scene/Skins.h"
 
 namespace eng {
 class Button;
@@ -27,12 +29,14 @@ class SettingPannel;
 class StageSellectPanelSetter;
 class StageScrollView;
 class BtnStageSellect;
+class SkinShop;
 
 namespace scene {
 
 struct MenuPanelOptions {
   eng::PrefStore* prefs = nullptr;  // where the switches are stored; required
   int chapterCount = 5;             // blocks of 16 stage buttons
+  std::vector<Skin> skins;          // the skin cards, in order; empty: the panel has none
 };
 
 struct HomePanel {
@@ -44,6 +48,7 @@ struct HomePanel {
   eng::Button* btnSkin = nullptr;         // NaviHomeToSkin
   eng::Text* coinText = nullptr;          // UserData::coinText
   eng::Text* totalStarText = nullptr;
+  eng::Image* ballFace = nullptr;         // the throw motif's ball wears the skin in use
 };
 
 struct SettingPanel {
@@ -69,6 +74,11 @@ struct SkinPanel {
   eng::RectTransform* trans = nullptr;  // UIFlowManager::skinTrans
   eng::Button* btnBack = nullptr;       // NaviSkinToHome
   eng::Text* coinTextAtSkin = nullptr;  // UserData::coinTextAtSkin
+  SkinShop* shop = nullptr;             // UserData::skinView; its userData is the caller's
+  std::vector<eng::Button*> cards;      // by skin, wired to the shop here
+  eng::GameObject* confirmCard = nullptr;
+  eng::Button* btnBuy = nullptr;
+  eng::Button* btnCancel = nullptr;
 };
 
 struct MenuPanels {

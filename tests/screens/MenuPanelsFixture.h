@@ -24,6 +24,7 @@ struct PanelsScene : MenusScene {
     world.Batch([&] {
       scene::MenuPanelOptions o;
       o.prefs = &prefs;
+      o.skins = scene::buildSkins();
       menu = scene::buildMenuPanels(world, *canvas, o);
     });
     driver.step();
