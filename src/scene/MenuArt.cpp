@@ -199,6 +199,12 @@ float glintD(Vec2 p, Vec2 c, float r, float inner) {
   return sdf::polygon(p, v);
 }
 
+// A white mark of distance d with a thin ink edge, so it reads on a white (colourless) ball too.
+Color inkedWhite(float d, float r, float alpha) {
+  Color edge = withAlpha(kSkinInk, 0.5f * cover(std::fabs(d) - r * 0.03f));
+  return over(withAlpha(Color::white(), alpha * cover(d)), edge);
+}
+
 // The face's colour at p (y up, pixels) on a disc of radius r around c, before the disc clip.
 Color skinFaceAt(SkinFace kind, Vec2 p, Vec2 c, float r) {
   const Vec2 q = p - c;
@@ -216,7 +222,7 @@ Color skinFaceAt(SkinFace kind, Vec2 p, Vec2 c, float r) {
     case SkinFace::Dots: {
       float d = sdf::circle(p, c, r * 0.17f);
       for (int i = 0; i < 6; ++i) d = unite(d, sdf::circle(p, c + eng::rotateDeg({r * 0.6f, 0}, 30.0f + i * 60.0f), r * 0.15f));
-      return withAlpha(Color::white(), 0.85f * cover(d));
+      return inkedWhite(d, r, 0.9f);
     }
     case SkinFace::Smile: {
       float eyes = unite(sdf::roundBox(p, c + Vec2{-r * 0.3f, r * 0.2f}, {r * 0.11f, r * 0.18f}, r * 0.11f),
@@ -234,10 +240,9 @@ Color skinFaceAt(SkinFace kind, Vec2 p, Vec2 c, float r) {
       return over(withAlpha(Color::white(), 0.92f * cover(d)), out);
     }
     case SkinFace::Comet: {
-      // A crescent on the leading side and a spark at its tip.
+      // A crescent of light on the leading side.
       float crescent = cut(sdf::circle(p, c, r * 0.78f), sdf::circle(p, c + Vec2{-r * 0.2f, -r * 0.2f}, r * 0.74f));
-      out = withAlpha(Color::white(), 0.9f * cover(crescent));
-      return over(withAlpha(Color::white(), cover(glintD(p, c + Vec2{r * 0.42f, r * 0.42f}, r * 0.26f, 0.3f))), out);
+      return inkedWhite(crescent, r, 0.92f);
     }
     case SkinFace::Swirl: {
       const float ang = std::atan2(q.y, q.x);
@@ -253,7 +258,7 @@ Color skinFaceAt(SkinFace kind, Vec2 p, Vec2 c, float r) {
       float d = glintD(p, c + Vec2{-r * 0.22f, r * 0.2f}, r * 0.42f, 0.26f);
       d = unite(d, glintD(p, c + Vec2{r * 0.38f, -r * 0.3f}, r * 0.24f, 0.28f));
       d = unite(d, glintD(p, c + Vec2{r * 0.36f, r * 0.46f}, r * 0.14f, 0.3f));
-      return withAlpha(Color::white(), 0.95f * cover(d));
+      return inkedWhite(d, r, 0.95f);
     }
   }
   return out;

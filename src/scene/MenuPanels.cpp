@@ -75,10 +75,11 @@ void panelBackdrop(eng::World& w, eng::GameObject& panel, const Pics& p) {
 
 // A dark pill with a coin and the coin count; returns the count's text.
 eng::Text& coinPill(eng::World& w, eng::GameObject& parent, const Pics& p, Vec2 pos, Vec2 anchor) {
-  auto& pill = kit::image(w, "CoinPill", parent, {pos, {330, 116}, anchor, {anchor.x, anchor.y}}, p.capsule,
+  // Wide enough for four digits beside the coin: all stages at three stars pay 2,400.
+  auto& pill = kit::image(w, "CoinPill", parent, {pos, {360, 116}, anchor, {anchor.x, anchor.y}}, p.capsule,
                           Color{0.05f, 0.03f, 0.2f, 0.55f});
   kit::image(w, "Coin", pill.gameObject(), {{58, 0}, {96, 96}, {0, 0.5f}}, p.coin, Color::white());
-  return kit::text(w, "CoinText", pill.gameObject(), {{30, 0}, {200, 100}}, "0", 66, Color::white(),
+  return kit::text(w, "CoinText", pill.gameObject(), {{46, 0}, {220, 100}}, "0", 66, Color::white(),
                    eng::TextAnchor::MiddleCenter);
 }
 
@@ -315,7 +316,7 @@ SkinShop::Card skinCard(eng::World& w, eng::GameObject& panel, const Pics& p, co
   card.lock = &lock.gameObject();
   kit::image(w, "LockBadge", lock.gameObject(), {{52, 70}, {64, 64}}, p.circle, Color{0.08f, 0.05f, 0.25f, 0.85f});
   kit::image(w, "LockIcon", lock.gameObject(), {{52, 71}, {40, 40}}, iconOf(Icon::Lock), Color::white());
-  kit::image(w, "Coin", lock.gameObject(), {{-62, -114}, {56, 56}}, p.coin, Color::white());
+  card.coin = &kit::image(w, "Coin", lock.gameObject(), {{-62, -114}, {56, 56}}, p.coin, Color::white());
   card.price = &kit::text(w, "Price", lock.gameObject(), {{-28, -114}, {170, 70}, {0.5f, 0.5f}, {0, 0.5f}},
                           std::to_string(skin.price), 48, kit::kGold, eng::TextAnchor::MiddleLeft);
   return card;
@@ -375,7 +376,7 @@ SkinPanel buildSkin(eng::World& w, eng::GameObject& canvas, const Pics& p, const
   shop.hintIdle = "10 COINS FOR EVERY NEW STAR";
   shop.hintIdleColor = Color{1, 1, 1, 0.7f};
   shop.hintShortColor = Color::bytes(255, 170, 90);
-  shop.hintText = &kit::text(w, "Hint", panel, {{0, -760}, {1100, 90}}, shop.hintIdle, 46, shop.hintIdleColor);
+  shop.hintText = &kit::text(w, "Hint", panel, {{0, -690}, {1100, 90}}, shop.hintIdle, 46, shop.hintIdleColor);
 
   confirmCard(w, panel, p, shop, out);
   out.btnBuy->onClick().addListener([&shop] { shop.OnClickBuy(); });

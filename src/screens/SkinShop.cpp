@@ -47,6 +47,7 @@ void SkinShop::ShowCard(int skin) {
     const auto i = static_cast<size_t>(skin);
     if (i < prices.size()) card.price->setText(std::to_string(prices[i]));
   }
+  if (card.coin) card.coin->setColor({1, 1, 1, look.caption.a});
   show(card.lock, !owned);
   show(card.frame, inUse);
 }

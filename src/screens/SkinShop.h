@@ -37,6 +37,7 @@ class SkinShop : public eng::Component, public SkinStatusView {
     eng::Text* name = nullptr;
     eng::Text* caption = nullptr;     // "IN USE" or "USE", shown on owned cards
     eng::Text* price = nullptr;       // under lock
+    eng::Image* coin = nullptr;       // beside the price, faded with it
     eng::GameObject* lock = nullptr;  // the lock and the price, shown on locked cards
     eng::GameObject* frame = nullptr; // shown behind the card in use
   };

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "MenuPanelsFixture.h"
+#include "core/VaskUtil.h"
+#include "scene/MenuKit.h"
+#include "scene/Skins.h"
 
 namespace {
 
@@ -39,5 +42,33 @@ TEST_P(MenuShots, Panels) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Menus, MenuShots, testing::Values(std::pair{1242, 2208}, std::pair{1080, 2340}));
+
+}  // namespace
+
+namespace {
+
+// Every skin's face over every colour a ball plays as (and the neutral card ball), for a look:
+// each face must leave its ball's colour plain to read.
+TEST(SkinShots, EveryFaceOverEveryBallColour) {
+  menus_test::MenusScene s;
+  const std::vector<scene::Skin> skins = scene::buildSkins();
+  const eng::Color colours[] = {VaskUtil::ReturnColor(ColorType::red), VaskUtil::ReturnColor(ColorType::yellow),
+                                VaskUtil::ReturnColor(ColorType::blue), VaskUtil::ReturnColor(ColorType::nonColor),
+                                VaskUtil::ReturnColor(ColorType::rainBow), eng::Color::bytes(190, 188, 208)};
+  auto circle = eng::pictures::circle(192);
+  s.world.Batch([&] {
+    auto& back = scene::kit::fillImage(s.world, "Back", *s.canvas, nullptr, eng::Color::bytes(24, 30, 44));
+    (void)back;
+    for (size_t i = 0; i < skins.size(); ++i)
+      for (size_t c = 0; c < std::size(colours); ++c) {
+        const eng::Vec2 at{-500.0f + 200.0f * c, 880.0f - 220.0f * i};
+        auto& ball = scene::kit::image(s.world, "Ball", *s.canvas, {at, {170, 170}}, circle, colours[c]);
+        if (skins[i].look.face)
+          scene::kit::image(s.world, "Face", ball.gameObject(), {{0, 0}, {170, 170}}, skins[i].look.face, eng::Color::white());
+      }
+  });
+  s.run(0.1);
+  s.shoot("skin_faces");
+}
 
 }  // namespace
