@@ -1,11 +1,12 @@
 // Menu costs: building the four menu panels at scene start (pictures drawn in code, 80 stage
-// buttons), refilling the stage select after a clear, and one frame with the stage select
+// buttons, nine skin cards), painting the skins' ball faces, refilling the stage select after a clear, and one frame with the stage select
 // shown and scrolling. Baselines in the same run: drawing the panels' pictures alone (the
 // share of the build that is art), and one frame of an empty world with the same systems.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "platform/device/PrefStore.h"
 #include "platform/engine/World.h"
@@ -18,6 +19,7 @@
 #include "progress/UserData.h"
 #include "scene/MenuArt.h"
 #include "scene/MenuPanels.h"
+#include "scene/Skins.h"
 #include "screens/StageSellectPanelSetter.h"
 
 namespace {
@@ -38,6 +40,8 @@ struct MenuWorld {
       if (!build) return;
       scene::MenuPanelOptions o;
       o.prefs = &prefs;
+      static const std::vector<scene::Skin> skins = scene::buildSkins();  // painted once, like the game
+      o.skins = skins;
       menu = scene::buildMenuPanels(world, *canvas, o);
     });
   }
@@ -66,6 +70,13 @@ void BM_MenuPanelsArtOnly(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_MenuPanelsArtOnly)->Unit(benchmark::kMillisecond);
+
+// The skins' faces and trail dot, painted once when the game scene is built; compare with the
+// panels' own art above.
+void BM_SkinsBuild(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(scene::buildSkins());
+}
+BENCHMARK(BM_SkinsBuild)->Unit(benchmark::kMillisecond);
 
 // After every clear the catalogue refills all 80 buttons and the marker.
 void BM_StageSelectRefill(benchmark::State& state) {

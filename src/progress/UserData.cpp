@@ -2,6 +2,7 @@
 #include "progress/UserData.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <stdexcept>
 
@@ -108,16 +109,16 @@ void UserData::SaveMaxStage() {
   prefStore->setInt(kCursor, cursorStage);
 }
 
-// Bits past the skins there are, or a worn skin that is not owned, come from a damaged or
-// edited file; they are dropped rather than given away.
+// The sign bit is no skin, and the plain ball is always owned. A worn skin that is not owned,
+// or that the shop does not have, comes from a damaged or edited file: the plain ball is worn.
+// Bits of skins the shop does not have are kept as they are, so a purchase never drops them.
 void UserData::LoadSkins() {
   const int32_t stored = prefStore->getInt(kSkinOwned, 1);
-  const int32_t valid = static_cast<int32_t>((1u << std::clamp(skinCount, 1, kMaxSkins)) - 1);
-  ownedSkins = (stored & valid) | 1;
+  ownedSkins = (stored & INT32_MAX) | 1;
   if (stored != ownedSkins && prefStore->hasKey(kSkinOwned))
-    eng::log::error("UserData: \"", kSkinOwned, "\" holds ", stored, ", kept ", ownedSkins);
+    eng::log::error("UserData: \"", kSkinOwned, "\" holds ", stored, ", read as ", ownedSkins);
   skinInUse = prefStore->getInt(kSkinInUse, 0);
-  if (!OwnsSkin(skinInUse)) {
+  if (!OwnsSkin(skinInUse) || skinInUse >= skinCount) {
     eng::log::error("UserData: \"", kSkinInUse, "\" names skin ", skinInUse, ", which is not owned; the plain ball is worn");
     skinInUse = 0;
   }

@@ -210,3 +210,41 @@ TEST(UserData, AClearIsRecordedEvenWhenTheDayIsUnknown) {
 }
 
 }  // namespace
+
+namespace {
+
+// The refusals a purchase must make whatever asks for it: each leaves coins, skins and the
+// store as they were.
+TEST(UserData, APurchaseThatCannotBeMadeChangesNothing) {
+  const struct {
+    const char* why;
+    int skin;
+    int32_t price;
+  } refused[] = {
+      {"coins short by one", 3, 101}, {"already owned", 1, 10}, {"the plain ball", 0, 0},
+      {"no such skin", 9, 10},        {"negative skin", -1, 10}, {"negative price", 4, -50},
+  };
+  for (const auto& r : refused) {
+    SCOPED_TRACE(r.why);
+    Harness h;
+    h.scene.store->setInt("SKINOWNED", 1 | 1 << 1);
+    UserData& user = h.startWith({}, 100);
+    user.skinCount = 9;
+    h.scene.store->flush();
+    EXPECT_FALSE(user.BuySkin(r.skin, r.price));
+    EXPECT_EQ(user.userCoin, 100);
+    EXPECT_EQ(user.ownedSkins, 1 | 1 << 1);
+    EXPECT_EQ(user.skinInUse, 0);
+    EXPECT_FALSE(h.scene.store->pending()) << "nothing written";
+    EXPECT_EQ(h.coinText->text(), "100");
+  }
+  Harness h;
+  UserData& user = h.startWith({}, 100);
+  user.skinCount = 9;
+  EXPECT_TRUE(user.BuySkin(3, 100)) << "exactly the price is enough";
+  EXPECT_EQ(user.userCoin, 0);
+  EXPECT_FALSE(user.UseSkin(5)) << "only an owned skin can be worn";
+  EXPECT_EQ(user.skinInUse, 3);
+}
+
+}  // namespace

@@ -24,6 +24,16 @@ void shoot(headless::GameHarness& game, const std::filesystem::path& dir, const 
   EXPECT_GT(std::filesystem::file_size(file), 10000u) << file;  // not a blank frame
 }
 
+// A finger on the slot ball, dragged up and to the right and held there; returns where it is.
+eng::Vec2 aimUpRight(headless::GameHarness& game) {
+  const eng::Vec2 at = game.slotBall() + eng::Vec2{2.2f, 5.0f};
+  game.fingerDown(game.slotBall());
+  game.step(2);
+  game.fingerMove(at);
+  game.step(3);
+  return at;
+}
+
 TEST(Screenshots, EveryScreenOnBothPhones) {
   for (Phone phone : {Phone{"1242x2208", 1242, 2208}, Phone{"1080x2340", 1080, 2340}}) {
     SCOPED_TRACE(phone.name);
@@ -46,13 +56,9 @@ TEST(Screenshots, EveryScreenOnBothPhones) {
     ASSERT_TRUE(game.press("BtnPlay"));
     game.stepSeconds(0.9);
     shoot(game, dir, "3-stage-one");
-    eng::Vec2 ball = game.slotBall();
-    game.fingerDown(ball);
-    game.step(2);
-    game.fingerMove(ball + eng::Vec2{2.2f, 5.0f});
-    game.step(3);
+    eng::Vec2 at = aimUpRight(game);
     shoot(game, dir, "4-aiming");
-    game.fingerUp(ball + eng::Vec2{2.2f, 5.0f});
+    game.fingerUp(at);
     game.step(1);
   }
 }
@@ -71,30 +77,22 @@ TEST(Screenshots, SkinShopOnEveryShape) {
     game.prefs().setInt("SKINOWNED", 1 | 1 << 1);
     game.prefs().setBool("ISFIRSTLAUNCH", false);
     game.skipSplash();
-    ASSERT_TRUE(game.press("BtnSkin"));
-    game.stepSeconds(0.4);
-    shoot(game, dir, "7-skins");
-    ASSERT_TRUE(game.press("Skin4"));
-    game.stepSeconds(0.4);
-    shoot(game, dir, "8-skin-confirm");
-    ASSERT_TRUE(game.press("BUY"));
-    game.stepSeconds(0.4);
-    shoot(game, dir, "9-skins-bought");
-    ASSERT_TRUE(game.press("Skin8"));
-    game.step(8);  // mid-shake
-    shoot(game, dir, "10-skin-refused");
-    ASSERT_TRUE(game.press("BtnBack"));
-    game.stepSeconds(0.4);
-    shoot(game, dir, "11-home-skin");
-    ASSERT_TRUE(game.press("BtnPlay"));
-    game.stepSeconds(0.9);
-    shoot(game, dir, "12-stage-one-skin");
-    eng::Vec2 ball = game.slotBall();
-    game.fingerDown(ball);
-    game.step(2);
-    game.fingerMove(ball + eng::Vec2{2.2f, 5.0f});
-    game.step(3);
-    game.fingerUp(ball + eng::Vec2{2.2f, 5.0f});
+    // Each step: a tap, then a settle of that many seconds, then the picture.
+    const struct {
+      const char* tap;
+      double settle;
+      const char* shot;
+    } steps[] = {
+        {"BtnSkin", 0.4, "7-skins"},          {"Skin4", 0.4, "8-skin-confirm"}, {"BUY", 0.4, "9-skins-bought"},
+        {"Skin8", 0.13, "10-skin-refused"},  // mid-shake
+        {"BtnBack", 0.4, "11-home-skin"},     {"BtnPlay", 0.9, "12-stage-one-skin"},
+    };
+    for (const auto& step : steps) {
+      ASSERT_TRUE(game.press(step.tap)) << step.tap;
+      game.stepSeconds(step.settle);
+      shoot(game, dir, step.shot);
+    }
+    game.fingerUp(aimUpRight(game));
     game.step(14);
     shoot(game, dir, "13-flight-skin");
   }

@@ -263,7 +263,8 @@ TEST_F(Skins, StoredSkinsThatMakeNoSenseFallBackToWhatIsOwned) {
       {1, kSmile, 1, 0},                           // worn but not owned
       {1, -3, 1, 0},
       {1, 99, 1, 0},
-      {-1, 0, 0x1ff, 0},                           // bits past the last skin are not skins
+      {1 | 1 << 9, 9, 1 | 1 << 9, 0},              // a skin the shop does not have
+      {-1, 0, INT32_MAX, 0},                       // the sign bit is no skin
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.owned) + " " + std::to_string(c.inUse));
@@ -323,7 +324,7 @@ TEST(SkinsCrash, AKilledPurchaseLeavesCoinsAndSkinsConsistent) {
     posix_spawn_file_actions_destroy(&actions);
     ::close(fds[1]);
 
-    // Wait until it taps, then let it buy for a while.
+    // Wait for its first purchase, then kill it at a random moment of the ones that follow.
     std::string out;
     auto readSome = [&](int timeoutMs) {
       pollfd p{fds[0], POLLIN, 0};
@@ -333,9 +334,9 @@ TEST(SkinsCrash, AKilledPurchaseLeavesCoinsAndSkinsConsistent) {
       if (n > 0) out.append(buf, static_cast<size_t>(n));
       return n > 0;
     };
-    while (out.find("ready") == std::string::npos && readSome(30000)) {}
-    ASSERT_NE(out.find("ready"), std::string::npos) << out;
-    ::usleep(static_cast<useconds_t>(random.range(0, 40000)));
+    while (out.find("bought") == std::string::npos && readSome(30000)) {}
+    ASSERT_NE(out.find("bought"), std::string::npos) << out;
+    ::usleep(static_cast<useconds_t>(random.range(0, 30000)));
     ::kill(pid, SIGKILL);
     int status = 0;
     ::waitpid(pid, &status, 0);
@@ -356,7 +357,7 @@ TEST(SkinsCrash, AKilledPurchaseLeavesCoinsAndSkinsConsistent) {
     const int32_t inUse = store.getInt("SKININUSE", 0);
     EXPECT_TRUE(inUse >= 0 && inUse < 31 && (owned >> inUse & 1)) << "wears skin " << inUse << ", owned " << owned;
   }
-  EXPECT_GT(purchases, kills) << "the buyer was killed before it bought anything; the kills tested nothing";
+  EXPECT_GE(purchases, kills);
   RecordProperty("purchases", purchases);
 }
 
