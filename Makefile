@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 SETUP_STAMP := build/.setup-done
 
-.PHONY: play test test-asan bench fuzz package setup build build-release clean
+.PHONY: play test test-asan bench bench-check fuzz package setup build build-release clean
 
 setup:
 	@./scripts/setup.sh
@@ -28,6 +28,9 @@ test-asan: setup
 
 bench: build-release
 	@./build/release/bench/lumenshot-bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+
+bench-check: build-release
+	@./scripts/bench-check.sh build/release/bench/lumenshot-bench
 
 # The .deb of a release build; its library dependencies come from dpkg-shlibdeps.
 package: build-release

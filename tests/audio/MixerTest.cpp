@@ -1,5 +1,9 @@
 // Mixer: sums of overlapping one-shots, saturation instead of wrap-around, the voice pool,
 // resampling, and the hand-over between the main thread and the output thread.
+// GCC 12 at -O3 reports a false -Wrestrict inside std::string's copy (GCC bug 105329).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
 #include "platform/audio/Mixer.h"
 
 #include <gtest/gtest.h>

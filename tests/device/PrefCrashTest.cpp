@@ -1,5 +1,9 @@
 // Kill a writer mid-flush hundreds of times: the file must always load cleanly and hold exactly
 // the last commit the writer reported, or the one it was finishing when it died.
+// GCC 12 at -O3 reports a false -Wrestrict inside std::string's copy (GCC bug 105329).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
 #include <gtest/gtest.h>
 
 #include <poll.h>

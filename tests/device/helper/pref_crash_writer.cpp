@@ -1,5 +1,9 @@
 // Crash-test writer: loops committing generation numbers to every key and reports each commit
 // on stdout, until the test kills it. Usage: pref_crash_writer <prefs file> <key count>
+// GCC 12 at -O3 reports a false -Wrestrict inside std::string's copy (GCC bug 105329).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
 #include <unistd.h>
 
 #include <cstdlib>
