@@ -1,6 +1,10 @@
 // The game as a desktop installs it: `cmake --install` into a scratch prefix must give the
 // launcher, icons, metainfo and man pages that the desktop's own checkers accept, and the .deb
 // that CPack makes must unpack into a root whose program runs and draws a window.
+// GCC 12 at -O3 reports a false -Wrestrict inside std::string's copy (GCC bug 105329).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
 #include <gtest/gtest.h>
 #include <unistd.h>
 
