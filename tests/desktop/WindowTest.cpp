@@ -270,6 +270,12 @@ TEST_F(DesktopWindow, PlaysTheFirstStageToItsClearScreen) {
   EXPECT_NE(events.find(cleared), std::string::npos) << events;
   // Back from the background the analytics service reports the app active again.
   EXPECT_EQ(countOf(events, "{\"type\":\"activateApp\"}"), 2) << events;
+
+  // What the game keeps (progress, the device id, the event log) is the player's alone.
+  auto modeOf = [](const fs::path& p) { return static_cast<unsigned>(fs::status(p).permissions()) & 0777u; };
+  EXPECT_EQ(modeOf(dir_ / "data"), 0700u);
+  for (const auto& e : fs::recursive_directory_iterator(dir_ / "data"))
+    EXPECT_EQ(modeOf(e.path()), e.is_directory() ? 0700u : 0600u) << e.path();
 }
 
 // A button's sound comes out of the sound device: SDL's disk driver writes what the mixer gave

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/device/AtomicFile.h"
 #include "platform/device/DataDir.h"
 #include "platform/engine/Log.h"
 #include "platform/render/Picture.h"
@@ -86,9 +87,8 @@ SDL_Window* DesktopHost::openWindow(const frontend::Options& options, int& exitC
 std::filesystem::path DesktopHost::dataDir(const frontend::Options& options) {
   std::filesystem::path dir = eng::resolveDataDir(options.dataDir);
   if (!dir.empty()) {
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    if (ec) eng::log::error("desktop: cannot create the data folder '", dir.string(), "': ", ec.message());
+    std::string why;  // private from the start: it holds the device id and the progress
+    if (!eng::fs::makeDirs(dir, 0700, why)) eng::log::error("desktop: cannot create the data folder: ", why);
   }
   return dir;
 }

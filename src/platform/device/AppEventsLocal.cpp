@@ -3,7 +3,6 @@
 
 #include <charconv>
 #include <cstdio>
-#include <fstream>
 
 #include "platform/device/AtomicFile.h"
 #include "platform/engine/Log.h"
@@ -103,13 +102,8 @@ void AppEventsLocal::append(std::string line) {
   if (options_.logFile.empty()) return;
   std::string why;
   bool ok = fs::makeDirs(options_.logFile.parent_path(), 0700, why);
-  if (ok) {
-    std::ofstream out(options_.logFile, std::ios::app | std::ios::binary);
-    out << line << '\n';
-    out.flush();
-    ok = static_cast<bool>(out);
-    if (!ok) why = "write failed";
-  }
+  line += '\n';
+  ok = ok && fs::appendFile(options_.logFile, line, 0600, why);
   if (!ok && !failing_) log::error("AppEvents: cannot append to ", options_.logFile.string(), ": ", why);
   failing_ = !ok;
 }

@@ -20,7 +20,7 @@ namespace eng {
 class AppEventsLocal final : public AppEvents, public System {
  public:
   struct Options {
-    std::filesystem::path logFile;  // empty: keep nothing, only answer
+    std::filesystem::path logFile;  // empty: keep nothing, only answer; else appended, 0600, no links followed
     int initFrames = 2;             // frames until an init attempt ends
     bool initSucceeds = true;       // false to try the game's failure path on a desktop
   };

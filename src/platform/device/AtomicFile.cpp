@@ -69,8 +69,9 @@ bool replaceFile(const std::filesystem::path& file, std::string_view content, mo
   const std::filesystem::path dir = file.has_parent_path() ? file.parent_path() : ".";
   std::filesystem::path temp = file;
   temp += ".tmp";
-  // O_NOFOLLOW: a planted link must not redirect the write. A stale temp from a crash is reused.
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, mode);
+  // Created afresh: a link or a second name planted as the temp must not redirect the write.
+  if (::unlink(temp.c_str()) != 0 && errno != ENOENT) { why = errnoText("cannot remove", temp, errno); return false; }
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
   if (fd < 0) { why = errnoText("cannot create", temp, errno); return false; }
   bool ok = true;
   if (exactMode && ::fchmod(fd, mode) != 0) { why = errnoText("cannot set mode of", temp, errno); ok = false; }
@@ -83,6 +84,23 @@ bool replaceFile(const std::filesystem::path& file, std::string_view content, mo
   }
   if (!ok) { ::unlink(temp.c_str()); return false; }
   return !syncFolder || syncDir(dir, why);
+}
+
+bool appendFile(const std::filesystem::path& file, std::string_view data, mode_t mode, std::string& why) {
+  // O_NONBLOCK: a FIFO planted in the file's place fails the check below instead of blocking.
+  int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, mode);
+  if (fd < 0) {
+    why = errno == ELOOP ? file.string() + " is a symbolic link; not writing through it"
+                         : errnoText("cannot open", file, errno);
+    return false;
+  }
+  struct stat st {};
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (!ok) why = file.string() + " is not a plain file";
+  if (ok && (st.st_mode & 07777) != mode && ::fchmod(fd, mode) != 0) { why = errnoText("cannot set mode of", file, errno); ok = false; }
+  if (ok && !writeAll(fd, data)) { why = errnoText("cannot write", file, errno); ok = false; }
+  if (::close(fd) != 0 && ok) { why = errnoText("cannot close", file, errno); ok = false; }
+  return ok;
 }
 
 ReadStatus readFile(const std::filesystem::path& file, std::string& out, std::string& why, size_t maxBytes) {

@@ -13,13 +13,18 @@ namespace eng::fs {
 // On failure returns false and puts a readable reason into `why`.
 bool makeDirs(const std::filesystem::path& dir, mode_t mode, std::string& why);
 
-// Writes `content` to "<file>.tmp" beside `file`, fsyncs it, renames it over `file` and fsyncs
+// Writes `content` to a fresh "<file>.tmp" beside `file` (a stale one, or a link planted under
+// that name, is removed first, never written through), fsyncs it, renames it over `file` and fsyncs
 // the folder. The folder must exist. The new file gets exactly `mode` when `exactMode` is set,
 // else `mode` filtered by the umask. On failure the old file is untouched and `why` says why.
 // `syncFolder` false leaves the rename to the next folder sync, for a caller that replaces a
 // second file in the same folder right after.
 bool replaceFile(const std::filesystem::path& file, std::string_view content, mode_t mode,
                  bool exactMode, std::string& why, bool syncFolder = true);
+
+// Appends `data` to `file`, creating it with exactly `mode`; an existing file is set to `mode`
+// too. Never follows a link in the file's place and refuses anything but a plain file there.
+bool appendFile(const std::filesystem::path& file, std::string_view data, mode_t mode, std::string& why);
 
 enum class ReadStatus { Ok, Missing, TooLarge, Failed };
 

@@ -67,7 +67,7 @@ bool writeTextFile(const std::filesystem::path& dataDir, std::string_view relati
   }
   const std::filesystem::path target = dataDir / std::filesystem::path(relativePath);
   std::string why;
-  if (!fs::makeDirs(target.parent_path(), 0700, why) || !fs::replaceFile(target, content, 0644, false, why)) {
+  if (!fs::makeDirs(target.parent_path(), 0700, why) || !fs::replaceFile(target, content, 0600, true, why)) {
     log::error("cannot write ", target.string(), ": ", why);
     return false;
   }

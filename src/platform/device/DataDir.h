@@ -21,8 +21,8 @@ std::filesystem::path resolveDataDir(std::string_view explicitDir = {}, const En
 // part, and ending in a file name.
 bool isSafeRelativePath(std::string_view relativePath);
 
-// Writes `content` to dataDir/relativePath, creating missing folders (0700), replacing any old
-// file atomically (temp file, fsync, rename, folder fsync). Returns false, with an error log
+// Writes `content` to dataDir/relativePath, private to the user: missing folders 0700, the file
+// 0600. Replaces any old file atomically (temp file, fsync, rename, folder fsync). Returns false, with an error log
 // line, on an unsafe path or any file-system failure; the old file is then untouched.
 bool writeTextFile(const std::filesystem::path& dataDir, std::string_view relativePath, std::string_view content);
 
