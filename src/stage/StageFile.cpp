@@ -2,6 +2,7 @@
 // reading and once for writing, each in the record's order, so a reader can check them by eye.
 #include "stage/StageFile.h"
 
+#include <string>
 #include <vector>
 
 #include "platform/formats/JsonReader.h"
@@ -61,9 +62,13 @@ keyStruct readKey(JsonValue v) {
 
 // A present list replaces the whole field.
 template <class T, class ReadOne>
-void readList(JsonValue v, std::vector<T>& out, ReadOne readOne) {
+void readList(JsonValue v, std::vector<T>& out, size_t limit, ReadOne readOne) {
+  const size_t size = v.arraySize();
+  if (size > limit)
+    throw eng::JsonError("holds " + std::to_string(size) + " entries, more than the " + std::to_string(limit) +
+                         " a stage may have");
   std::vector<T> fresh;
-  fresh.reserve(v.arraySize());
+  fresh.reserve(size);
   v.forEachElement([&](JsonValue e) { fresh.push_back(readOne(e)); });
   out = std::move(fresh);
 }
@@ -73,14 +78,14 @@ void readStage(JsonValue root, StageInfo& s) {
     if (k == "stageID") s.stageID = m.asInt32();
     else if (k == "spawnPos") s.spawnPos = readVec3(m);
     else if (k == "ballCount") s.ballCount = m.asInt32();
-    else if (k == "ballTypeList") readList(m, s.ballTypeList, readColor);
-    else if (k == "objStructList") readList(m, s.objStructList, readObject);
-    else if (k == "starColorList") readList(m, s.starColorList, readColor);
-    else if (k == "boxStructList") readList(m, s.boxStructList, readBox);
-    else if (k == "triangleStructList") readList(m, s.triangleStructList, readBox);
-    else if (k == "prisonIndexList") readList(m, s.prisonIndexList, [](JsonValue e) { return e.asInt32(); });
-    else if (k == "keyStructList") readList(m, s.keyStructList, readKey);
-    else if (k == "hintDirList") readList(m, s.hintDirList, readVec3);
+    else if (k == "ballTypeList") readList(m, s.ballTypeList, kMaxBalls, readColor);
+    else if (k == "objStructList") readList(m, s.objStructList, kMaxPieces, readObject);
+    else if (k == "starColorList") readList(m, s.starColorList, kMaxPieces, readColor);
+    else if (k == "boxStructList") readList(m, s.boxStructList, kMaxPieces, readBox);
+    else if (k == "triangleStructList") readList(m, s.triangleStructList, kMaxPieces, readBox);
+    else if (k == "prisonIndexList") readList(m, s.prisonIndexList, kMaxPieces, [](JsonValue e) { return e.asInt32(); });
+    else if (k == "keyStructList") readList(m, s.keyStructList, kMaxPieces, readKey);
+    else if (k == "hintDirList") readList(m, s.hintDirList, kMaxHints, readVec3);
   });
 }
 
@@ -146,6 +151,9 @@ void writeList(JsonWriter& w, std::string_view key, const std::vector<T>& list, 
 }  // namespace
 
 void Read(std::string_view text, StageInfo& info, eng::JsonReader& reader) {
+  if (text.size() > kMaxDocumentBytes)
+    throw eng::JsonError("the document has " + std::to_string(text.size()) + " bytes, more than the " +
+                         std::to_string(kMaxDocumentBytes) + " a stage may have");
   JsonValue root = reader.parse(text);
   if (!root.isObject()) throw eng::JsonError("a stage document must be a JSON object");
   readStage(root, info);

@@ -278,6 +278,35 @@ TEST_F(DesktopWindow, PlaysTheFirstStageToItsClearScreen) {
     EXPECT_EQ(modeOf(e.path()), e.is_directory() ? 0700u : 0600u) << e.path();
 }
 
+// An unreadable document among good ones in --stages: named in one log line and left out, so the
+// catalogue holds the rest in their numbered order and stage 1 plays to its clear screen.
+TEST_F(DesktopWindow, AnUnreadableStageDocumentIsSkippedAndTheRestPlay) {
+  std::vector<stageUserDataStruct> shipped = ShippedCatalogue();
+  ASSERT_GE(shipped.size(), 2u);
+  StageInfo info;
+  StageFile::Read(shipped.front().stageInfo, info);
+  stagetool::StageSolution plan = stagetool::solveStage(shipped.front().stageInfo);
+  ASSERT_TRUE(plan.solved) << plan.problem;
+  const eng::Vec2 slot = info.spawnPos.xy() + eng::Vec2{BallSpawner::kLaunchSlot.x, BallSpawner::kLaunchSlot.y};
+
+  const fs::path stages = dir_ / "stages";
+  fs::create_directories(stages);
+  std::ofstream(stages / "stage1.json") << shipped[0].stageInfo;
+  std::ofstream(stages / "stage2.json") << "";
+  std::ofstream(stages / "stage10.json") << shipped[1].stageInfo;
+
+  std::string script = "until BtnPlay 600\nwait 10\nclick BtnPlay\nwait 60\n";
+  for (size_t i = 0; i < plan.throws.size(); ++i) {
+    script += "drag " + refPoint(slot) + " " + refPoint(plan.throws[i].aim) + " 12\n";
+    if (i + 1 < plan.throws.size()) script += "wait 300\n";
+  }
+  script += "until ClearUI 900\nwait 30\nquit\n";
+  Ran r = window(script, "--fast --stages " + quoted(stages.string()));
+  ASSERT_EQ(r.code, 0) << r.output;
+  EXPECT_EQ(countOf(r.output, "skipping '" + (stages / "stage2.json").string() + "'"), 1) << r.output;
+  EXPECT_EQ(countOf(r.output, "[error]"), 1) << r.output;
+}
+
 // A button's sound comes out of the sound device: SDL's disk driver writes what the mixer gave
 // it, in real time, so this run is paced at 60 frames a second.
 TEST_F(DesktopWindow, AButtonSoundsThroughTheSoundDevice) {

@@ -91,6 +91,70 @@ TEST_F(StageCommands, ValidateNamesEachFault) {
   EXPECT_TRUE(has(r.output, "good.json: ok")) << r.output;
 }
 
+// A zero scale makes an outline that holds every point, so the board checks would blame every
+// bulb; an absurd turn passes every board check. Both are refused before the board is built.
+TEST_F(StageCommands, ValidateRefusesDegenerateScalesAndTurnsAndWarnsOnRepeatedKeys) {
+  struct Case {
+    const char* name;
+    eng::Vec3 scale, rotate;
+    const char* fault;
+  };
+  const Case cases[] = {
+      {"zero scale", {0, 0, 1}, {0, 0, 0}, "has scale 0, 0, 1: every part must be above zero"},
+      {"negative scale", {1, -1, 1}, {0, 0, 0}, "has scale 1, -1, 1"},
+      {"flat in z", {1, 1, 0}, {0, 0, 0}, "has scale 1, 1, 0"},
+      {"huge turn", {1, 1, 1}, {0, 0, 1e20f}, "is turned by 1e+20 degrees, beyond 3600"},
+      {"huge turn about x", {1, 1, 1}, {-4000, 0, 0}, "is turned by -4000 degrees"},
+  };
+  for (const Case& c : cases) {
+    StageInfo info = twoBulbs().info();
+    info.objStructList[0].objScale = c.scale;
+    info.objStructList[0].objRotate = c.rotate;
+    CommandRun r = runTool("validate " + write("bad.json", StageFile::Write(info)));
+    EXPECT_EQ(r.code, 1) << c.name << ": " << r.output;
+    EXPECT_TRUE(has(r.output, c.fault)) << c.name << ": " << r.output;
+    EXPECT_FALSE(has(r.output, "touches the ball in the slot")) << c.name << ": " << r.output;
+  }
+
+  std::string text = twoBulbs().text();
+  text.replace(text.find("\"stageID\""), 0, "\"stageID\": 4,\n");
+  text.replace(text.find("\"y\""), 0, "\"y\": 0, ");
+  CommandRun r = runTool("validate " + write("twice.json", text));
+  EXPECT_EQ(r.code, 0) << r.output;  // it reads; the designer is told what was taken
+  EXPECT_TRUE(has(r.output, "warning: key \"stageID\" appears more than once at the top level; the last one is used"))
+      << r.output;
+  EXPECT_TRUE(has(r.output, "warning: key \"y\" appears more than once in spawnPos")) << r.output;
+}
+
+// Bounded in time and memory whatever the file: each refused at once with exit 2.
+TEST_F(StageCommands, HugeDocumentsFoldersAndDevicesAreRefusedWithExitTwo) {
+  std::string balls = "{\"ballTypeList\": [0";
+  for (int i = 0; i < 1000; ++i) balls += ",0";
+  std::string pieces = "{\"objStructList\": [{}";
+  for (int i = 0; i < 300; ++i) pieces += ",{}";
+  const std::string big(StageFile::kMaxDocumentBytes + 1, ' ');
+  struct Case {
+    const char* name;
+    std::string path;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"too many balls", write("balls.json", balls + "]}"), "ballTypeList: holds 1001 entries, more than the 64"},
+      {"too many pieces", write("pieces.json", pieces + "]}"), "objStructList: holds 301 entries, more than the 256"},
+      {"too many bytes", write("big.json", "{}" + big), "larger than 262144 bytes"},
+      {"endless device", "/dev/zero", "larger than 262144 bytes"},
+      {"a folder", dir_.string(), "is a folder"},
+  };
+  for (const Case& c : cases)
+    for (const char* command : {"validate ", "play --aim 0,5 ", "solve ", "render -o x.png "}) {
+      std::string args = std::string(command);
+      args.insert(args.find(' ') + 1, c.path + " ");
+      CommandRun r = runTool(args);
+      EXPECT_EQ(r.code, 2) << c.name << ", " << command << ": " << r.output;
+      EXPECT_TRUE(has(r.output, c.message)) << c.name << ", " << command << ": " << r.output;
+    }
+}
+
 TEST_F(StageCommands, SolveFindsVerifiedThreeStarThrowsWithTheirWindows) {
   std::string file = write("two.json", twoBulbs().text());
   std::string solutions = (dir_ / "solutions.json").string();

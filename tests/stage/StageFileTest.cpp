@@ -150,6 +150,69 @@ TEST(StageFileRead, BrokenDocumentsFailNamingTheBadValue) {
   }
 }
 
+// Every list may be as long as its bound and no longer; the document as large as its bound.
+TEST(StageFileRead, BoundsAreReadUpToAndRefusedBeyond) {
+  auto listOf = [](const char* key, size_t n, const char* item) {
+    std::string text = std::string("{\"") + key + "\": [";
+    for (size_t i = 0; i < n; ++i) text += (i ? "," : "") + std::string(item);
+    return text + "]}";
+  };
+  struct Bound {
+    const char* key;
+    size_t limit;
+    const char* item;
+  };
+  const Bound bounds[] = {
+      {"ballTypeList", StageFile::kMaxBalls, "0"},         {"objStructList", StageFile::kMaxPieces, "{}"},
+      {"starColorList", StageFile::kMaxPieces, "0"},       {"boxStructList", StageFile::kMaxPieces, "{}"},
+      {"triangleStructList", StageFile::kMaxPieces, "{}"}, {"prisonIndexList", StageFile::kMaxPieces, "1"},
+      {"keyStructList", StageFile::kMaxPieces, "{}"},      {"hintDirList", StageFile::kMaxHints, "{}"},
+  };
+  for (const Bound& b : bounds) {
+    SCOPED_TRACE(b.key);
+    StageInfo s;
+    EXPECT_NO_THROW(StageFile::Read(listOf(b.key, b.limit, b.item), s));
+    try {
+      StageFile::Read(listOf(b.key, b.limit + 1, b.item), s);
+      ADD_FAILURE() << "read without error";
+    } catch (const eng::JsonError& e) {
+      EXPECT_NE(std::string(e.what()).find(std::string(b.key) + ": holds " + std::to_string(b.limit + 1) +
+                                           " entries, more than the " + std::to_string(b.limit)),
+                std::string::npos)
+          << e.what();
+    }
+  }
+  std::string padded = "{}" + std::string(StageFile::kMaxDocumentBytes - 2, ' ');
+  StageInfo s;
+  EXPECT_NO_THROW(StageFile::Read(padded, s));
+  padded += ' ';
+  EXPECT_THROW(StageFile::Read(padded, s), eng::JsonError);
+}
+
+// Whatever reads also writes within the bound, so the editor never saves a stage it cannot
+// open again: every list at its bound, every number at its longest.
+TEST(StageFileWrite, TheLongestRecordWithinTheBoundsWritesWithinTheByteBound) {
+  const float w = -std::numeric_limits<float>::max();
+  const eng::Vec3 v{w, w, w};
+  const int32_t n = std::numeric_limits<int32_t>::min();
+  StageInfo s;
+  s.stageID = s.ballCount = n;
+  s.spawnPos = v;
+  s.ballTypeList.assign(StageFile::kMaxBalls, static_cast<ColorType>(n));
+  s.objStructList.assign(StageFile::kMaxPieces, objectStruct{static_cast<objType>(n), v, v, v});
+  s.starColorList.assign(StageFile::kMaxPieces, static_cast<ColorType>(n));
+  s.boxStructList.assign(StageFile::kMaxPieces, boxStruct{static_cast<ColorType>(n), w, false});
+  s.triangleStructList = s.boxStructList;
+  s.prisonIndexList.assign(StageFile::kMaxPieces, n);
+  s.keyStructList.assign(StageFile::kMaxPieces, keyStruct{static_cast<ColorType>(n), n});
+  s.hintDirList.assign(StageFile::kMaxHints, v);
+  const std::string text = StageFile::Write(s);
+  EXPECT_LE(text.size(), StageFile::kMaxDocumentBytes);
+  StageInfo back;
+  ASSERT_NO_THROW(StageFile::Read(text, back));
+  EXPECT_TRUE(back == s);
+}
+
 TEST(StageFileRead, LargestFloatsStillRead) {
   // The writer prints FLT_MAX as 3.4028235e+38, a double slightly above FLT_MAX.
   StageInfo s = read(R"({"spawnPos": {"x": 3.4028235e38, "y": -3.4028235e38, "z": 1e-45}})");

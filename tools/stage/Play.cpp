@@ -2,11 +2,10 @@
 // finger path, then prints what happened as one JSON object.
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "app/headless/BoardGame.h"
 #include "core/StageInfo.h"
+#include "platform/device/AtomicFile.h"
 #include "platform/formats/JsonReader.h"
 #include "platform/formats/JsonWriter.h"
 #include "stage/Commands.h"
@@ -15,14 +14,22 @@
 namespace stagetool {
 
 std::optional<std::string> readDocument(const std::string& path, bool stage) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "lumenshot-stage: cannot open '%s'\n", path.c_str());
-    return std::nullopt;
+  // Solutions files hold all 80 stages; nothing the tool reads comes near this.
+  constexpr size_t kMaxOtherBytes = size_t{16} << 20;
+  std::string doc, why;
+  switch (eng::fs::readFile(path, doc, why, stage ? StageFile::kMaxDocumentBytes : kMaxOtherBytes)) {
+    case eng::fs::ReadStatus::Ok: break;
+    case eng::fs::ReadStatus::Missing:
+      std::fprintf(stderr, "lumenshot-stage: cannot open '%s': no such file\n", path.c_str());
+      return std::nullopt;
+    case eng::fs::ReadStatus::TooLarge:
+      std::fprintf(stderr, "lumenshot-stage: '%s' is not a readable %s: larger than %zu bytes\n", path.c_str(),
+                   stage ? "stage document" : "file", stage ? StageFile::kMaxDocumentBytes : kMaxOtherBytes);
+      return std::nullopt;
+    case eng::fs::ReadStatus::Failed:
+      std::fprintf(stderr, "lumenshot-stage: %s\n", why.c_str());
+      return std::nullopt;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  std::string doc = text.str();
   if (!stage) return doc;
   StageInfo probe;
   try {

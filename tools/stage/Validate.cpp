@@ -18,6 +18,7 @@ int validate(const std::vector<std::string>& args) {
     std::vector<std::string> faults = checkStage(*doc);
     std::printf("%s: %s\n", file.c_str(), faults.empty() ? "ok" : "FAILED");
     for (const std::string& f : faults) std::printf("  %s\n", f.c_str());
+    for (const std::string& w : stageWarnings(*doc)) std::printf("  warning: %s\n", w.c_str());
     if (!faults.empty()) ++failed;
   }
   std::printf("%zu of %zu documents valid\n", args.size() - failed, args.size());

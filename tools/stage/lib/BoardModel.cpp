@@ -254,7 +254,7 @@ BoardModel BoardModel::fromGame(headless::BoardGame& game) {
   }
   // A cage holds every bulb its shape overlaps, as it switches each one off at the first step.
   for (size_t c = 0; c < m.prisons.size(); ++c) {
-    for (size_t b = 0; b < m.bulbs.size(); ++b) {
+    for (size_t b = 0; b < m.bulbs.size() && b < kMaxTracked; ++b) {
       if (!overlaps(m.pieces[m.prisons[c].piece].shape, m.pieces[m.bulbs[b].piece].shape)) continue;
       m.prisons[c].bulbs |= 1u << b;
       m.bulbs[b].prison = static_cast<int>(c);
@@ -262,13 +262,22 @@ BoardModel BoardModel::fromGame(headless::BoardGame& game) {
   }
   for (auto& cell : m.batteries) {
     if (cell.beam.n == 0) continue;
-    for (size_t b = 0; b < m.bulbs.size(); ++b)
+    for (size_t b = 0; b < m.bulbs.size() && b < kMaxTracked; ++b)
       if (overlaps(cell.beam, m.pieces[m.bulbs[b].piece].shape)) cell.bulbs |= 1u << b;
   }
   BallSpawner& magazine = *board.ballSpawner;
   if (!magazine.spawnBallList.empty()) m.slot = magazine.spawnBallList.front()->transform().position().xy();
   for (const BallThrower* ball : magazine.spawnBallList) m.balls.push_back(ball->ballColor);
   return m;
+}
+
+std::string BoardModel::beyondModel() const {
+  const std::pair<size_t, const char*> counts[] = {
+      {bulbs.size(), "bulbs"}, {prisons.size(), "prisons"}, {keys.size(), "keys"}, {batteries.size(), "batteries"}};
+  for (const auto& [n, what] : counts)
+    if (n > kMaxTracked)
+      return std::to_string(n) + " " + what + ", more than the " + std::to_string(kMaxTracked) + " the board model tracks";
+  return {};
 }
 
 bool BoardModel::live(const BoardState& s, int bulb) const {

@@ -7,6 +7,7 @@
 // never aims there.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/ColorType.h"
@@ -88,6 +89,11 @@ class BoardModel {
   std::vector<KeyInfo> keys;
   std::vector<PrisonInfo> prisons;
   std::vector<BatteryInfo> batteries;
+
+  // States are bit sets of 32: a board with more bulbs, cages or batteries is not modelled.
+  static constexpr size_t kMaxTracked = 32;
+  // Empty, or what the board has more of than the model tracks.
+  std::string beyondModel() const;
 
   uint32_t allBulbs() const { return bulbs.size() >= 32 ? ~0u : (1u << bulbs.size()) - 1; }
   // The bulb's shape is on: not lit and not held by a closed cage.

@@ -274,6 +274,7 @@ StageSolution solveStage(const std::string& document, const SolveOptions& opt) {
   out.bulbs = static_cast<int>(model.bulbs.size());
   const int maxThrows = static_cast<int>(model.balls.size()) - kExtraBalls;
   if (model.bulbs.empty()) out.problem = "no bulb";
+  if (std::string beyond = model.beyondModel(); !beyond.empty()) out.problem = beyond;
   if (maxThrows <= 0) out.problem = "fewer than four balls in the magazine: three stars cannot be earned";
   const float minWindow = opt.minWindow >= 0 ? opt.minWindow : (info.stageID >= 0 && info.stageID < 16 ? 2.0f : 1.0f);
   std::vector<Plan> plans =

@@ -4,11 +4,14 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdio>
 #include <exception>
+#include <string_view>
 
 #include "app/headless/BoardGame.h"
 #include "core/StageInfo.h"
 #include "lib/BoardModel.h"
+#include "platform/formats/JsonReader.h"
 #include "scene/BoardGeometry.h"
 #include "stage/StageFile.h"
 
@@ -47,6 +50,52 @@ size_t countOf(const StageInfo& s, objType kind) {
 }
 
 bool colourOk(ColorType c) { return static_cast<int>(c) >= 0 && static_cast<int>(c) <= 4; }
+
+// Ten whole turns: the editor writes angles within one, and beyond this a float angle has lost
+// the fractions that aim a bounce.
+constexpr float kMaxTurnDeg = 3600.0f;
+
+std::string number(float v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+  return buf;
+}
+
+void checkPlacement(const StageInfo& s, std::vector<std::string>& out) {
+  for (size_t i = 0; i < s.objStructList.size(); ++i) {
+    const objectStruct& o = s.objStructList[i];
+    const eng::Vec3& k = o.objScale;
+    // A zero scale makes an outline that contains every point; a negative one turns it inside out.
+    if (!(k.x > 0 && k.y > 0 && k.z > 0))
+      out.push_back(pieceName(s, static_cast<int>(i)) + " has scale " + number(k.x) + ", " + number(k.y) + ", " +
+                    number(k.z) + ": every part must be above zero");
+    const eng::Vec3& r = o.objRotate;
+    for (float a : {r.x, r.y, r.z})
+      if (!std::isfinite(a) || std::fabs(a) > kMaxTurnDeg) {
+        out.push_back(pieceName(s, static_cast<int>(i)) + " is turned by " + number(a) + " degrees, beyond " +
+                      number(kMaxTurnDeg));
+        break;
+      }
+  }
+}
+
+void findDuplicates(eng::JsonValue v, const std::string& path, std::vector<std::string>& out) {
+  if (v.isArray()) {
+    size_t i = 0;
+    v.forEachElement([&](eng::JsonValue e) { findDuplicates(e, path + "[" + std::to_string(i++) + "]", out); });
+    return;
+  }
+  if (!v.isObject()) return;
+  std::vector<std::string_view> seen;
+  v.forEachMember([&](std::string_view key, eng::JsonValue m) {
+    if (std::find(seen.begin(), seen.end(), key) != seen.end())
+      out.push_back("key \"" + std::string(key) + "\" appears more than once " +
+                    (path.empty() ? std::string("at the top level") : "in " + path) + "; the last one is used");
+    else
+      seen.push_back(key);
+    findDuplicates(m, path.empty() ? std::string(key) : path + "." + std::string(key), out);
+  });
+}
 
 void checkRecord(const StageInfo& s, std::vector<std::string>& out) {
   struct Typed {
@@ -91,6 +140,7 @@ void checkRecord(const StageInfo& s, std::vector<std::string>& out) {
   for (const keyStruct& k : s.keyStructList)
     if (std::find(s.prisonIndexList.begin(), s.prisonIndexList.end(), k.pairPrisonIndex) == s.prisonIndexList.end())
       out.push_back("key " + std::to_string(k.pairPrisonIndex) + " has no prison");
+  checkPlacement(s, out);
   for (const eng::Vec3& d : s.hintDirList)
     if (!std::isfinite(d.x) || !std::isfinite(d.y) || (d.x == 0 && d.y == 0))
       out.push_back("a hint direction that points nowhere");
@@ -150,7 +200,23 @@ std::vector<std::string> checkStage(const std::string& document) {
   if (!out.empty()) return out;  // the builder would run past a short list
   headless::BoardGame game({document});
   game.startStage(0);
-  checkBoard(info, BoardModel::fromGame(game), out);
+  BoardModel model = BoardModel::fromGame(game);
+  if (std::string beyond = model.beyondModel(); !beyond.empty()) {
+    out.push_back(beyond);
+    return out;
+  }
+  checkBoard(info, model, out);
+  return out;
+}
+
+std::vector<std::string> stageWarnings(const std::string& document) {
+  std::vector<std::string> out;
+  try {
+    eng::JsonReader reader;
+    findDuplicates(reader.parse(document), "", out);
+  } catch (const eng::JsonError&) {
+    out.clear();  // checkStage says what is wrong with it
+  }
   return out;
 }
 
