@@ -2,9 +2,12 @@
 #include "progress/Retention.h"
 
 #include <stdexcept>
+#include <string>
 
 #include "platform/device/Clock.h"
+#include "platform/device/PrefFile.h"
 #include "platform/device/PrefStore.h"
+#include "platform/engine/Log.h"
 #include "platform/formats/DateBinary.h"
 
 namespace {
@@ -49,7 +52,19 @@ int64_t Retention::GetToday(int hour) const {
 
 void Retention::UpdateDay() {
   requireRefs();
-  eng::datebin::Reading zero = eng::datebin::parse(prefStore->getString(kStampKey));
+  eng::datebin::Reading zero;
+  try {
+    zero = eng::datebin::parse(prefStore->getString(kStampKey));
+  } catch (const eng::datebin::FormatError& e) {
+    // Left as it is, every event of every later run would fail on it: start counting afresh.
+    std::string text = prefStore->getString(kStampKey);
+    if (text.size() > 40) text = text.substr(0, 40) + "...";
+    eng::log::error("retention: the stored day zero \"", eng::prefs::escape(text), "\" is no date (", e.what(),
+                    "); stamping today as day zero");
+    prefStore->deleteKey(kStampKey);
+    StampDayZero();
+    zero = eng::datebin::parse(prefStore->getString(kStampKey));
+  }
   // A local stamp holds its UTC instant and reads back in today's zone; other kinds are wall
   // readings already.
   int64_t zeroLocal = zero.kind == eng::datebin::Kind::Local ? clock->utcToLocal(zero.micros) : zero.micros;

@@ -29,7 +29,8 @@ class Retention : public eng::Component {
   // The current local date-time moved to `hour`:00 of today; seconds and fractions remain.
   // Local microseconds since 1970-01-01 (see eng::Clock).
   int64_t GetToday(int hour) const;
-  // Whole days from day zero to now, truncated toward zero. Throws on a stamp that is no date.
+  // Whole days from day zero to now, truncated toward zero. A stamp that is no date (or no
+  // string) is replaced by today's, as a first start would, with one error line.
   void UpdateDay();
 
  private:

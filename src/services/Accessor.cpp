@@ -82,7 +82,11 @@ eng::Routine Accessor::Post(eng::FormFields form, int retries) {
     const eng::HttpResult& result = request->result();
     if (result.ok()) {
       host->prefs->setString(lastAccess, today());
-      eng::log::debug("access report sent");
+      if (result.status >= 300) {
+        eng::log::info("access report delivered; the endpoint answered ", result.status, " (a redirect, not followed)");
+      } else {
+        eng::log::debug("access report sent");
+      }
       break;
     }
     if (retries < 1) {

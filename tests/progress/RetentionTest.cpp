@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/device/Clock.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 #include "platform/formats/DateBinary.h"
 #include "progress/TestStore.h"
@@ -138,19 +139,31 @@ TEST_F(RetentionTest, GetTodayMovesOnlyHoursAndMinutes) {
   EXPECT_EQ(r.GetToday(9), civilMicros(2021, 3, 10, 9, 0, 45) + 123'456);
 }
 
-TEST_F(RetentionTest, AStampThatIsNoNumberFailsEveryReadAndIsKept) {
+// A garbled stamp would fail every event of every later run: it is stamped afresh as on a first
+// start, once, with one line naming what was there.
+TEST_F(RetentionTest, AStampThatIsNoDateIsStampedAfreshWithOneLine) {
+  setLocal(civilMicros(2024, 3, 9, 14, 23, 45));
+  const std::string today = eng::datebin::toText(eng::datebin::encodeLocal(clock.localToUtc(civilMicros(2024, 3, 9, 0, 0, 45))));
   const char* bad[] = {"", "yesterday", "-85859214768547758080", "12 ", "0x10", "-4611686018427387905"};
   for (const char* text : bad) {
     SCOPED_TRACE(text);
     store->setString("retentionStamp", text);
     eng::log::CaptureSink sink;
     Retention& r = start();
-    EXPECT_TRUE(sink.contains("Awake")) << "the creation step's failure reaches the host";
-    EXPECT_EQ(r.day, -1);
-    EXPECT_THROW(r.Day(), eng::datebin::FormatError);
-    EXPECT_THROW(r.Day(), eng::datebin::FormatError);
-    EXPECT_EQ(store->getString("retentionStamp"), text);
+    EXPECT_EQ(r.day, 0);
+    EXPECT_EQ(r.Day(), 0);
+    EXPECT_EQ(store->getString("retentionStamp"), today);
+    ASSERT_EQ(sink.lines().size(), 1u);
+    EXPECT_TRUE(sink.contains("is no date")) << sink.lines()[0].text;
+    EXPECT_TRUE(sink.contains(std::string("\"") + text + "\"")) << sink.lines()[0].text;
+    eng::log::CaptureSink quiet;
+    EXPECT_EQ(start().Day(), 0);  // the next start reads the new stamp
+    EXPECT_TRUE(quiet.lines().empty());
   }
+  store->setInt("retentionStamp", 7);  // another type under the key reads as no stamp text
+  eng::log::CaptureSink sink;
+  EXPECT_EQ(start().Day(), 0);
+  EXPECT_EQ(store->getString("retentionStamp"), today);
 }
 
 }  // namespace

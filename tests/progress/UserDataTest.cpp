@@ -198,15 +198,16 @@ TEST(UserData, ADamagedRecordIsSkippedAndTheOnesAfterItSurviveTheNextClear) {
   }
 }
 
-TEST(UserData, AClearIsRecordedEvenWhenTheDayIsUnknown) {
+// A garbled day zero is stamped afresh at start, so the clear is recorded and its event goes out.
+TEST(UserData, AGarbledDayZeroCostsNoClearAndNoEvent) {
   Harness h;
   h.scene.store->setString("retentionStamp", "garbled");
   UserData& user = h.startWith({});
-  eng::log::CaptureSink sink;
   user.SaveStarCountList(1, 3);
   EXPECT_EQ(h.stored(), (Records{{1, 3}}));
   EXPECT_EQ(user.userCoin, 30);
-  EXPECT_TRUE(sink.contains("not sent"));
+  ASSERT_EQ(h.sdk.events().size(), 1u);
+  EXPECT_EQ(h.sdk.events()[0].rfind("event clear 1.0 retention=0 ", 0), 0u) << h.sdk.events()[0];
 }
 
 }  // namespace

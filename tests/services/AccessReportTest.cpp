@@ -121,6 +121,19 @@ TEST_F(AccessReport, ServerErrorThenSuccessStoresTheDate) {
   EXPECT_EQ(server.received()[0].body, server.received()[1].body) << "a retry sends the same form";
 }
 
+// The form reached the server: a redirect is the server's business, not a failure to retry.
+TEST_F(AccessReport, ARedirectAnswerIsDeliveredOnceAndStoresTheDate) {
+  server.answerWith({302});
+  eng::log::CaptureSink log;
+  start();
+  ASSERT_TRUE(stepUntil([&] { return reported(); }, 5));
+  step(3);
+  EXPECT_EQ(server.requestCount(), 1u);
+  ASSERT_EQ(http.results.size(), 1u);
+  EXPECT_EQ(http.results[0].status, 302);
+  EXPECT_EQ(log.count("the endpoint answered 302 (a redirect, not followed)"), 1u);
+}
+
 TEST_F(AccessReport, NetworkFieldOnlyForStoredSourceOne) {
   struct Case {
     std::optional<int32_t> stored;

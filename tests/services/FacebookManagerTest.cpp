@@ -119,14 +119,26 @@ TEST_F(FacebookManagerTest, TheDayIsCountedOnFirstUseWhenNotYet) {
 }
 
 TEST_F(FacebookManagerTest, AnUnknownDayDropsTheEventWithAnErrorAndNeverThrows) {
-  scene.store->setString("retentionStamp", "garbled");
-  FacebookManager& fb = create();
+  Retention unwired;  // no store or clock: its day cannot be counted
+  FacebookManager& fb = scene.addFacebookManager(sdk);
+  fb.Retention = &unwired;
   eng::log::CaptureSink sink;
   EXPECT_NO_THROW(fb.ClearStage(2, 3));
   EXPECT_NO_THROW(fb.TryStage(2));
   EXPECT_TRUE(sink.contains("\"clear\" not sent"));
   EXPECT_TRUE(sink.contains("\"try\" not sent"));
   EXPECT_TRUE(sdk.events().empty());
+}
+
+// A garbled day zero is stamped afresh (with its own line), and the events go out as day 0.
+TEST_F(FacebookManagerTest, AGarbledDayZeroIsStampedAfreshAndTheEventsGoOut) {
+  scene.store->setString("retentionStamp", "garbled");
+  eng::log::CaptureSink sink;
+  FacebookManager& fb = create();
+  fb.ClearStage(-1, 0);
+  fb.LaunchApp();
+  EXPECT_EQ(sdk.events(), (Calls{"event clear 1.0 retention=0 stage=0 starcount=0", "event launch 1.0 retention=0"}));
+  EXPECT_EQ(sink.count("stamping today as day zero"), 1u);
 }
 
 }  // namespace

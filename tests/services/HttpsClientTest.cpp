@@ -60,6 +60,8 @@ TEST(HttpsClient, OutcomesAreClassed) {
   const std::string endpoint = "https://" + server.host() + "/client/access";
   const Case cases[] = {
       {"server error", endpoint, server.caFile(), {500}, Kind::HttpError, 500, 1},
+      {"redirect, not followed", endpoint, server.caFile(), {302}, Kind::Success, 302, 1},
+      {"permanent redirect", endpoint, server.caFile(), {308}, Kind::Success, 308, 1},
       {"not found", "https://" + server.host() + "/elsewhere", server.caFile(), {}, Kind::HttpError, 404, 0},
       {"unknown authority", endpoint, server.strangerCaFile(), {}, Kind::NetworkError, 0, 0},
       // Same address, but the certificate names 127.0.0.1 only.

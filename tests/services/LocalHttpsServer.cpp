@@ -145,6 +145,8 @@ LocalHttpsServer::LocalHttpsServer() : impl_(std::make_unique<Impl>()) {
       impl->statuses.pop_front();
     }
     res.status = status;
+    // Somewhere to go, so a client that followed redirects would be seen asking again.
+    if (status >= 300 && status < 400) res.set_header("Location", "/client/access");
     res.set_content(status == 200 ? "ok" : "no", "text/plain");
   });
   port_ = impl_->server->bind_to_any_port("127.0.0.1");

@@ -14,6 +14,8 @@ namespace eng {
 using FormFields = std::vector<std::pair<std::string, std::string>>;
 
 struct HttpResult {
+  // Success: the server answered 2xx, or 3xx (redirects are never followed; the request reached
+  // the server). HttpError: any other status. NetworkError: no answer at all.
   enum class Kind { Pending, Success, NetworkError, HttpError };
   Kind kind = Kind::Pending;
   long status = 0;    // HTTP status when an answer came, else 0

@@ -97,7 +97,8 @@ class CurlRequest final : public HttpRequest {
     }
     long status = 0;
     curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
-    if (status >= 200 && status < 300) {
+    // A redirect is not followed, but the request did reach the server: it counts as delivered.
+    if (status >= 200 && status < 400) {
       HttpResult ok;
       ok.kind = HttpResult::Kind::Success;
       ok.status = status;
