@@ -18,6 +18,7 @@
 int UserData::cursorStage = 0;
 bool UserData::isOnSound = false;
 bool UserData::isOnHaptic = false;
+bool UserData::isOnColorGlyph = false;
 
 namespace {
 
@@ -25,6 +26,7 @@ constexpr const char* kCursor = "CURSOR";
 constexpr const char* kCoin = "COIN";
 constexpr const char* kHaptic = "HAPTIC";
 constexpr const char* kSound = "SOUND";
+constexpr const char* kColorGlyph = "COLORGLYPH";
 constexpr const char* kFirstLaunch = "ISFIRSTLAUNCH";
 constexpr const char* kStarCount = "USERSTARDATACOUNT";
 constexpr const char* kStarData = "USERSTARDATA";
@@ -47,6 +49,7 @@ void UserData::Start() {
   ShowCoins();
   isOnHaptic = prefStore->getBool(kHaptic, true);
   isOnSound = prefStore->getBool(kSound, true);
+  isOnColorGlyph = forceColorGlyph || prefStore->getBool(kColorGlyph, false);
   if (settingPannel) settingPannel->SetSettingStatus();
   LoadSkins();
   if (prefStore->getBool(kFirstLaunch, true)) {

@@ -31,6 +31,7 @@ class UserData : public eng::Component {
   static int cursorStage;
   static bool isOnSound;
   static bool isOnHaptic;
+  static bool isOnColorGlyph;  // colour-blind glyphs on every coloured ball and piece
 
   // Set in the scene.
   eng::PrefStore* prefStore = nullptr;
@@ -42,6 +43,7 @@ class UserData : public eng::Component {
   int skinCount = 1;                           // how many skins the shop has
 
   static constexpr int kMaxSkins = 31;  // bits of "SKINOWNED"
+  bool forceColorGlyph = false;  // glyphs on for this run whatever is stored (--colour-glyphs)
 
   int32_t userCoin = 0;
   int32_t ownedSkins = 1;  // bit i: skin i is owned

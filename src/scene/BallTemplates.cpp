@@ -9,6 +9,7 @@
 #include "play/BallSpawner.h"
 #include "play/BallThrower.h"
 #include "scene/BoardGeometry.h"
+#include "scene/GlyphArt.h"
 
 namespace scene {
 
@@ -50,6 +51,7 @@ BallArt buildBallArt() {
   art.trail = atPixelsPerUnit(eng::pictures::softGlow(32), 100.0f);
   art.glow = atPixelsPerUnit(eng::pictures::softGlow(160), 100.0f);
   art.base = atPixelsPerUnit(eng::pictures::capsule(128, 48), 100.0f);
+  art.glyphs = buildGlyphArt();
   return art;
 }
 
@@ -77,6 +79,7 @@ eng::Template BallTemplate(const BallArt& art) {
             shape.setTrigger(true);
             root.AddComponent<BallThrower>();
             root.AddComponent<BallSkin>();
+            addColorGlyph(root, sprite, art.glyphs.marks, 0.36f);
           }};
 }
 
@@ -92,6 +95,7 @@ eng::Template LauncherTemplate(const BallArt& art) {
             glowSprite.setSortingOrder(kBallGlowSortingOrder);
             glowSprite.setColor({1, 1, 1, 0});
             glow.AddComponent<BallGlow>();
+            addColorGlyph(glow, glowSprite, art.glyphs.rings, 0.95f, {0, 0}, kBallGlowSortingOrder + 1);
 
             eng::GameObject& base = world.CreateObject("LauncherBase", &root);
             base.transform().setLocalPosition({BallSpawner::kLaunchSlot.x, BallSpawner::kLaunchSlot.y - 0.45f, 0});

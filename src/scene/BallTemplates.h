@@ -4,6 +4,7 @@
 #include "platform/engine/World.h"
 #include "platform/render/DottedLine.h"
 #include "platform/render/Picture.h"
+#include "scene/GlyphArt.h"
 
 namespace scene {
 
@@ -32,6 +33,7 @@ struct BallArt {
   eng::PicturePtr trail;  // soft dot of the trail particles
   eng::PicturePtr glow;   // halo under the slot ball
   eng::PicturePtr base;   // the launcher
+  GlyphArt glyphs;        // colour-blind marks on the balls and the glow
 };
 BallArt buildBallArt();
 

@@ -245,6 +245,7 @@ GameScene buildGameScene(eng::World& world, const GameSceneOptions& options) {
     b.ballSpawner->userData = &user;
     for (const Skin& skin : menuOptions.skins) b.ballSpawner->skinLooks.push_back(skin.look);
   }
+  user.forceColorGlyph = options.colourGlyphs;
 
   StageList& list = *g.services.stageList;
   list.stageSellect = g.menu.stageSelect.setter;

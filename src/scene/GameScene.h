@@ -54,6 +54,7 @@ struct GameSceneOptions {
   std::string accessHost;            // its endpoint host; empty: no report
   std::vector<stageUserDataStruct> catalogue;  // empty: the shipped stages
   int soundSampleRate = 44100;
+  bool colourGlyphs = false;  // glyphs on for the run, whatever the stored switch says
 };
 
 struct GameScene {

@@ -151,6 +151,13 @@ float iconD(Icon kind, Vec2 p, float s) {
       return unite(d, sdf::segment(p, {s * 0.22f, s * 0.78f}, {s * 0.78f, s * 0.22f}, s * 0.075f));
     }
     case Icon::Lock: return lockD(p, s);
+    case Icon::Shapes: {
+      std::vector<Vec2> tri{{s * 0.27f, s * 0.9f}, {s * 0.06f, s * 0.55f}, {s * 0.48f, s * 0.55f}};
+      float d = unite(sdf::polygon(p, tri), sdf::roundBox(p, {s * 0.74f, s * 0.71f}, {s * 0.17f, s * 0.17f}, s * 0.03f));
+      Vec2 c{s * 0.5f, s * 0.27f};
+      d = unite(d, sdf::roundBox(p, c, {s * 0.2f, s * 0.065f}, s * 0.02f));
+      return unite(d, sdf::roundBox(p, c, {s * 0.065f, s * 0.2f}, s * 0.02f));
+    }
   }
   return 1e9f;
 }
@@ -168,6 +175,7 @@ const char* iconName(Icon kind) {
     case Icon::Retry: return "iconRetry";
     case Icon::Close: return "iconClose";
     case Icon::Lock: return "iconLock";
+    case Icon::Shapes: return "iconShapes";
   }
   return "icon";
 }

@@ -21,6 +21,7 @@ enum class Icon {
   Retry,    // circular arrow
   Close,    // cross
   Lock,     // padlock
+  Shapes,   // colour-blind glyphs: a triangle, a square and a cross
 };
 
 // What a skin draws over a ball. Faces keep inside the disc and use only dark ink and white, so

@@ -180,11 +180,13 @@ SettingPanel buildSetting(eng::World& w, eng::GameObject& canvas, const Pics& p,
 
   out.settingPannel = &panel.AddComponent<SettingPannel>();
   out.settingPannel->prefStore = prefs;
-  out.settingPannel->soundToggle = &switchRow(w, c, p, 40, "SOUND", Icon::Speaker, out.btnSound);
-  out.settingPannel->hapticToggle = &switchRow(w, c, p, -250, "HAPTIC", Icon::Vibrate, out.btnHaptic);
+  out.settingPannel->soundToggle = &switchRow(w, c, p, 110, "SOUND", Icon::Speaker, out.btnSound);
+  out.settingPannel->hapticToggle = &switchRow(w, c, p, -100, "HAPTIC", Icon::Vibrate, out.btnHaptic);
+  out.settingPannel->glyphToggle = &switchRow(w, c, p, -310, "GLYPHS", Icon::Shapes, out.btnGlyph);
   SettingPannel* pannel = out.settingPannel;
   out.btnSound->onClick().addListener([pannel] { pannel->OnClickSoundToggle(); });
   out.btnHaptic->onClick().addListener([pannel] { pannel->OnClickHapticToggle(); });
+  out.btnGlyph->onClick().addListener([pannel] { pannel->OnClickGlyphToggle(); });
   return out;
 }
 

@@ -57,6 +57,7 @@ struct SettingPanel {
   eng::Button* btnClose = nullptr;         // NaviSettingToHome
   eng::Button* btnSound = nullptr;         // wired to OnClickSoundToggle here
   eng::Button* btnHaptic = nullptr;        // wired to OnClickHapticToggle here
+  eng::Button* btnGlyph = nullptr;         // wired to OnClickGlyphToggle here
 };
 
 struct StageSelectPanel {

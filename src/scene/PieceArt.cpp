@@ -303,6 +303,7 @@ eng::PicturePtr paintStar(int px, float radius, const char* name) {
 PieceArt buildPieceArt() {
   PieceArt art;
   art.bulbBase = paintBulbBase();
+  art.glyphs = buildGlyphArt();
   art.bulbGlass = paintBulbGlass();
   art.bulbLight = paintBulbLight();
   art.bulbMask = paintBulbMask();

@@ -4,6 +4,7 @@
 // colours. 1 world unit is 100 pixels of the reference screen.
 #pragma once
 #include "platform/render/Picture.h"
+#include "scene/GlyphArt.h"
 
 namespace scene {
 
@@ -24,6 +25,7 @@ struct PieceArt {
   eng::PicturePtr beam;       // a laser one unit long, growing from its bottom edge
   eng::PicturePtr star;
   eng::PicturePtr starSpark;
+  GlyphArt glyphs;  // colour-blind marks
 };
 
 PieceArt buildPieceArt();

@@ -17,6 +17,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
 #include "scene/BoardGeometry.h"
+#include "scene/GlyphArt.h"
 
 namespace scene {
 
@@ -97,8 +98,9 @@ eng::Template BulbTemplate(const PieceArt& art) {
   return {"Bulb", [art, burst](eng::GameObject& root) {
             root.setTag(board::kTagBulb);
             addChild(root, "Base", art.bulbBase, kBulbBaseSortingOrder);
-            addChild(root, "Glass", art.bulbGlass, kPieceSortingOrder);
+            eng::GameObject& glass = addChild(root, "Glass", art.bulbGlass, kPieceSortingOrder);
             buildLightEffect(root, art, burst);
+            addColorGlyph(root, *glass.GetComponent<eng::SpriteRenderer>(), art.glyphs.marks, 0.36f, {0, 0.02f});
             root.AddComponent<eng::BoxCollider2D>(kBulbShapeSize);
             root.AddComponent<ObjectType>(objType::star);
             root.AddComponent<Lights>();
@@ -111,6 +113,7 @@ eng::Template BarTemplate(const PieceArt& art) {
             auto& sprite = addSprite(root, art.bar, kPieceSortingOrder);
             sprite.setDrawMode(eng::SpriteDrawMode::Sliced);
             sprite.setSize({kBarTemplateWidth, ColorBar::kHeight});
+            addColorGlyph(root, sprite, art.glyphs.marks, 0.3f);
             root.AddComponent<eng::BoxCollider2D>(
                 eng::Vec2{kBarTemplateWidth - ColorBar::colliderSizeDelta, ColorBar::kHeight});
             root.AddComponent<ObjectType>(objType::box);
@@ -121,7 +124,8 @@ eng::Template BarTemplate(const PieceArt& art) {
 eng::Template ColorBoxTemplate(const PieceArt& art) {
   return {"ColorBox", [art](eng::GameObject& root) {
             root.setTag(board::kTagReflect);
-            addSprite(root, art.colorBox, kPieceSortingOrder);
+            auto& sprite = addSprite(root, art.colorBox, kPieceSortingOrder);
+            addColorGlyph(root, sprite, art.glyphs.marks, 0.32f, {0, -0.1f});  // at the triangle's centroid
             root.AddComponent<eng::PolygonCollider2D>(std::vector<eng::Vec2>(kColorBoxPoints.begin(), kColorBoxPoints.end()));
             root.AddComponent<ObjectType>(objType::triangle);
             root.AddComponent<ColorBox>();
@@ -131,7 +135,9 @@ eng::Template ColorBoxTemplate(const PieceArt& art) {
 eng::Template PrisonTemplate(const PieceArt& art) {
   return {"Prison", [art](eng::GameObject& root) {
             root.setLayer(eng::kLayerIgnoreRaycast);
-            addSprite(root, art.cage, kCageSortingOrder).setColor(kUnpairedSteel);
+            auto& sprite = addSprite(root, art.cage, kCageSortingOrder);
+            sprite.setColor(kUnpairedSteel);
+            addColorGlyph(root, sprite, art.glyphs.marks, 0.2f, {0, -0.47f});  // on the padlock
             root.AddComponent<eng::BoxCollider2D>(kCageSize);
             root.AddComponent<ObjectType>(objType::prison);
             root.AddComponent<Prison>();
@@ -141,7 +147,9 @@ eng::Template PrisonTemplate(const PieceArt& art) {
 eng::Template KeyTemplate(const PieceArt& art) {
   return {"Key", [art](eng::GameObject& root) {
             root.setLayer(eng::kLayerIgnoreRaycast);
-            addSprite(root, art.key, kKeySortingOrder).setColor(kUnpairedSteel);
+            auto& sprite = addSprite(root, art.key, kKeySortingOrder);
+            sprite.setColor(kUnpairedSteel);
+            addColorGlyph(root, sprite, art.glyphs.marks, 0.26f, {-0.28f, 0});  // on the ring
             root.AddComponent<eng::BoxCollider2D>(kKeyShapeSize);
             root.AddComponent<ObjectType>(objType::key);
             root.AddComponent<Key>();
@@ -171,7 +179,8 @@ eng::Template StarTemplate(const PieceArt& art) {
   eng::Template burst = StarParticleTemplate(art);
   return {"Star", [art, burst](eng::GameObject& root) {
             root.setLayer(eng::kLayerIgnoreRaycast);
-            addSprite(root, art.star, kPieceSortingOrder);
+            auto& sprite = addSprite(root, art.star, kPieceSortingOrder);
+            addColorGlyph(root, sprite, art.glyphs.marks, 0.34f);
             // The convex hull of the star's points: a pentagon.
             std::vector<eng::Vec2> hull;
             for (int i = 0; i < 5; ++i) hull.push_back(eng::rotateDeg({0, kStarRadius * 0.94f}, i * 72.0f));

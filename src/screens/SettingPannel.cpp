@@ -24,6 +24,7 @@ eng::Color white(int alpha) { return VaskUtil::ModifyAlphaValue(eng::Color::whit
 void SettingPannel::SetSettingStatus() {
   ShowStatus(soundToggle, UserData::isOnSound);
   ShowStatus(hapticToggle, UserData::isOnHaptic);
+  ShowStatus(glyphToggle, UserData::isOnColorGlyph);
 }
 
 void SettingPannel::ShowStatus(eng::RectTransform* toggle, bool isOn) {
@@ -36,6 +37,10 @@ void SettingPannel::OnClickSoundToggle() { Toggle(soundToggle, soundToggleTween,
 
 void SettingPannel::OnClickHapticToggle() {
   Toggle(hapticToggle, hapticToggleTween, UserData::isOnHaptic, "HAPTIC");
+}
+
+void SettingPannel::OnClickGlyphToggle() {
+  Toggle(glyphToggle, glyphToggleTween, UserData::isOnColorGlyph, "COLORGLYPH");
 }
 
 // The feedback comes after the flip, so switching a channel on is heard or felt and switching

@@ -23,6 +23,7 @@ const char* usageText() {
          "  --stats               start with the frame-time read-out shown (F3 toggles it)\n"
          "  --verbose             debug log lines, haptic pulses among them\n"
          "  --probe-display       exit 0 when a window can be opened here, 3 when not; opens none\n"
+         "  --colour-glyphs       a shape on every coloured ball and piece, for this run\n"
          "  --version             print the version and exit\n";
 }
 
@@ -102,6 +103,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
       o.verbose = true;
     } else if (a == "--probe-display") {
       o.probeDisplay = true;
+    } else if (a == "--colour-glyphs") {
+      o.colourGlyphs = true;
     } else if (a == "--version") {
       o.version = true;
     } else if (a == "--help" || a == "-h") {

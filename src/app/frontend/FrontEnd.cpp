@@ -184,6 +184,7 @@ bool FrontEnd::buildWorld() {
   so.clock = &clock_;
   so.random = random_.get();
   so.haptics = &haptics_;
+  so.colourGlyphs = options_.colourGlyphs;
   so.linkOpener = host_.linkOpener(options_);
   if (!dataDir.empty()) so.eventsLog = dataDir / "events.log";
   scene::registerScenes(*world_, so, [this](scene::GameScene& g) { magazine_ = g.board.ballSpawner; });

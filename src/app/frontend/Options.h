@@ -25,6 +25,7 @@ struct Options {
   bool probeDisplay = false;              // only say whether a window can be opened (exit code)
   bool help = false;
   bool version = false;
+  bool colourGlyphs = false;              // colour-blind glyphs on for this run
 
   // Scripted or counted runs step exactly 1/60 s of game time per frame, ignore focus and
   // open no links, so they replay the same way every time.

@@ -66,6 +66,7 @@ GameHarness::GameHarness(GameHarnessOptions options)
   so.prefs = prefs_.get();
   so.clock = &clock_;
   so.random = &random_;
+  so.colourGlyphs = options_.colourGlyphs;
   so.haptics = &haptics_;
   if (!options_.dataDir.empty()) so.eventsLog = options_.dataDir / "events.log";
   for (std::string& doc : options_.stages) so.catalogue.push_back({std::move(doc), -1});
@@ -192,7 +193,7 @@ std::vector<eng::Vec3> GameHarness::throwAt(eng::Vec2 aim) {
 
 // ---------------------------------------------------------------- pictures
 
-bool GameHarness::screenshot(const std::filesystem::path& png) {
+bool GameHarness::screenshotImage(eng::RgbaImage& image) {
   if (!fonts_) fonts_ = std::make_unique<eng::FontSet>();
   if (!pictures_) pictures_ = std::make_unique<eng::PictureLibrary>();
   eng::DrawSettings settings;
@@ -201,10 +202,15 @@ bool GameHarness::screenshot(const std::filesystem::path& png) {
   settings.pictures = pictures_.get();
   eng::DrawList list;
   eng::buildDrawList(*world_, settings, list);
-  eng::RgbaImage image;
   image.resize(options_.width, options_.height);
   eng::SoftwareRenderer renderer;
   renderer.render(list, image);
+  return true;
+}
+
+bool GameHarness::screenshot(const std::filesystem::path& png) {
+  eng::RgbaImage image;
+  if (!screenshotImage(image)) return false;
   if (!png.parent_path().empty()) {
     std::error_code ec;
     std::filesystem::create_directories(png.parent_path(), ec);

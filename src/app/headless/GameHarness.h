@@ -20,6 +20,7 @@
 #include "scene/GameScene.h"
 
 namespace eng {
+struct RgbaImage;
 class Button;
 class FontSet;
 class PictureLibrary;
@@ -35,6 +36,7 @@ struct GameHarnessOptions {
   std::vector<std::string> stages;  // stage documents in play order; empty: the shipped ones
   uint64_t seed = 7;                // the chapter draws
   bool startup = true;              // open on the logo; false: straight into the game scene
+  bool colourGlyphs = false;        // glyphs on for the run (--colour-glyphs)
 };
 
 class GameHarness {
@@ -94,6 +96,8 @@ class GameHarness {
 
   // ---- pictures ----
   bool screenshot(const std::filesystem::path& png);
+  // What the screen shows now, drawn by the software renderer.
+  bool screenshotImage(eng::RgbaImage& image);
 
  private:
   eng::Vec2 worldToScreen(eng::Vec2 world) const;
