@@ -82,6 +82,11 @@ TEST(InputScriptParse, BadLinesNameTheLineAndTheCommand) {
       {"quit now", "line 1: quit"},
       {"resize 10 900", "line 1: resize"},
       {"resize 700.5 900", "line 1: resize"},
+      {"key", "line 1: key expects a key name"},
+      {"key Right 0", "line 1: key expects at most one press count"},
+      {"pad", "line 1: pad expects"},
+      {"pad a b", "line 1: pad expects"},
+      {"stick 2 0", "line 1: stick expects"},
   };
   for (const Case& c : cases) {
     std::vector<ScriptStep> steps;
@@ -203,6 +208,8 @@ TEST(InputScriptRun, FailuresStopTheScriptWithTheLine) {
   const Case cases[] = {
       {"wait 1\nclick Missing\ntap 1 1\n", "line 2: no button 'Missing' is shown", 1},
       {"until ClearUI 3\ntap 1 1\n", "line 1: 'ClearUI' was not shown within 3 frames", 3},
+      {"key Nowhere\n", "line 1: no key is called 'Nowhere'", 0},
+      {"pad a\n", "line 1: the gamepad cannot 'a'", 0},
   };
   for (const Case& c : cases) {
     ScriptRunner r = runnerOf(c.text);

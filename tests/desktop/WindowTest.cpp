@@ -309,6 +309,89 @@ TEST_F(DesktopWindow, AnUnreadableStageDocumentIsSkippedAndTheRestPlay) {
 
 // A button's sound comes out of the sound device: SDL's disk driver writes what the mixer gave
 // it, in real time, so this run is paced at 60 frames a second.
+// The first stage's three-star throws as aim angles from the launch slot, degrees clockwise
+// from straight up, as keys and gamepads turn the aim.
+std::vector<double> firstStageAimAngles() {
+  std::vector<stageUserDataStruct> shipped = ShippedCatalogue();
+  StageInfo info;
+  StageFile::Read(shipped.front().stageInfo, info);
+  stagetool::StageSolution plan = stagetool::solveStage(shipped.front().stageInfo);
+  const eng::Vec2 slot = info.spawnPos.xy() + eng::Vec2{BallSpawner::kLaunchSlot.x, BallSpawner::kLaunchSlot.y};
+  std::vector<double> out;
+  for (const auto& t : plan.throws) out.push_back(std::atan2(t.aim.x - slot.x, t.aim.y - slot.y) * 180.0 / M_PI);
+  return out;
+}
+
+// Script lines that turn the aim from one angle to another in coarse and fine steps.
+struct Turner {
+  std::string coarseLeft, coarseRight, fineLeft, fineRight;
+  std::string turn(double from, double to) const {
+    const int tenths = static_cast<int>(std::lround((to - from) * 10));
+    const int coarse = tenths / 5, fine = tenths % 5;  // 0.5 and 0.1 degree steps
+    std::string s;
+    for (int i = 0; i < std::abs(coarse); ++i) s += (coarse < 0 ? coarseLeft : coarseRight) + "\n";
+    for (int i = 0; i < std::abs(fine); ++i) s += (fine < 0 ? fineLeft : fineRight) + "\n";
+    return s;
+  }
+};
+
+// The whole of a first stage played by hands other than a finger: the menus by the focus ring,
+// each throw by turning the aim from the last throw's direction and throwing.
+std::string playedWithout(const Turner& t, const std::string& start, const std::string& press, const std::string& fire,
+                          const std::string& shotDir) {
+  std::string script = start + "until BtnPlay 600\nwait 10\n" + press + "   # shows the focus, on PLAY\nwait 2\n" +
+                       "screenshot " + shotDir + "/focus.png\n" + press + "\nwait 70\n";
+  double aim = 0;  // straight up before any throw
+  const std::vector<double> angles = firstStageAimAngles();
+  for (size_t i = 0; i < angles.size(); ++i) {
+    script += t.turn(aim, angles[i]) + "wait 2\n";
+    aim += std::lround((angles[i] - aim) * 10) / 10.0;
+    if (i == 0) script += "screenshot " + shotDir + "/aim.png\n";
+    script += fire + "\nwait 300\n";
+  }
+  return script + "until ClearUI 900\nwait 60\nscreenshot " + shotDir + "/clear.png\nquit\n";
+}
+
+TEST_F(DesktopWindow, ClearsTheFirstStageWithTheKeyboardOnly) {
+  const std::string shots = fs::absolute("screenshots/desktop-keys").string();
+  fs::create_directories(shots);
+  Turner keys{"key Left", "key Right", "key shift+Left", "key shift+Right"};
+  Ran r = window(playedWithout(keys, "", "key Return", "key space", shots));
+  ASSERT_EQ(r.code, 0) << r.output;
+  EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
+  // The first clear is stored: the cursor moved on to the second stage.
+  EXPECT_NE(readFile(dir_ / "data" / "prefs.dat").find("CURSOR"), std::string::npos);
+
+  // The focus ring: light pixels just outside the PLAY capsule's left end, where the home
+  // screen is otherwise its dark backdrop.
+  Png focus;
+  ASSERT_TRUE(focus.load(shots + "/focus.png"));
+  int ring = 0;
+  for (int y = static_cast<int>(kHeight * 0.57f); y < static_cast<int>(kHeight * 0.65f); ++y)
+    for (int x = static_cast<int>(kWidth * 0.2f); x < static_cast<int>(kWidth * 0.24f); ++x)
+      if (focus.at(x, y)[0] > 220 && focus.at(x, y)[1] > 220 && focus.at(x, y)[2] > 220) ++ring;
+  EXPECT_GT(ring, 20) << "no focus ring around PLAY";
+}
+
+TEST_F(DesktopWindow, ClearsTheFirstStageWithAVirtualGamepad) {
+  const std::string shots = fs::absolute("screenshots/desktop-pad").string();
+  fs::create_directories(shots);
+  Turner pad{"pad dpleft", "pad dpright", "pad leftshoulder", "pad rightshoulder"};
+  // Plugged in while the logo shows; on the home screen the stick walks the focus down to the
+  // round buttons and back up before PLAY is pressed.
+  const std::string start = "pad connect\nwait 5\n";
+  std::string script = playedWithout(pad, start, "pad a", "pad a", shots);
+  const std::string walk = "stick 0 1\nwait 3\nstick 0 0\nwait 3\nstick 0 -1\nwait 3\nstick 0 0\nwait 3\n";
+  script.insert(script.find("screenshot"), walk);
+  // Each button press is released a frame later; a second press needs a frame between.
+  for (size_t at = script.find("pad "); at != std::string::npos; at = script.find("pad ", at + 1))
+    script.insert(script.find('\n', at) + 1, "wait 1\n");
+  Ran r = window(script);
+  ASSERT_EQ(r.code, 0) << r.output;
+  EXPECT_NE(r.output.find("gamepad \"Lumenshot script pad\" connected"), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
+}
+
 TEST_F(DesktopWindow, AButtonSoundsThroughTheSoundDevice) {
   fs::path raw = dir_ / "sound.raw";
   Ran r = window("until BtnPlay 600\nwait 5\nclick BtnSetting\nwait 40\nquit\n", "",

@@ -76,11 +76,13 @@ FrontEnd::FrontEnd(Options options, Host& host)
 }
 
 FrontEnd::~FrontEnd() {
+  if (scriptPad_) SDL_JoystickClose(scriptPad_);
   closeAudio();  // the device callback reads the World's mixer
   world_.reset();
   host_.shutdown();
   if (prefs_) prefs_->flush();
   renderer_.reset();
+  pad_.close();
   if (sdl_) SDL_DestroyRenderer(sdl_);
   if (window_) SDL_DestroyWindow(window_);
   SDL_Quit();
@@ -187,7 +189,10 @@ bool FrontEnd::buildWorld() {
   so.colourGlyphs = options_.colourGlyphs;
   so.linkOpener = host_.linkOpener(options_);
   if (!dataDir.empty()) so.eventsLog = dataDir / "events.log";
-  scene::registerScenes(*world_, so, [this](scene::GameScene& g) { magazine_ = g.board.ballSpawner; });
+  scene::registerScenes(*world_, so, [this](scene::GameScene& g) {
+    magazine_ = g.board.ballSpawner;
+    if (eng::FingerInput* input = world_->system<eng::FingerInput>()) pad_.attach(*world_, *input, g);
+  });
   world_->LoadSceneNow(scene::kStartupSceneName);
   // The daily report lives from the start-up scene on and needs the app-events service it made.
   host_.placePublisher(*world_, *prefs_, clock_, world_->system<eng::AppEventsLocal>(), dataDir);
@@ -220,6 +225,7 @@ bool FrontEnd::start() {
     script_.emplace(std::move(steps));
   }
   if (!openWindow() || !buildWorld()) return false;
+  pad_.open();
   if (audioDevice_) SDL_PauseAudioDevice(audioDevice_, 0);
   lastTick_ = SteadyClock::now() - std::chrono::microseconds(16'667);
   lastPresent_ = SteadyClock::now();
@@ -270,6 +276,10 @@ int FrontEnd::finish() {
 
 void FrontEnd::frame() {
   const SteadyClock::time_point start = SteadyClock::now();
+  if (scriptPadRelease_ >= 0) {
+    if (scriptPad_) SDL_JoystickSetVirtualButton(scriptPad_, scriptPadRelease_, SDL_RELEASED);
+    scriptPadRelease_ = -1;
+  }
   if (script_ && script_->state() == ScriptRunner::State::Running &&
       script_->beginFrame(*this) == ScriptRunner::State::Failed) {
     std::fprintf(stderr, "lumenshot: %s\n", script_->error().c_str());
@@ -279,6 +289,7 @@ void FrontEnd::frame() {
   }
   float dt = automated_ ? kFixedFrame : static_cast<float>(msBetween(lastTick_, start) / 1000.0);
   lastTick_ = start;
+  pad_.beginFrame(dt);
   world_->tick(dt);
 
   eng::DrawSettings settings;
@@ -354,6 +365,7 @@ void FrontEnd::addOverlay() {
       cueStart_ = -1;
     }
   }
+  pad_.drawFocus(overlay_, list_);
   if (!showStats_) return;
   TimeSummary interval = stats_.recentInterval(), work = stats_.recentWork();
   double fps = interval.median > 0 ? 1000.0 / interval.median : 0;
@@ -407,13 +419,24 @@ void FrontEnd::pollEvents() {
       case SDL_APP_DIDENTERFOREGROUND: setPaused(false); break;
       case SDL_KEYDOWN:
         if (e.key.keysym.sym == SDLK_F3 && !e.key.repeat) showStats_ = !showStats_;
+        else if (!paused_) pad_.handle(e);
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
       case SDL_MOUSEMOTION:
       case SDL_FINGERDOWN:
       case SDL_FINGERUP:
-      case SDL_FINGERMOTION: handlePointer(e); break;
+      case SDL_FINGERMOTION:
+        if (e.type != SDL_MOUSEMOTION) pad_.pointerUsed();
+        handlePointer(e);
+        break;
+      case SDL_CONTROLLERDEVICEADDED:
+      case SDL_CONTROLLERDEVICEREMOVED: pad_.handle(e); break;
+      case SDL_CONTROLLERAXISMOTION:
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP:
+        if (!paused_) pad_.handle(e);
+        break;
       default: break;
     }
   }
@@ -553,6 +576,66 @@ std::optional<eng::Vec2> FrontEnd::buttonCentre(std::string_view name) const {
 void FrontEnd::resize(int width, int height) {
   SDL_SetWindowSize(window_, width, height);
   syncScreenSize();  // the size event may come later; the game sees the new size from this frame
+}
+
+bool FrontEnd::key(std::string_view name) {
+  SDL_Keymod mod = KMOD_NONE;
+  if (name.size() > 6 && SDL_strncasecmp(name.data(), "shift+", 6) == 0) {
+    mod = KMOD_LSHIFT;
+    name.remove_prefix(6);
+  }
+  const SDL_Keycode code = SDL_GetKeyFromName(std::string(name).c_str());
+  if (code == SDLK_UNKNOWN) return false;
+  SDL_Event e{};
+  e.key.windowID = SDL_GetWindowID(window_);
+  e.key.keysym.sym = code;
+  e.key.keysym.scancode = SDL_GetScancodeFromKey(code);
+  e.key.keysym.mod = static_cast<Uint16>(mod);
+  for (Uint32 type : {Uint32(SDL_KEYDOWN), Uint32(SDL_KEYUP)}) {
+    e.type = type;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    if (SDL_PushEvent(&e) < 0) return false;
+  }
+  return true;
+}
+
+// The script's gamepad: SDL's virtual joystick, laid out as a game controller, so its buttons
+// and stick reach the game through the same events as a real one's.
+bool FrontEnd::pad(std::string_view what) {
+  if (what == "connect") {
+    if (scriptPad_) return true;
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name = "Lumenshot script pad";
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    scriptPad_ = index < 0 ? nullptr : SDL_JoystickOpen(index);
+    if (!scriptPad_) eng::log::error("frontend: no virtual gamepad: ", SDL_GetError());
+    return scriptPad_ != nullptr;
+  }
+  if (!scriptPad_) return false;
+  if (what == "disconnect") {
+    const int index = SDL_JoystickInstanceID(scriptPad_);
+    SDL_JoystickClose(scriptPad_);
+    scriptPad_ = nullptr;
+    for (int i = 0; i < SDL_NumJoysticks(); ++i)
+      if (SDL_JoystickGetDeviceInstanceID(i) == index) SDL_JoystickDetachVirtual(i);
+    return true;
+  }
+  const SDL_GameControllerButton b = SDL_GameControllerGetButtonFromString(std::string(what).c_str());
+  if (b == SDL_CONTROLLER_BUTTON_INVALID) return false;
+  SDL_JoystickSetVirtualButton(scriptPad_, b, SDL_PRESSED);
+  scriptPadRelease_ = b;
+  return true;
+}
+
+void FrontEnd::padStick(eng::Vec2 tilt) {
+  if (!scriptPad_) return;
+  auto value = [](float t) { return static_cast<Sint16>(std::clamp(t, -1.0f, 1.0f) * 32767.0f); };
+  SDL_JoystickSetVirtualAxis(scriptPad_, SDL_CONTROLLER_AXIS_LEFTX, value(tilt.x));
+  SDL_JoystickSetVirtualAxis(scriptPad_, SDL_CONTROLLER_AXIS_LEFTY, value(tilt.y));
 }
 
 bool FrontEnd::shown(std::string_view objectName) const {

@@ -23,6 +23,7 @@
 #include "app/frontend/InputScript.h"
 #include "app/frontend/Options.h"
 #include "app/frontend/Overlay.h"
+#include "app/frontend/PadControl.h"
 #include "app/frontend/SdlRenderer.h"
 #include "platform/device/Clock.h"
 #include "platform/device/Haptics.h"
@@ -140,6 +141,9 @@ class FrontEnd final : private ScriptHands {
   void resize(int width, int height) override;
   void requestScreenshot(const std::string& file) override { pendingShots_.push_back(file); }
   void requestQuit() override { quit_ = true; }
+  bool key(std::string_view name) override;
+  bool pad(std::string_view what) override;
+  void padStick(eng::Vec2 tilt) override;
 
   Options options_;
   Host& host_;
@@ -174,6 +178,11 @@ class FrontEnd final : private ScriptHands {
   eng::DrawList list_;
   Overlay overlay_{fonts_};
   char readout_[3][96] = {};
+
+  // Keys and gamepads; a script's gamepad is SDL's virtual joystick.
+  PadControl pad_;
+  SDL_Joystick* scriptPad_ = nullptr;
+  int scriptPadRelease_ = -1;  // the button a script pressed last frame
 
   // Loop state.
   std::optional<ScriptRunner> script_;

@@ -54,7 +54,8 @@ constexpr Verb kVerbs[] = {{"wait", ScriptOp::Wait},   {"down", ScriptOp::Down},
                            {"up", ScriptOp::Up},       {"tap", ScriptOp::Tap},     {"drag", ScriptOp::Drag},
                            {"click", ScriptOp::Click}, {"until", ScriptOp::Until}, {"background", ScriptOp::Background},
                            {"resize", ScriptOp::Resize},       {"screenshot", ScriptOp::Screenshot},
-                           {"quit", ScriptOp::Quit}};
+                           {"quit", ScriptOp::Quit},   {"key", ScriptOp::Key},     {"pad", ScriptOp::Pad},
+                           {"stick", ScriptOp::Stick}};
 
 // Fills s from the words after the verb; an empty string when they fit, else why not.
 std::string parseArgs(ScriptStep& s, std::string_view rest) {
@@ -94,6 +95,20 @@ std::string parseArgs(ScriptStep& s, std::string_view rest) {
         return "expects at most one frame count after the name";
       return "";
     }
+    case ScriptOp::Key:
+      s.text = std::string(word(rest));
+      s.frames = 1;
+      if (s.text.empty()) return "expects a key name: key NAME [COUNT]";
+      if (!trim(rest).empty() && (!count(word(rest), s.frames) || s.frames < 1 || !trim(rest).empty()))
+        return "expects at most one press count (at least 1) after the name";
+      return "";
+    case ScriptOp::Pad:
+      s.text = std::string(word(rest));
+      return s.text.empty() || !trim(rest).empty() ? "expects connect, disconnect or one button name" : "";
+    case ScriptOp::Stick:
+      if (!numbers(rest, v, 2) || v[0] < -1 || v[0] > 1 || v[1] < -1 || v[1] > 1) return "expects a tilt, each axis -1 to 1: X Y";
+      s.a = {v[0], v[1]};
+      return "";
     case ScriptOp::Quit:
       return trim(rest).empty() ? "" : "takes no arguments";
   }
@@ -216,6 +231,13 @@ bool ScriptRunner::run(const ScriptStep& s, ScriptHands& hands) {
         return false;  // the frames in the background do not count as the script's
       }
       return true;
+    case ScriptOp::Key:
+      if (!hands.key(s.text)) return fail(s, "no key is called '" + s.text + "'");
+      return ++phase_ >= s.frames;
+    case ScriptOp::Pad:
+      if (!hands.pad(s.text)) return fail(s, "the gamepad cannot '" + s.text + "' (pad connect first; buttons as SDL names them)");
+      return true;
+    case ScriptOp::Stick: hands.padStick(s.a); return true;
     case ScriptOp::Resize: hands.resize(static_cast<int>(s.a.x), static_cast<int>(s.a.y)); return true;
     case ScriptOp::Screenshot: hands.requestScreenshot(s.text); return true;
     case ScriptOp::Quit:

@@ -14,6 +14,13 @@
 //                           is NAME (the rest of the line); fails when none is shown
 //   until NAME [N]          wait until an object of that name is shown, at most N frames
 //                           (default 600); fails when it never shows
+//   key NAME [N]            press and release a key N times (default 1), one press a frame;
+//                           NAME as SDL names keys (Left, Right, Space, Return, Escape, H),
+//                           "shift+" before it holds Shift
+//   pad connect             plug in a gamepad (SDL's virtual joystick); pad disconnect pulls it
+//   pad BUTTON              press a gamepad button (a, b, x, y, leftshoulder, rightshoulder,
+//                           dpleft, dpright, dpup, dpdown), released in the next frame
+//   stick X Y               the gamepad's left stick from now on, each axis -1 to 1 (y down)
 //   background N            the window loses focus for N frames, as a phone app sent to the
 //                           background (the game pauses), then gets it back
 //   resize W H              the window is resized to W x H (as a person dragging its corner)
@@ -40,7 +47,7 @@ constexpr eng::Vec2 kReferenceScreen{1242, 2208};
 // Reference pixel (top-left origin, y down) to a screen point of the window (bottom-left, y up).
 eng::Vec2 screenPointFromReference(eng::Vec2 reference, eng::Vec2 screen);
 
-enum class ScriptOp { Wait, Down, Move, Up, Tap, Drag, Click, Until, Background, Resize, Screenshot, Quit };
+enum class ScriptOp { Wait, Down, Move, Up, Tap, Drag, Click, Until, Key, Pad, Stick, Background, Resize, Screenshot, Quit };
 
 struct ScriptStep {
   ScriptOp op = ScriptOp::Wait;
@@ -65,6 +72,11 @@ class ScriptHands {
   // The screen point at the centre of the shown button named so (object name or caption).
   virtual std::optional<eng::Vec2> buttonCentre(std::string_view name) const = 0;
   virtual bool shown(std::string_view objectName) const = 0;
+  // A key pressed and released; false when no key has that name (or no keyboard here).
+  virtual bool key(std::string_view /*name*/) { return false; }
+  // "connect", "disconnect" or a button pressed (released next frame); false when it cannot be.
+  virtual bool pad(std::string_view /*what*/) { return false; }
+  virtual void padStick(eng::Vec2 /*tilt*/) {}
   // Paused from the end of this frame for `frames` frames, then resumed.
   virtual void background(int frames) = 0;
   virtual void resize(int width, int height) = 0;
