@@ -21,8 +21,8 @@ struct GlyphArt {
 };
 GlyphArt buildGlyphArt();
 
-// Glyphs draw above every piece layer and above the balls.
-constexpr int kGlyphSortingOrder = 31;
+// Glyphs draw above every piece layer and above the balls and their skins.
+constexpr int kGlyphSortingOrder = 32;
 
 // Adds a ColorGlyph child (last, so pieces that find their parts by position keep them) that
 // marks `marked` at `at` (local units) with a glyph `size` world units across.
