@@ -24,7 +24,8 @@ void RepaintBall(const eng::Component& piece, eng::Collider2D& ball, ColorType c
   tw.sequence()
       .append(tw.scale(t, kSwell, kSwellSeconds).setEase(eng::Ease::Linear))
       .append(tw.scale(t, kOne, kBackSeconds).setEase(eng::Ease::Linear))
-      .setTarget(thrower->gameObject());
+      .setTarget(thrower->gameObject())
+      .setFixedUpdate();  // the ball's size is part of what it touches
 }
 
 }  // namespace pieces

@@ -20,7 +20,8 @@ void BateryLight::Awake() {
 void BateryLight::ShootLight() {
   eng::Tweens& tw = pieces::TweensOf(*this);
   tw.scale(pieces::Need(thisTrans, "BateryLight", "placement"), kFiredScale, kShootSeconds)
-      .setEase(eng::Ease::Linear);
+      .setEase(eng::Ease::Linear)
+      .setFixedUpdate();  // what the beam reaches by the end of a flight must not hang on frames
 }
 
 void BateryLight::OnTriggerEnter2D(eng::Collider2D& other) {

@@ -43,6 +43,7 @@ void Key::OnTriggerEnter2D(eng::Collider2D& other) {
   eng::Tweens& tw = pieces::TweensOf(*this);
   tw.move(*thisTrans, pairPrison->transform().position(), kFlightSeconds)
       .setEase(eng::Ease::Linear)
+      .setFixedUpdate()  // its shape flies with it
       .onComplete([this] { UnlockPrison(); });
 }
 

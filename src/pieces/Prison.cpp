@@ -52,7 +52,8 @@ void Prison::Shake() {
                .append(tw.moveLocalX(*thisTrans, restX_ + kShakeOffset, kSwingSeconds).setEase(eng::Ease::Linear))
                .append(tw.moveLocalX(*thisTrans, restX_ - kShakeOffset, kSwingSeconds).setEase(eng::Ease::Linear))
                .append(tw.moveLocalX(*thisTrans, restX_, kReturnSeconds).setEase(eng::Ease::Linear))
-               .setTarget(gameObject());
+               .setTarget(gameObject())
+               .setFixedUpdate();  // the cage's shape swings with it
 }
 
 void Prison::SetColor(ColorType keyColor) {
@@ -76,5 +77,6 @@ void Prison::UnlockPrison() {
       .append(tw.scale(*thisTrans, kOpenScale, kOpenSeconds).setEase(eng::Ease::Linear))
       .join(pieces::AlphaTo(tw, sprite, 0.0f, kOpenSeconds).setEase(eng::Ease::Linear))
       .setTarget(gameObject())
+      .setFixedUpdate()
       .onComplete([this] { gameObject().SetActive(false); });
 }

@@ -93,7 +93,9 @@ void BallSpawner::ThrowBall(std::span<const eng::Vec3> pathPointList) {
   if (ballGlow) ballGlow->DisAppearGlow();
   eng::GameObject* obj = &thrown.gameObject();
   fireBall = obj;
-  tweens->scale(obj->transform(), {1, 1, 1}, kGrowSeconds).setEase(eng::Ease::Linear);
+  // The flight and the ball's size run on the physics step clock: the same throw meets the
+  // same pieces at the same steps, whatever the frame rate or the frame it was thrown in.
+  tweens->scale(obj->transform(), {1, 1, 1}, kGrowSeconds).setEase(eng::Ease::Linear).setFixedUpdate();
 
   const size_t count = std::min(pathPointList.size(), firePath_.size());
   if (count < pathPointList.size()) eng::log::warn("BallSpawner: path cut to ", count, " points");
@@ -101,6 +103,7 @@ void BallSpawner::ThrowBall(std::span<const eng::Vec3> pathPointList) {
   const std::span<const eng::Vec3> path(firePath_.data(), count);
   ballFireTween = tweens->path(obj->transform(), path, SetSpeed(path))
                       .setEase(eng::Ease::Linear)
+                      .setFixedUpdate()
                       .onComplete([this, obj] { DestroyBall(obj); });
 
   spawnBallList.erase(spawnBallList.begin());

@@ -94,6 +94,8 @@ void StageLoader::SetStage(const StageInfo& info) {
   for (const objectStruct& o : info.objStructList) {
     eng::GameObject& copy = world().Instantiate(ReturnTypeObj(o.thisType), &root);
     copy.transform().setPosition(o.objPos);
+    // The whole turn: about x or y a piece is mirrored (a battery turned over fires down).
+    copy.transform().setLocalEulerAngles({o.objRotate.x, o.objRotate.y, 0});
     copy.transform().setRotationZ(o.objRotate.z);
     copy.transform().setLocalScale(o.objScale);
     SetObjData(copy, o.thisType, info);

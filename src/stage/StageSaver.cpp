@@ -107,7 +107,7 @@ bool StageSaver::BuildRecord(StageInfo& record) const {
     }
     if (!SaveObjData(child, record)) return false;
     const eng::Transform& t = child.transform();
-    record.objStructList.push_back({marker->thisType, t.position(), {0, 0, t.localRotationZ()}, t.localScale()});
+    record.objStructList.push_back({marker->thisType, t.position(), {t.localEulerAngles().x, t.localEulerAngles().y, t.localRotationZ()}, t.localScale()});
   }
   return true;
 }

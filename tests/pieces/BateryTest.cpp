@@ -59,9 +59,13 @@ TEST_F(BateryTest, BeamGrowsLinearlyInAQuarterSecondAndStays) {
   Batery& bat = battery({0, 0});
   step();
   bat.OnTriggerEnter2D(*ball(C::red, {5, 5}).gameObject().GetComponent<eng::Collider2D>());
-  step(6);  // 0.1 s of 0.25
+  // On the step clock: five steps are 0.1 s of 0.25, and between steps it is drawn ahead by the
+  // time since the last one.
+  eng::FrameDriver steps(world, world.time().fixedDeltaTime);
+  steps.step(5);
   const float y0 = scene::kBeamRestScale.y;
-  EXPECT_NEAR(beam(bat).transform().localScale().y, y0 + (20 - y0) * 0.4f, 0.05f);
+  const float since = world.time().sinceFixedStep;
+  EXPECT_NEAR(beam(bat).transform().localScale().y, y0 + (20 - y0) * (0.1f + since) / 0.25f, 1e-3f);
   stepSeconds(2);
   ExpectVec(beam(bat).transform().localScale(), {0.8f, 20, 1}, 1e-4f);
 }

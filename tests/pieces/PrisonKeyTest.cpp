@@ -63,13 +63,15 @@ TEST_F(PrisonKeyTest, BallShakesAClosedCageAndItComesBack) {
   BallThrower& b = ball(C::blue, {0, -3});
   step();
   tweens->pathAtSpeed(b.transform(), std::vector<eng::Vec3>{{0, -3, 0}, {0, 6, 0}}, 17.0f).setEase(eng::Ease::Linear);
-  ASSERT_TRUE(driver.stepUntil([&] { return x(p) != 0.0f; }, 60));
-  // The shake started in the frame before its first move; 3 frames are its first 0.05 s.
-  step(2);
-  EXPECT_NEAR(x(p), 0.2f, 1e-3f);
-  step(3);
+  // The shake runs on the step clock: one frame per step here, its first move 0.02 s in.
+  eng::FrameDriver steps(world, world.time().fixedDeltaTime);
+  ASSERT_TRUE(steps.stepUntil([&] { return x(p) != 0.0f; }, 60));
+  EXPECT_NEAR(x(p), 0.08f, 1e-3f);
+  steps.step(1);
+  EXPECT_NEAR(x(p), 0.16f, 1e-3f);
+  steps.step(3);  // 0.1 s: out 0.05, across 0.05
   EXPECT_NEAR(x(p), -0.2f, 1e-3f);
-  step(2);
+  steps.step(2);
   EXPECT_NEAR(x(p), 0.0f, 1e-4f);
   EXPECT_TRUE(sounds().empty());
   EXPECT_EQ(pulses(), 0u);

@@ -93,6 +93,19 @@ struct Affine2 {
     float co = std::cos(deg * kDeg2Rad), si = std::sin(deg * kDeg2Rad);
     return {co * s.x, si * s.x, -si * s.y, co * s.y, t.x, t.y};
   }
+  // With a turn about x and y too (degrees, applied z, then x, then y): what the board plane
+  // shows of the turned piece, the top-left 2x2 of the 3D rotation. Half turns about x or y
+  // mirror; other angles foreshorten.
+  static Affine2 trs(Vec2 t, Vec3 euler, Vec2 s) {
+    if (euler.x == 0 && euler.y == 0) return trs(t, euler.z, s);
+    float cx = std::cos(euler.x * kDeg2Rad), sx = std::sin(euler.x * kDeg2Rad);
+    float cy = std::cos(euler.y * kDeg2Rad), sy = std::sin(euler.y * kDeg2Rad);
+    float cz = std::cos(euler.z * kDeg2Rad), sz = std::sin(euler.z * kDeg2Rad);
+    float r00 = cy * cz + sy * sx * sz, r01 = -cy * sz + sy * sx * cz;
+    float r10 = cx * sz, r11 = cx * cz;
+    return {r00 * s.x, r10 * s.x, r01 * s.y, r11 * s.y, t.x, t.y};
+  }
+  float determinant() const { return a * d - b * c; }
   Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
   Vec2 applyVector(Vec2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
   Affine2 operator*(const Affine2& o) const {

@@ -12,8 +12,12 @@ class System {
  public:
   virtual ~System() = default;
   virtual void onInput(World&) {}
+  // At the start of each fixed step, before its FixedUpdate calls.
+  virtual void onStepBegin(World&) {}
   // After each step's FixedUpdate calls.
   virtual void onPhysicsStep(World&) {}
+  // After every system's onPhysicsStep of the step.
+  virtual void onStepEnd(World&) {}
   // After Update and routines: deltas in game and real seconds.
   virtual void onTweens(World&, float /*dt*/, float /*unscaledDt*/) {}
   virtual void onRender(World&) {}

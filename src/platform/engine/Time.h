@@ -15,6 +15,8 @@ struct Time {
   float maximumDeltaTime = 1.0f / 3.0f;  // one slow frame never becomes a leap
   int targetFrameRate = 60;       // front-ends pace frames by it; -1 means as fast as possible
   int64_t frameCount = 0;
+  int64_t fixedStepCount = 0;     // fixed steps run so far; the running one included
+  float sinceFixedStep = 0;       // game seconds since the last fixed step (after the frame's steps)
   bool inFixedStep = false;
 };
 

@@ -9,7 +9,7 @@
 namespace eng {
 
 Affine2 Transform::localToWorld() const {
-  Affine2 local = Affine2::trs(localPosition_.xy(), localEuler_.z, {localScale_.x, localScale_.y});
+  Affine2 local = Affine2::trs(localPosition_.xy(), localEuler_, {localScale_.x, localScale_.y});
   const Transform* p = parent();
   return p ? p->localToWorld() * local : local;
 }
@@ -49,6 +49,17 @@ Vec3 Transform::lossyScale() const {
   if (!p) return localScale_;
   Vec3 ps = p->lossyScale();
   return {ps.x * localScale_.x, ps.y * localScale_.y, ps.z * localScale_.z};
+}
+
+void Transform::setStepCorners(int64_t step, std::span<const Vec2> corners) {
+  cornerStep_ = step;
+  cornerCount_ = static_cast<int>(std::min(corners.size(), corners_.size()));
+  std::copy_n(corners.begin(), cornerCount_, corners_.begin());
+}
+
+std::span<const Vec2> Transform::stepCorners(int64_t step) const {
+  if (step != cornerStep_) return {};
+  return {corners_.data(), static_cast<size_t>(cornerCount_)};
 }
 
 Transform* Transform::parent() const {

@@ -1,7 +1,11 @@
 // Transform: placement of a GameObject relative to its parent.
-// World values are derived on demand by composing T*R*S up the parent chain; in 2D the
-// rotation that matters is about z, and lossy scale is the product of the chain's scales.
+// World values are derived on demand by composing T*R*S up the parent chain. The placement
+// matrix honours the whole rotation (a half turn about x or y mirrors the object); rotationZ()
+// and lossyScale() are the chain's sums and products about z alone.
 #pragma once
+#include <array>
+#include <cstdint>
+#include <span>
 #include <string>
 
 #include "platform/engine/Math.h"
@@ -39,6 +43,13 @@ class Transform {
   Vec2 right() const { return rotateDeg({1, 0}, rotationZ()); }
   Vec2 up() const { return rotateDeg({0, 1}, rotationZ()); }
 
+  // Corners of a move during fixed step `step` (world positions the object went through on
+  // its way to where it is now). A path tween on the step clock notes them, so contacts follow
+  // the path and not the chord across a bounce. Beyond kMaxStepCorners the rest is cut short.
+  static constexpr int kMaxStepCorners = 8;
+  void setStepCorners(int64_t step, std::span<const Vec2> corners);
+  std::span<const Vec2> stepCorners(int64_t step) const;
+
   Transform* parent() const;
   // Keeps the world placement when worldPositionStays, otherwise keeps the local values.
   void SetParent(Transform* parent, bool worldPositionStays = true);
@@ -54,6 +65,9 @@ class Transform {
   Vec3 localPosition_{0, 0, 0};
   Vec3 localEuler_{0, 0, 0};
   Vec3 localScale_{1, 1, 1};
+  int64_t cornerStep_ = -1;
+  int cornerCount_ = 0;
+  std::array<Vec2, kMaxStepCorners> corners_{};
 };
 
 }  // namespace eng

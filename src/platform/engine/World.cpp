@@ -391,6 +391,8 @@ void World::runFixedStep() {
   time_.inFixedStep = true;
   float saved = time_.deltaTime;
   time_.deltaTime = time_.fixedDeltaTime;
+  ++time_.fixedStepCount;
+  for (auto& s : systems_) s->onStepBegin(*this);
   size_t n = registry_.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = registry_[i];
@@ -398,6 +400,7 @@ void World::runFixedStep() {
     call(*c, "FixedUpdate", [&] { c->FixedUpdate(); });
   }
   for (auto& s : systems_) s->onPhysicsStep(*this);
+  for (auto& s : systems_) s->onStepEnd(*this);
   time_.deltaTime = saved;
   time_.inFixedStep = false;
 }
@@ -447,6 +450,7 @@ void World::tick(float realDelta) {
     runFixedStep();
     flushStarts();
   }
+  time_.sinceFixedStep = static_cast<float>(std::max(0.0, fixedAccumulator_));
   runUpdate();
   runRoutines();
   for (auto& s : systems_) s->onTweens(*this, time_.deltaTime, time_.unscaledDeltaTime);

@@ -4,8 +4,9 @@
 //   1. scene activation of a finished asynchronous load
 //   2. input systems (finger events reach their handlers)
 //   3. fixed steps: 0..n by an accumulator of game time, step Time::fixedDeltaTime; each step
-//      runs FixedUpdate, then every system's onPhysicsStep (physics: sync, contacts,
-//      OnTriggerEnter2D; the dotted line is cleared there)
+//      runs the systems' onStepBegin (tweens on the step clock move), FixedUpdate, then every
+//      system's onPhysicsStep (physics: sync, contacts, OnTriggerEnter2D; the dotted line is
+//      cleared there), then onStepEnd (end actions of step-clock tweens that arrived)
 //   4. Update
 //   5. routines whose wait is over
 //   6. tweens (systems' onTweens)

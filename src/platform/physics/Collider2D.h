@@ -2,8 +2,8 @@
 //
 // A shape is a component: its enabled switch is the component's (setEnabled), an inactive
 // object's shapes take part in nothing. Geometry is given in the object's local space and
-// placed by the object's world transform: position, rotation about z, lossy scale (a circle's
-// radius takes the larger of |scale.x| and |scale.y|). The shape registers with the world's
+// placed by the object's world matrix, as it is drawn (a half turn about x or y mirrors it; a
+// circle's radius takes the larger stretch of the matrix). The shape registers with the world's
 // eng::Physics2D system while it is enabled; without that system it is inert.
 #pragma once
 #include <cstdint>

@@ -33,10 +33,23 @@ Aabb merge(const Aabb& a, const Aabb& b) {
   return {{std::min(a.min.x, b.min.x), std::min(a.min.y, b.min.y)}, {std::max(a.max.x, b.max.x), std::max(a.max.y, b.max.y)}};
 }
 
-Vec2 centroid(const Vec2* v, int n) {
-  Vec2 c{0, 0};
-  for (int i = 0; i < n; ++i) c += v[i];
-  return c / static_cast<float>(n);
+// The hull of the points of `count` outlines (a whole move: every placement at its corners and
+// ends) into out; false when it has more corners than `room`.
+bool hullOf(int count, const Vec2* const* outlines, const int* n, Vec2* out, int* outN, int room) {
+  constexpr int kMaxPoints = 512;
+  Vec2 pts[kMaxPoints];
+  int m = 0;
+  for (int i = 0; i < count; ++i)
+    for (int k = 0; k < n[i]; ++k) {
+      if (m == kMaxPoints) return false;
+      pts[m++] = outlines[i][k];
+    }
+  Vec2 hull[2 * kMaxPoints];
+  int h = physics_detail::convexHull(pts, m, hull);
+  if (h > room) return false;
+  std::copy(hull, hull + h, out);
+  *outN = h;
+  return true;
 }
 
 // Slab test of the ray o + t d, t in [0, tMax], against a box. inv holds 1 / d, with a huge
@@ -143,7 +156,7 @@ bool Physics2D::sameChain(const Slot& s, const Transform& t) {
     if (i >= s.chainLength) return false;
     const LinkKey& k = s.chain[i];
     if (k.t != link || !(k.position == link->localPosition()) || !(k.scale == link->localScale()) ||
-        k.rotation != link->localRotationZ())
+        !(k.rotation == link->localEulerAngles()))
       return false;
   }
   return i == s.chainLength;
@@ -156,7 +169,7 @@ void Physics2D::keepChain(Slot& s, const Transform& t) {
       s.chainLength = 0;
       return;
     }
-    s.chain[i] = {link, link->localPosition(), link->localScale(), link->localRotationZ()};
+    s.chain[i] = {link, link->localPosition(), link->localScale(), link->localEulerAngles()};
   }
   s.chainLength = i;
 }
@@ -176,23 +189,24 @@ void Physics2D::place(int slot, bool force) {
   if (s.placed && !s.changed) {  // keep the last step's placement to sweep from
     copyOutline(s.prev, s.cur);
     s.prevBox = h.box;
+    s.prevAnchor = s.anchor;
     s.changed = true;
   }
 
   Vec2 local[Collider2D::kMaxLocalVertices];
   float radius = 0;
   int n = c.localOutline(local, &radius);
-  // Position from the full matrix; rotation and lossy scale summed down the chain, so the
-  // shape is never skewed.
-  Affine2 m = t.localToWorld();
-  Vec3 scale = t.lossyScale();
-  Affine2 p = t.parent() ? Affine2::trs({m.tx, m.ty}, t.rotationZ(), {scale.x, scale.y}) : m;
-  bool degenerate = n >= 3 && (scale.x == 0 || scale.y == 0);
+  // The shape is placed as it is drawn: by the full world matrix, whose turns about x or y
+  // mirror it. A circle takes the larger stretch as its radius.
+  const Affine2 p = t.localToWorld();
+  s.anchor = {p.tx, p.ty};
+  const float det = p.determinant();
+  bool degenerate = n >= 3 && det == 0;
   Outline& g = s.cur;
   g.n = degenerate ? 0 : n;
-  g.radius = radius * std::max(std::fabs(scale.x), std::fabs(scale.y));
+  g.radius = radius * std::max(std::hypot(p.a, p.b), std::hypot(p.c, p.d));
   for (int i = 0; i < g.n; ++i) g.v[i] = p.apply(local[i]);
-  if (g.n >= 3 && scale.x * scale.y < 0) std::reverse(g.v, g.v + g.n);  // mirrored
+  if (g.n >= 3 && det < 0) std::reverse(g.v, g.v + g.n);  // mirrored
   for (int i = 0; i < g.n && g.n >= 3; ++i) {
     Vec2 e = g.v[i + 1 == g.n ? 0 : i + 1] - g.v[i];
     s.normals[i] = Vec2{e.y, -e.x}.normalized();
@@ -287,7 +301,7 @@ RaycastHit2D Physics2D::raycast(Vec2 origin, Vec2 direction, float maxDistance, 
     float t;
     Vec2 n;
     if (!rayShape(static_cast<int>(i), origin, d, best, &t, &n)) continue;
-    if (bestSlot >= 0 && t >= best) continue;  // ties keep the first registered
+    if (bestSlot >= 0 && (t > best || (t == best && !keyLess(static_cast<int>(i), bestSlot)))) continue;
     best = t;
     bestSlot = static_cast<int>(i);
     bestNormal = n;
@@ -330,45 +344,142 @@ bool Physics2D::isTouching(const Collider2D& a, const Collider2D& b) const {
   return hasTouch(a.slot_, b.slot_);
 }
 
-bool Physics2D::touchingNow(int a, int b) const {
-  const Outline& ga = slots_[static_cast<size_t>(a)].cur;
-  const Outline& gb = slots_[static_cast<size_t>(b)].cur;
-  return pd::outlineDistance(ga.v, ga.n, gb.v, gb.n) <= ga.radius + gb.radius + kTouchSlop;
+// Where shapes lie, for ordering ties: lower left first, by their bounds.
+bool Physics2D::keyLess(int a, int b) const {
+  const Aabb& x = hot_[static_cast<size_t>(a)].box;
+  const Aabb& y = hot_[static_cast<size_t>(b)].box;
+  if (x.min.x != y.min.x) return x.min.x < y.min.x;
+  if (x.min.y != y.min.y) return x.min.y < y.min.y;
+  if (x.max.x != y.max.x) return x.max.x < y.max.x;
+  if (x.max.y != y.max.y) return x.max.y < y.max.y;
+  return false;
 }
 
-bool Physics2D::touchedDuringStep(int a, int b) const {
-  const Slot* sa = &slots_[static_cast<size_t>(a)];
-  const Slot* sb = &slots_[static_cast<size_t>(b)];
-  if (!sa->moved && sb->moved) std::swap(sa, sb);  // sweep the mover
-  Outline swept;
-  const Outline* ga = &sa->cur;
-  if (sa->moved) {
-    // Both moving: sweep the first in the frame of the second (relative translation).
-    Vec2 shift = sb->moved ? centroid(sb->cur.v, sb->cur.n) - centroid(sb->prev.v, sb->prev.n) : Vec2{0, 0};
-    if (shift == Vec2{0, 0}) {
-      ga = &sa->swept;
-    } else {
-      sweep(sa->prev, shift, sa->cur, &swept);
-      ga = &swept;
-    }
+// The move of one step as a function of u in [0, 1]: corners and radius go linearly from prev
+// to cur, and the whole outline is shifted off that straight line by the path's corners (the
+// transform's positions it noted), u running along the path's length.
+void Physics2D::prepareMove(int slot, int64_t step) {
+  Slot& s = slots_[static_cast<size_t>(slot)];
+  s.corners = 0;
+  std::span<const Vec2> noted = s.collider->transform().stepCorners(step);
+  if (noted.empty()) return;
+  float lengths[kMaxCorners + 1];
+  float total = 0;
+  Vec2 at = s.prevAnchor;
+  for (size_t i = 0; i <= noted.size(); ++i) {
+    Vec2 next = i < noted.size() ? noted[i] : s.anchor;
+    total += (next - at).length();
+    lengths[i] = total;
+    at = next;
   }
-  const Outline& gb = sb->cur;
-  float dist = pd::outlineDistance(ga->v, ga->n, gb.v, gb.n);
-  return dist <= ga->radius + gb.radius + kTouchSlop;
+  if (!(total > 0)) return;
+  for (size_t i = 0; i < noted.size() && s.corners < kMaxCorners; ++i) {
+    float u = lengths[i] / total;
+    s.cornerU[s.corners] = u;
+    s.cornerShift[s.corners] = noted[i] - lerp(s.prevAnchor, s.anchor, u);
+    ++s.corners;
+  }
 }
 
-// The region a shape covered between two placements, from + shift to to: the convex hull of
-// both outlines (exact for a straight move), grown by the larger radius.
-void Physics2D::sweep(const Outline& from, Vec2 shift, const Outline& to, Outline* out) {
-  Vec2 pts[2 * kMaxVerts];
-  int n = 0;
-  for (int i = 0; i < from.n; ++i) pts[n++] = from.v[i] + shift;
-  for (int i = 0; i < to.n; ++i) pts[n++] = to.v[i];
-  Vec2 hull[4 * kMaxVerts];
-  int h = pd::convexHull(pts, n, hull);
-  out->n = std::min(h, static_cast<int>(kMaxVerts));
-  std::copy(hull, hull + out->n, out->v);
-  out->radius = std::max(from.radius, to.radius);
+void Physics2D::outlineAt(int slot, float u, Outline* out) const {
+  const Slot& s = slots_[static_cast<size_t>(slot)];
+  if (!s.moved) {
+    copyOutline(*out, s.cur);
+    return;
+  }
+  Vec2 shift{0, 0};
+  for (int k = 0; k < s.corners; ++k) {  // piecewise linear between the corners
+    float u0 = k == 0 ? 0.0f : s.cornerU[k - 1];
+    Vec2 from = k == 0 ? Vec2{0, 0} : s.cornerShift[k - 1];
+    if (u > s.cornerU[k]) {
+      if (k + 1 == s.corners) {
+        float span = 1 - s.cornerU[k];
+        shift = span > 0 ? lerp(s.cornerShift[k], Vec2{0, 0}, (u - s.cornerU[k]) / span) : Vec2{0, 0};
+      }
+      continue;
+    }
+    float span = s.cornerU[k] - u0;
+    shift = span > 0 ? lerp(from, s.cornerShift[k], (u - u0) / span) : s.cornerShift[k];
+    break;
+  }
+  out->n = s.cur.n;
+  out->radius = s.prev.radius + (s.cur.radius - s.prev.radius) * u;
+  for (int i = 0; i < s.cur.n; ++i) out->v[i] = lerp(s.prev.v[i], s.cur.v[i], u) + shift;
+}
+
+float Physics2D::gapAt(int a, int b, float u) const {
+  Outline ga, gb;
+  outlineAt(a, u, &ga);
+  outlineAt(b, u, &gb);
+  return pd::outlineDistance(ga.v, ga.n, gb.v, gb.n) - ga.radius - gb.radius;
+}
+
+// The first u at which the pair touches, if it does within the step. Between two corners each
+// shape goes over linearly (a translation, a growth), so the gap is convex there: a golden
+// section search finds its least value, and halving between the start and the first point
+// found touching finds the moment of impact.
+bool Physics2D::firstTouch(int a, int b, float* toi, bool* endsTouching) const {
+  const Slot& sa = slots_[static_cast<size_t>(a)];
+  const Slot& sb = slots_[static_cast<size_t>(b)];
+  auto touches = [&](float u) { return gapAt(a, b, u) <= kTouchSlop; };
+  if (!sa.moved && !sb.moved) {
+    *toi = 0;
+    return *endsTouching = touches(1);
+  }
+  float breaks[2 + 2 * kMaxCorners];
+  int nb = 0;
+  breaks[nb++] = 0;
+  for (const Slot* s : {&sa, &sb})
+    if (s->moved)
+      for (int k = 0; k < s->corners; ++k) breaks[nb++] = s->cornerU[k];
+  breaks[nb++] = 1;
+  std::sort(breaks, breaks + nb);
+  *endsTouching = touches(1);
+  constexpr float kGolden = 0.381966f;
+  for (int k = 0; k + 1 < nb; ++k) {
+    float lo = breaks[k], hi = breaks[k + 1];
+    if (touches(lo)) {
+      *toi = lo;
+      return true;
+    }
+    if (!(hi > lo)) continue;
+    float found = -1;
+    if (touches(hi)) found = hi;
+    float x0 = lo, x3 = hi;
+    float x1 = x0 + (x3 - x0) * kGolden, x2 = x3 - (x3 - x0) * kGolden;
+    float g1 = gapAt(a, b, x1), g2 = gapAt(a, b, x2);
+    for (int it = 0; it < 30 && found < 0; ++it) {
+      if (g1 <= kTouchSlop) {
+        found = x1;
+      } else if (g2 <= kTouchSlop) {
+        found = x2;
+      } else if (g1 < g2) {
+        x3 = x2, x2 = x1, g2 = g1;
+        x1 = x0 + (x3 - x0) * kGolden;
+        g1 = gapAt(a, b, x1);
+      } else {
+        x0 = x1, x1 = x2, g1 = g2;
+        x2 = x3 - (x3 - x0) * kGolden;
+        g2 = gapAt(a, b, x2);
+      }
+    }
+    if (found < 0) continue;
+    for (int it = 0; it < 24; ++it) {  // lo apart, found touching
+      float mid = (lo + found) * 0.5f;
+      (touches(mid) ? found : lo) = mid;
+    }
+    *toi = found;
+    return true;
+  }
+  return false;
+}
+
+// Whether the hulls of the two moves (a shape's outline when it stood still) stay apart.
+bool Physics2D::apartAllStep(const Slot& a, const Slot& b) {
+  if ((a.moved && !a.sweptKnown) || (b.moved && !b.sweptKnown)) return false;
+  const Outline& ga = a.moved ? a.swept : a.cur;
+  const Outline& gb = b.moved ? b.swept : b.cur;
+  return pd::outlineDistance(ga.v, ga.n, gb.v, gb.n) > ga.radius + gb.radius + kTouchSlop;
 }
 
 bool Physics2D::sameOutline(const Outline& a, const Outline& b) {
@@ -385,6 +496,7 @@ bool Physics2D::takesPart(const Slot& s, const Hot& h) {
 void Physics2D::onPhysicsStep(World& world) {
   if (!world_) world_ = &world;
   syncTransforms();
+  const int64_t step = world.time().fixedStepCount;
 
   // Which shapes moved (or just arrived) since the last step: only pairs with one of them can
   // change their touching state.
@@ -396,11 +508,27 @@ void Physics2D::onPhysicsStep(World& world) {
     if (!takesPart(s, hot_[i])) continue;
     if (!s.fresh) s.moved = s.changed && !sameOutline(s.prev, s.cur);
     if (!s.fresh && !s.moved) continue;
+    if (s.moved && s.prev.n != s.cur.n) s.moved = false;  // re-shaped: tested where it is now
     s.isActive = true;
     s.sweptBox = hot_[i].box;
     if (s.moved) {
-      sweep(s.prev, {0, 0}, s.cur, &s.swept);
+      int at = static_cast<int>(i);
+      prepareMove(at, step);
+      Outline corner[kMaxCorners];
+      const Vec2* lists[kMaxCorners + 2] = {s.prev.v, s.cur.v};
+      int counts[kMaxCorners + 2] = {s.prev.n, s.cur.n};
+      for (int k = 0; k < s.corners; ++k) {
+        outlineAt(at, s.cornerU[k], &corner[k]);
+        lists[2 + k] = corner[k].v;
+        counts[2 + k] = corner[k].n;
+      }
+      // Grown by the larger radius, the hull holds the whole move: a quick test that keeps most
+      // pairs out of the exact search.
+      float radius = std::max(s.prev.radius, s.cur.radius);
+      s.swept.radius = radius;
+      s.sweptKnown = hullOf(2 + s.corners, lists, counts, s.swept.v, &s.swept.n, kMaxVerts);
       s.sweptBox = merge(s.sweptBox, s.prevBox);
+      for (int k = 0; k < s.corners; ++k) s.sweptBox = merge(s.sweptBox, outlineBox(corner[k].v, corner[k].n, radius));
     }
     active_.push_back(static_cast<int>(i));
   }
@@ -415,10 +543,25 @@ void Physics2D::onPhysicsStep(World& world) {
       if (sb.isActive && b < a) continue;  // that pair was tested from b's side
       if (&sb.collider->gameObject() == &sa.collider->gameObject()) continue;
       const Aabb& boxB = sb.isActive ? sb.sweptBox : hot_[j].box;
-      bool during = sa.sweptBox.overlaps(boxB) && touchedDuringStep(a, b);
-      bool now = during && (!(sa.moved || sb.moved) || touchingNow(a, b));
       bool had = hasTouch(a, b);
-      if (during && !had) begins_.push_back({a, b, sa.offCount, sb.offCount});
+      if (!sa.sweptBox.overlaps(boxB)) {
+        if (had) removeTouch(a, b);
+        continue;
+      }
+      if (apartAllStep(sa, sb)) {
+        if (had) removeTouch(a, b);
+        continue;
+      }
+      float toi = 0;
+      bool now = false;
+      bool during = firstTouch(a, b, &toi, &now);
+      now = now && during;
+      if (during && !had) {
+        // The moving shape hears first; otherwise the one lying lower left.
+        bool swap = (sb.moved && !sa.moved) || (sb.moved == sa.moved && keyLess(b, a));
+        Begin e = swap ? Begin{b, a, sb.offCount, sa.offCount, toi} : Begin{a, b, sa.offCount, sb.offCount, toi};
+        begins_.push_back(e);
+      }
       if (now && !had) addTouch(a, b);
       if (!now && had) removeTouch(a, b);
     }
@@ -430,6 +573,19 @@ void Physics2D::onPhysicsStep(World& world) {
     s.changed = false;
     if (takesPart(s, hot_[i])) s.fresh = false;
   }
+
+  // In the order the shapes meet; ties by where they lie, so storage order never decides.
+  // (An insertion sort: a step has a handful of begins, and it allocates nothing.)
+  auto before = [this](const Begin& x, const Begin& y) {
+    if (x.toi != y.toi) return x.toi < y.toi;
+    int x0 = keyLess(x.b, x.a) ? x.b : x.a, x1 = x0 == x.a ? x.b : x.a;
+    int y0 = keyLess(y.b, y.a) ? y.b : y.a, y1 = y0 == y.a ? y.b : y.a;
+    if (keyLess(x0, y0)) return true;
+    if (keyLess(y0, x0)) return false;
+    return keyLess(x1, y1);
+  };
+  for (size_t i = 1; i < begins_.size(); ++i)
+    for (size_t k = i; k > 0 && before(begins_[k], begins_[k - 1]); --k) std::swap(begins_[k], begins_[k - 1]);
 
   for (const Begin& e : begins_) {
     const Slot& sa = slots_[static_cast<size_t>(e.a)];

@@ -10,16 +10,18 @@
 // Contacts, at each physics step (onPhysicsStep, after FixedUpdate):
 //  - every pair of enabled shapes on active objects, whatever their kinds and trigger flags,
 //    begins touching when their shapes overlap or touch; both objects' components get
-//    OnTriggerEnter2D(other shape) through World::sendTriggerEnter, first A's then B's;
+//    OnTriggerEnter2D(other shape) through World::sendTriggerEnter, the moving shape's first;
 //  - a pair reports once per touch: it must separate before it can begin again. A pair is
 //    separate when its shapes are apart at a step; a shape that swept through another within
 //    one step reports its begin and is apart again at once;
 //  - two shapes of the same object never touch each other;
-//  - a shape that moved since the previous step is tested swept: its outline at the previous
-//    step and its outline now, joined by their convex hull (for a circle, the capsule its centre
-//    swept). When both shapes moved, the first is swept in the frame of the second (relative
-//    translation). Exact for straight motion, which is how every piece moves in a step; so a
-//    ball at any speed never passes a piece without touching it;
+//  - a shape that moved since the previous step is swept: from its outline then to its outline
+//    now, corners, size and circle radius going over linearly, along the corners its transform
+//    noted for the step (a path tween's bounces), so nothing the path passes is skipped and
+//    nothing off it is touched. When both shapes moved, both go over together;
+//  - the begins of one step are delivered in the order the shapes meet along the step (time of
+//    impact), ties by where the shapes lie (lower left first), never by storage order: a ball
+//    that passes a colour bar and then a bulb within one step reaches the bulb repainted;
 //  - a shape that was just enabled (or whose object was activated) starts from where it is now:
 //    no sweep from where it was when it was switched off;
 //  - disabling a shape (or deactivating or destroying its object) ends all its touches at
@@ -70,7 +72,8 @@ class Physics2D final : public System {
   // Switching a shape off and on around one cast (the guide trace) is two flag flips; like any
   // switch-off it ends the shape's touches, so a shape lying in another begins anew at the next
   // step. `ignore` leaves one shape out of one cast without that.
-  // A zero or non-finite direction hits nothing. Allocates nothing.
+  // Two shapes hit at the same distance: the one lying lower left wins, whatever the storage
+  // order. A zero or non-finite direction hits nothing. Allocates nothing.
   RaycastHit2D raycast(Vec2 origin, Vec2 direction, float maxDistance = std::numeric_limits<float>::infinity(),
                        uint32_t layerMask = kDefaultRaycastLayers, const Collider2D* ignore = nullptr);
 
@@ -109,10 +112,10 @@ class Physics2D final : public System {
   // holds the same local values, the placement stands and the trigonometry is skipped.
   struct LinkKey {
     const Transform* t = nullptr;
-    Vec3 position, scale;
-    float rotation = 0;
+    Vec3 position, scale, rotation;
   };
   static constexpr int kMaxChain = 8;
+  static constexpr int kMaxCorners = Transform::kMaxStepCorners;
   struct Slot {
     Collider2D* collider = nullptr;
     bool enabled = false;
@@ -123,6 +126,11 @@ class Physics2D final : public System {
     bool moved = false;      // per step: outline differs from the last step's
     bool isActive = false;   // per step: moved or fresh
     Outline cur, prev, swept;
+    bool sweptKnown = false;    // swept holds a hull of the whole move (else test exactly)
+    Vec2 anchor{0, 0}, prevAnchor{0, 0};  // the transform's world position at cur and prev
+    int corners = 0;            // per step: the move's corners, as a fraction of its length
+    float cornerU[kMaxCorners];
+    Vec2 cornerShift[kMaxCorners];  // and the offset from the straight move there
     Vec2 normals[kMaxVerts];  // outward edge normals of cur (polygons)
     Aabb prevBox, sweptBox;
     LinkKey chain[kMaxChain];
@@ -131,7 +139,7 @@ class Physics2D final : public System {
     std::vector<int> touching;  // slots this one touches at its current placement
   };
 
-  static void sweep(const Outline& from, Vec2 shift, const Outline& to, Outline* out);
+  static bool apartAllStep(const Slot& a, const Slot& b);
   static bool sameOutline(const Outline& a, const Outline& b);
   static bool takesPart(const Slot& s, const Hot& h);
 
@@ -147,8 +155,11 @@ class Physics2D final : public System {
   static void keepChain(Slot& s, const Transform& t);
   static void copyOutline(Outline& to, const Outline& from);
   void endTouches(int slot);
-  bool touchedDuringStep(int a, int b) const;
-  bool touchingNow(int a, int b) const;
+  void prepareMove(int slot, int64_t step);
+  void outlineAt(int slot, float u, Outline* out) const;
+  float gapAt(int a, int b, float u) const;
+  bool firstTouch(int a, int b, float* toi, bool* endsTouching) const;
+  bool keyLess(int a, int b) const;
   bool hasTouch(int a, int b) const;
   void addTouch(int a, int b);
   void removeTouch(int a, int b);
@@ -160,8 +171,9 @@ class Physics2D final : public System {
   std::vector<int> pending_;
   std::vector<int> active_;                       // per step: moved or fresh shapes
   struct Begin {
-    int a, b;
+    int a, b;  // a's object hears first
     uint32_t offA, offB;
+    float toi;  // fraction of the step
   };
   std::vector<Begin> begins_;                     // per step: new touches to deliver
   World* world_ = nullptr;

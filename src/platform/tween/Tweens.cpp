@@ -47,6 +47,7 @@ struct Tweens::Slot {
   bool captured = false;  // start value read
   bool paused = false;
   bool realTime = false;
+  bool fixed = false;     // on the physics step clock
   bool hasTarget = false;
   bool angle = false;
   bool fromSet = false;
@@ -62,6 +63,8 @@ struct Tweens::Slot {
   double lastInsert = 0;  // sequence: where join() puts the next step
   uint32_t parent = kNone;
   int64_t born = 0;       // frame of creation: the tween first advances in the next one
+  int64_t bornStep = 0;   // fixed step of creation: a step-clock tween first moves at the next
+  Transform* cornerTarget = nullptr;  // path on a transform: where passed corners are noted
   Value4 from, to, toRaw;
   std::unique_ptr<tween_detail::Channel> channel;
   std::weak_ptr<void> target;
@@ -132,6 +135,7 @@ uint32_t Tweens::allocate() {
   s.self = index;
   s.alive = true;
   s.born = frameNow();
+  s.bornStep = stepNow();
   order_.push_back({index, s.generation});
   return index;
 }
@@ -243,11 +247,64 @@ void Tweens::update(float dt, float unscaledDt) {
       continue;
     }
     if (s->paused) continue;
+    if (s->fixed) {
+      // Drawn where it will be: the steps move it, a frame only shows the time since the last.
+      if (s->kind != Slot::Kind::Sequence && clock_) advance(*s, s->elapsed + clock_->sinceFixedStep);
+      continue;
+    }
     s->elapsed += s->realTime ? unscaledDt : dt;
     bool reached = advance(*s, s->elapsed);
     if (reached && live(e.index, e.generation)) finish(*s);
   }
   sweep();
+}
+
+void Tweens::onStepBegin(World& world) {
+  adoptClock(world);
+  const int64_t step = stepNow();
+  const double dt = world.time().fixedDeltaTime;
+  const size_t count = order_.size();
+  for (size_t i = 0; i < count; ++i) {
+    const Entry e = order_[i];
+    Slot* s = live(e.index, e.generation);
+    if (!s || !s->fixed || s->bornStep >= step || s->parent != kNone || s->paused) continue;
+    if (targetGone(*s)) {
+      end(*s);
+      continue;
+    }
+    const double before = s->elapsed;
+    s->elapsed += dt;
+    bool reached = advance(*s, s->elapsed);
+    if (!live(e.index, e.generation)) continue;
+    if (s->cornerTarget) noteCorners(*s, before, s->elapsed);
+    if (reached) arrived_.push_back(e);
+  }
+}
+
+void Tweens::onStepEnd(World&) {
+  // End actions may start tweens and arrive at more; those wait for their own step.
+  for (size_t i = 0; i < arrived_.size(); ++i) {
+    Slot* s = live(arrived_[i].index, arrived_[i].generation);
+    if (s && !targetGone(*s)) finish(*s);
+  }
+  arrived_.clear();
+  sweep();
+}
+
+// The path points strictly between where the path stood at `before` and `after` seconds, in
+// order: the corners the target turned at within this step.
+void Tweens::noteCorners(Slot& s, double before, double after) {
+  corners_.clear();
+  if (s.loops == 1 && s.seconds > 0 && s.points.size() > 2) {
+    auto distanceAt = [&](double t) {
+      double p = std::clamp((t - s.delay) / s.seconds, 0.0, 1.0);
+      return static_cast<double>(ease(s.curve, static_cast<float>(p))) * s.distances.back();
+    };
+    const double from = distanceAt(before), to = distanceAt(after);
+    for (size_t i = 1; i + 1 < s.points.size(); ++i)
+      if (s.distances[i] > from && s.distances[i] < to) corners_.push_back(s.points[i].xy());
+  }
+  s.cornerTarget->setStepCorners(stepNow(), corners_);
 }
 
 void Tweens::capture(Slot& s) {
@@ -526,7 +583,9 @@ Tween Tweens::rotateLocal(Transform& t, float localDegrees, float seconds) {
 
 Tween Tweens::path(Transform& t, std::span<const Vec3> points, float seconds) {
   Transform* tp = &t;
-  return path([tp](Vec3 v) { tp->setPosition(v); }, points, seconds).setTarget(lifeOf(t));
+  Tween tw = path([tp](Vec3 v) { tp->setPosition(v); }, points, seconds).setTarget(lifeOf(t));
+  if (Slot* s = live(tw.index_, tw.generation_)) s->cornerTarget = tp;
+  return tw;
 }
 
 Tween Tweens::pathAtSpeed(Transform& t, std::span<const Vec3> points, float unitsPerSecond) {
@@ -609,6 +668,12 @@ Tween Tween::setTarget(const GameObject& object) const { return setTarget(object
 Tween Tween::setRealTime(bool realTime) const {
   LUMEN_TWEEN_SLOT_OR_RETURN(*this);
   if (!stepLocked(s, r)) s->realTime = realTime;
+  return *this;
+}
+
+Tween Tween::setFixedUpdate(bool fixed) const {
+  LUMEN_TWEEN_SLOT_OR_RETURN(*this);
+  if (!stepLocked(s, r)) s->fixed = fixed;
   return *this;
 }
 

@@ -20,6 +20,7 @@
 //     .setFrom(v)              start at v instead of the value read at the first update
 //     .setTarget(life)         weak_ptr<void> (GameObject::lifetime()): ends quietly when it expires
 //     .setRealTime()           advance by unscaled (real) time
+//     .setFixedUpdate()        advance on the physics step clock (see below)
 //     .onComplete(fn)          runs in the frame in which the tween completes
 //   Control and queries:
 //     kill()                   abandon: stays where it is, no end action
@@ -47,6 +48,13 @@
 //   - A new tween first advances in the frame after the one it was created in (that frame's
 //     delta had already passed), so a 1 s tween completes 1 s of game time after its creation.
 //   - End actions may create, kill and destroy anything, including the tween that is running.
+//   - A tween on the step clock (setFixedUpdate) is what contacts see: it moves by exactly one
+//     fixed step at the start of every physics step, before that step's contacts, counted from
+//     the step before its creation, and its end action runs after that step's contacts. So a
+//     flight reaches the same places at the same steps whatever the frame rate or the frame it
+//     was thrown in, and its last stretch is checked before its end is acted on. Between steps
+//     (for drawing) it shows where it stands the time since the last step later; a sequence
+//     changes only at steps. A path on a transform notes the corners it passed in a step.
 //   - No allocation in an update once tweens are running; creating one allocates a little.
 //   - A Tween handle is a small value (copy it freely, store it in a field); a default one is
 //     empty and every call on it does nothing. A handle must not outlive its Tweens system.
@@ -161,6 +169,7 @@ class Tween {
   Tween setTarget(std::weak_ptr<void> life) const;
   Tween setTarget(const GameObject& object) const;
   Tween setRealTime(bool realTime = true) const;
+  Tween setFixedUpdate(bool fixed = true) const;
   Tween onComplete(std::function<void()> action) const;
   template <TweenValue T>
   Tween setFrom(T value) const {
@@ -215,6 +224,7 @@ class Sequence : public Tween {
   Sequence setTarget(std::weak_ptr<void> life) const { Tween::setTarget(std::move(life)); return *this; }
   Sequence setTarget(const GameObject& object) const { Tween::setTarget(object); return *this; }
   Sequence setRealTime(bool realTime = true) const { Tween::setRealTime(realTime); return *this; }
+  Sequence setFixedUpdate(bool fixed = true) const { Tween::setFixedUpdate(fixed); return *this; }
   Sequence onComplete(std::function<void()> action) const { Tween::onComplete(std::move(action)); return *this; }
 
  private:
@@ -239,6 +249,8 @@ class Tweens : public System {
 
   void onInput(World& world) override;
   void onTweens(World& world, float dt, float unscaledDt) override;
+  void onStepBegin(World& world) override;
+  void onStepEnd(World& world) override;
   // One frame: game and real seconds elapsed.
   void update(float dt, float unscaledDt);
 
@@ -325,6 +337,8 @@ class Tweens : public System {
 
   void adoptClock(const World& world);
   int64_t frameNow() const { return clock_ ? clock_->frameCount : frame_; }
+  int64_t stepNow() const { return clock_ ? clock_->fixedStepCount : 0; }
+  void noteCorners(Slot& s, double before, double after);
 
   const Time* clock_ = nullptr;
   int64_t frame_ = 0;                  // standalone frame counter
@@ -336,6 +350,8 @@ class Tweens : public System {
   };
   std::vector<Entry> order_;           // top-level tweens in creation order
   std::vector<uint32_t> dead_;         // killed or completed, released after the update
+  std::vector<Entry> arrived_;         // step-clock tweens at their end, finished after contacts
+  std::vector<Vec2> corners_;          // scratch of noteCorners
 };
 
 }  // namespace eng
