@@ -310,3 +310,98 @@ TEST_F(ContactFixture, HandlersMayDestroyAndCreateDuringTheStep) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- order and sweep shape
+
+// A ball crossing three pieces in one step hears them in the order it meets them, whatever the
+// order the pieces were created in and whichever slots freed pieces left behind.
+TEST_F(ContactFixture, BeginsOfOneStepArriveInTheOrderTheMoverMeetsThem) {
+  const std::vector<std::vector<float>> orders = {{1, 2, 3}, {3, 2, 1}, {2, 3, 1}};
+  for (const auto& xs : orders) {
+    // Leave a few free slots so reuse scrambles the storage order further.
+    for (int i = 0; i < 3; ++i) world.Destroy(&object("gone", {20.0f + i, 20}));
+    step();
+    std::vector<GameObject*> made;
+    for (float x : xs) {
+      GameObject& o = object("p" + std::to_string(static_cast<int>(x)), {x, 0});
+      o.AddComponent<BoxCollider2D>(Vec2{0.2f, 0.2f});
+      made.push_back(&o);
+    }
+    CircleCollider2D& b = ball({-1, 0}, 0.1f);
+    step();
+    take();
+    moveTo(b.gameObject(), {5, 0});
+    step();
+    std::vector<std::string> heard;
+    for (const std::string& c : contacts)
+      if (c.rfind("ball<-", 0) == 0) heard.push_back(c);
+    contacts.clear();
+    EXPECT_EQ(heard, (Log{"ball<-p1", "ball<-p2", "ball<-p3"}));
+    for (GameObject* o : made) world.Destroy(o);
+    world.Destroy(&b.gameObject());
+    step();
+    take();
+  }
+}
+
+// The moving shape's own components hear a begin before the other object's.
+TEST_F(ContactFixture, TheMoverHearsFirst) {
+  object("bulb", {1, 0}).AddComponent<BoxCollider2D>(Vec2{0.2f, 0.2f});
+  CircleCollider2D& b = ball({-1, 0}, 0.1f);
+  step();
+  moveTo(b.gameObject(), {3, 0});
+  step();
+  EXPECT_EQ(contacts, (Log{"ball<-bulb", "bulb<-ball"}));
+}
+
+// A circle that shrinks along its step is swept with its radius as it changes: a piece beside
+// the end, within the starting radius but not the final one, is not touched; one beside the
+// start is.
+TEST_F(ContactFixture, ShrinkingCircleIsSweptWithItsRadiusAsItChanges) {
+  object("nearEnd", {4, 0.45f}).AddComponent<BoxCollider2D>(Vec2{0.2f, 0.2f});
+  object("nearStart", {0.5f, 0.45f}).AddComponent<BoxCollider2D>(Vec2{0.2f, 0.2f});
+  CircleCollider2D& b = ball({0, 0}, 0.2f);
+  step();
+  take();
+  b.transform().setLocalScale({2.0f, 2.0f, 1});  // radius 0.4: the start of the step
+  step();
+  take();
+  moveTo(b.gameObject(), {4, 0});
+  b.transform().setLocalScale({1.0f, 1.0f, 1});  // 0.2 at the end
+  step();
+  EXPECT_EQ(take(), (Log{"ball<-nearStart", "nearStart<-ball"}));
+}
+
+// A move that turned a corner within the step is swept along the corner, not across the chord.
+TEST_F(ContactFixture, CornersNotedForTheStepAreFollowed) {
+  object("onCorner", {1.9f, 1}).AddComponent<BoxCollider2D>(Vec2{0.2f, 0.2f});
+  object("onChord", {0, 1}).AddComponent<BoxCollider2D>(Vec2{0.2f, 0.2f});
+  CircleCollider2D& b = ball({0, -0.5f}, 0.1f);
+  step();
+  take();
+  moveTo(b.gameObject(), {0, 2.5f});
+  const Vec2 corner[] = {{2, 1}};
+  b.transform().setStepCorners(world.time().fixedStepCount + 1, corner);
+  step();
+  EXPECT_EQ(take(), (Log{"ball<-onCorner", "onCorner<-ball"}));
+}
+
+// Two overlapping shapes entered at the same distance: the one lying further left wins,
+// whatever the storage order.
+TEST_F(ContactFixture, RayTiesGoToTheShapeLyingLowerLeft) {
+  for (bool leftFirst : {true, false}) {
+    World w;
+    Physics2D& p = w.AddSystem(std::make_unique<Physics2D>());
+    auto make = [&](const char* name, float x) {
+      GameObject& o = w.CreateObject(name);
+      o.transform().setLocalPosition({x, 2, 0});
+      o.AddComponent<BoxCollider2D>(Vec2{1, 1});
+    };
+    if (leftFirst) make("left", -0.1f), make("right", 0.2f);
+    else make("right", 0.2f), make("left", -0.1f);
+    p.syncTransforms();
+    RaycastHit2D hit = p.raycast({0, 0}, {0, 1});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit.collider->gameObject().name(), "left");
+  }
+}

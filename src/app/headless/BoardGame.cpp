@@ -19,11 +19,10 @@
 namespace headless {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kFingerId = 1;
 // The next ball glides into the slot in 0.5 s; a throw waits until it has arrived.
 constexpr double kSettleSeconds = 0.6;
-constexpr int kMaxFlightFrames = 60 * 60;
+constexpr double kMaxFlightSeconds = 60;
 
 // The stage select is not part of the board; the catalogue still hands it the grades.
 class GradeSink : public eng::Component, public StageStarReceiver {
@@ -91,10 +90,10 @@ void BoardGame::fingerMove(eng::Vec2 world) { world_.system<eng::FingerInput>()-
 void BoardGame::fingerUp(eng::Vec2 world) { world_.system<eng::FingerInput>()->pointerUp(kFingerId, toScreen(world)); }
 
 void BoardGame::step(int frames) {
-  for (int i = 0; i < frames; ++i) world_.tick(kFrame);
+  for (int i = 0; i < frames; ++i) world_.tick(frame_);
 }
 
-void BoardGame::stepSeconds(double seconds) { step(static_cast<int>(seconds / kFrame + 0.5)); }
+void BoardGame::stepSeconds(double seconds) { step(static_cast<int>(seconds / frame_ + 0.5)); }
 
 bool BoardGame::flightInProgress() const { return board_.ballSpawner->fireBall.get() != nullptr; }
 
@@ -110,7 +109,8 @@ std::vector<eng::Vec3> BoardGame::throwAt(eng::Vec2 aim) {
   fingerUp(aim);
   step(1);
   if (!flightInProgress()) return {};
-  for (int i = 0; i < kMaxFlightFrames && flightInProgress(); ++i) step(1);
+  const int maxFrames = static_cast<int>(kMaxFlightSeconds / frame_);
+  for (int i = 0; i < maxFrames && flightInProgress(); ++i) step(1);
   stepSeconds(kSettleSeconds);
   return path.size() >= 2 ? path : std::vector<eng::Vec3>{};
 }

@@ -50,6 +50,9 @@ class BoardGame {
   void fingerUp(eng::Vec2 world);
   void step(int frames = 1);
   void stepSeconds(double seconds);
+  // The frame length (1/60 s unless set): a throw must come out the same at any frame rate.
+  void setFrameSeconds(float seconds) { frame_ = seconds; }
+  float frameSeconds() const { return frame_; }
 
   bool flightInProgress() const;
   int ballsLeft() const;
@@ -59,6 +62,7 @@ class BoardGame {
 
  private:
   eng::Vec2 toScreen(eng::Vec2 world) const;
+  float frame_ = 1.0f / 60.0f;
   eng::FakeClock clock_;
   eng::RecordingHaptics haptics_;
   eng::PrefStore prefs_;
