@@ -154,3 +154,10 @@ void BallSpawner::DestroyFireBall() {
   ballFireTween.kill(true);
   if (eng::GameObject* obj = fireBall.get()) world().Destroy(obj);
 }
+
+void BallSpawner::CancelFireBall() {
+  if (!ballFireTween.isActive()) return;
+  ballFireTween.kill(false);
+  if (eng::GameObject* obj = fireBall.get()) world().Destroy(obj);
+  if (inputManager) inputManager->setEnabled(true);
+}

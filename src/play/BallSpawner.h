@@ -61,6 +61,9 @@ class BallSpawner : public eng::Component {
   static float SetSpeed(std::span<const eng::Vec3> pointList);
   void ResetSpawner();
   void DestroyFireBall();
+  // Ends a flight without its end action: the ball goes, the judge is not asked, aiming is
+  // back. A stage already decided (a skip) must not be judged again by its last flight.
+  void CancelFireBall();
 
   void SortBall();
   void ResortBall();

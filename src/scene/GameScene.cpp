@@ -278,6 +278,7 @@ GameScene buildGameScene(eng::World& world, const GameSceneOptions& options) {
   flow.tutorialObjList = {tut.tutorialFinger,         tut.tutorialText_Bounce, tut.tutorialText_ChangeColor,
                           tut.tutorialText_Unlock,    tut.tutorialText_Laser,  g.inGame.tutorialPannel};
   flow.random = options.random;
+  flow.prefs = options.prefs;
 
   // The menu is where the game starts: board, launcher and aiming are off.
   b.stageRoot->SetActive(false);

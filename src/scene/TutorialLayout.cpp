@@ -78,6 +78,8 @@ TutorialObjects buildTutorialObjects(eng::GameObject& canvas, const ScreenArt& a
 eng::GameObject& buildTutorialPanel(eng::GameObject& canvas, const ScreenArt& art, eng::Vec2 firstBall,
                                     std::function<void()> onClose) {
   auto& panel = fill(canvas, "TutorialPannel");
+  // Clear, but it takes touches: the in-game buttons under it wait for the close button.
+  image(panel.gameObject(), nullptr, {0, 0, 0, 0}, true);
   eng::GameObject& space = canvas.world().CreateObject("Spotlight", &panel.gameObject());
   space.AddComponent<BoardSpace>();
   // A round stencil at the ball; the dimming image draws only outside it.

@@ -5,6 +5,7 @@
 #include "core/VaskUtil.h"
 #include "feedback/SoundManager.h"
 #include "pieces/StageSetter.h"
+#include "platform/device/PrefStore.h"
 #include "platform/device/Random.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/World.h"
@@ -187,16 +188,34 @@ void UIFlowManager::EnterPlay(eng::Image* mask, int stageNum, int randBgIdx) {
   SetCameraColor(randBgIdx);
   StageMaker& maker = required(stageMaker, "stageMaker");
   maker.loadStageNum = stageNum;
-  maker.LoadStage();
+  LoadStage();
   setActive(mask, false);
   setActive(playCanvas, true);
   setActive(mainCanvas, false);
   setActive(inputManager, true);
+  ShowTutorialPannelOnce();
+}
+
+// Every build the flow asks for starts without the fail screen of an earlier stage.
+void UIFlowManager::LoadStage() {
+  setActive(failUI, false);
+  required(stageMaker, "stageMaker").LoadStage();
+}
+
+// The first start of the first stage opens the how-to panel; aiming waits for its button.
+void UIFlowManager::ShowTutorialPannelOnce() {
+  if (!tutorialPannel || !stageMaker || stageMaker->loadStageNum != 0) return;
+  if (prefs && prefs->getBool(kTutorialSeenKey)) return;
+  setActive(tutorialFinger, false);
+  setActive(inputManager, false);
+  setActive(tutorialPannel, true);
 }
 
 void UIFlowManager::OnClickCloseTutorial() {
   setActive(tutorialPannel, false);
   setActive(tutorialFinger, true);
+  setActive(inputManager, true);
+  if (prefs) prefs->setBool(kTutorialSeenKey, true);
 }
 
 // ---------------------------------------------------------------- in play
@@ -219,6 +238,9 @@ void UIFlowManager::OnClickHint() {
 void UIFlowManager::OnClickSkip() {
   if (inputManager)
     if (auto* aim = inputManager->GetComponent<InputManager>()) aim->DespawnJoystick();
+  // A ball still flying would land on the cleared stage and be judged again: a fail screen
+  // under the clear screen, or over the next stage.
+  if (BallSpawner* spawner = lighter ? lighter->GetComponent<BallSpawner>() : nullptr) spawner->CancelFireBall();
   auto* judge = stage ? stage->GetComponent<StageSetter>() : nullptr;
   required(judge, "stage (with its StageSetter)").ClearThisStage(1);
 }
@@ -267,10 +289,11 @@ void UIFlowManager::OnClickRetryAtClear() {
 }
 
 void UIFlowManager::RetryActive() {
-  required(stageMaker, "stageMaker").LoadStage();
+  LoadStage();
   setActive(maskImgClear, false);
   setActive(clearUI, false);
   setActive(inputManager, true);
+  ShowTutorialPannelOnce();
 }
 
 void UIFlowManager::OnClickNextAtClear() {
@@ -284,10 +307,11 @@ void UIFlowManager::OnClickNextAtClear() {
 }
 
 void UIFlowManager::NextActive(int randBgIdx) {
-  required(stageMaker, "stageMaker").LoadStage();
+  LoadStage();
   SetCameraColor(randBgIdx);
   required(backGroundSetter, "backGroundSetter").SetSprite(randBgIdx);
   setActive(maskImgClear, false);
   setActive(clearUI, false);
   setActive(inputManager, true);
+  ShowTutorialPannelOnce();
 }

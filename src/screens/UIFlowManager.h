@@ -16,6 +16,7 @@ namespace eng {
 class Camera;
 class GameObject;
 class Image;
+class PrefStore;
 class Random;
 class RectTransform;
 }  // namespace eng
@@ -53,6 +54,9 @@ class UIFlowManager : public eng::Component {
   std::vector<eng::GameObject*> tutorialObjList;
   // The engine's random generator, for the chapter draws.
   eng::Random* random = nullptr;
+  // Remembers that the tutorial panel was closed, so it opens on the first start only.
+  eng::PrefStore* prefs = nullptr;
+  static constexpr const char* kTutorialSeenKey = "TUTORIALSEEN";
 
   void Awake() override;
   void Start() override;
@@ -87,6 +91,8 @@ class UIFlowManager : public eng::Component {
   void BackHome();
   void RetryActive();
   void NextActive(int randBgIdx);
+  void LoadStage();
+  void ShowTutorialPannelOnce();
 
   void Feedback() const;
   int DrawChapter();

@@ -50,18 +50,29 @@ void StageLoader::LoadStageData() {
   CleanStage();
   if (text1) text1->setText(std::to_string(StageNum));
   if (upperUI_Text) upperUI_Text->setText("STAGE " + std::to_string(StageNum + 1));
-  switch (StageNum) {
-    case 0: show(tutorialFinger); break;
-    case 2: show(tutorialText_Bounce); break;
-    case 8: show(tutorialText_ChangeColor); break;
-    case 16: show(tutorialText_Unlock); break;
-    case 24: show(tutorialText_Laser); break;
-    default: break;
-  }
+  ShowTutorialOf(StageNum);
   std::unique_ptr<StageInfo> info = stageList->GetStageInfo(StageNum);
   if (!info) return;
   SetStage(*info);
   SetHintArrow(*info);
+}
+
+// Only this stage's marker shows: one another stage left up (a skip, then the next stage)
+// goes. A marker already up for this stage stays as it is, its loop running on.
+void StageLoader::ShowTutorialOf(int stageNum) {
+  eng::GameObject* mine = nullptr;
+  switch (stageNum) {
+    case 0: mine = tutorialFinger; break;
+    case 2: mine = tutorialText_Bounce; break;
+    case 8: mine = tutorialText_ChangeColor; break;
+    case 16: mine = tutorialText_Unlock; break;
+    case 24: mine = tutorialText_Laser; break;
+    default: break;
+  }
+  for (eng::GameObject* o : {tutorialFinger, tutorialText_Bounce, tutorialText_ChangeColor, tutorialText_Unlock,
+                             tutorialText_Laser})
+    if (o && o != mine && o->activeSelf()) o->SetActive(false);
+  show(mine);
 }
 
 void StageLoader::CleanStage() {

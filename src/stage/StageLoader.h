@@ -47,6 +47,7 @@ class StageLoader : public eng::Component {
 
  private:
   const eng::Template& ReturnTypeObj(objType type) const;
+  void ShowTutorialOf(int stageNum);
   void CleanStage();
   void SetStage(const StageInfo& info);
   void SetObjData(eng::GameObject& copy, objType thisType, const StageInfo& info);

@@ -9,6 +9,7 @@
 
 #include "app/headless/GameHarness.h"
 #include "core/StageInfo.h"
+#include "screens/UIFlowManager.h"
 #include "stage/StageFile.h"
 
 namespace flow_test {
@@ -40,6 +41,7 @@ class GameFlow : public ::testing::Test {
     o.stages = std::move(stages);
     o.startup = false;
     game = std::make_unique<headless::GameHarness>(o);
+    if (tutorialSeen) game->prefs().setBool(UIFlowManager::kTutorialSeenKey, true);
     game->skipSplash();
   }
   scene::GameScene& g() { return game->game(); }
@@ -48,6 +50,8 @@ class GameFlow : public ::testing::Test {
   void seconds(double s) { game->stepSeconds(s); }
 
   std::unique_ptr<headless::GameHarness> game;
+  // A player who has closed the how-to panel once; the tests of the panel itself start new.
+  bool tutorialSeen = true;
 };
 
 }  // namespace flow_test

@@ -2,6 +2,8 @@
 // back, clears and fails, next and retry, hint and skip, and where each leaves the menu.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "FlowStages.h"
 #include "core/VaskUtil.h"
 #include "pieces/Lights.h"
@@ -207,20 +209,144 @@ TEST_F(Flow, HomeReturnsToThePanelPlayBeganFrom) {
   }
 }
 
-// Nothing in the game opens the tutorial panel; shown, its button hands over to the finger.
-TEST_F(Flow, TheTutorialPanelsButtonHandsOverToTheFinger) {
-  start({oneShot(8)});
-  press("BtnPlay");
-  seconds(0.4);
+// A new player's first start of the first stage opens the how-to panel over the spotlit
+// ball; until its button is pressed nothing on the board or the bar takes a touch. Closed once,
+// it never opens again, on this run or the next.
+TEST_F(Flow, TheHowToPanelOpensOnTheFirstStartOnlyAndHandsOverToTheFinger) {
+  std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                              ("lumenshot-howto-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+  std::filesystem::remove_all(dir);
+  headless::GameHarnessOptions o;
+  o.dataDir = dir;
+  tutorialSeen = false;
+  start({oneShot(0), oneShot(1)}, o);
   eng::GameObject* panel = g().inGame.tutorialPannel;
   eng::GameObject* finger = g().inGame.tutorials.tutorialFinger;
-  finger->SetActive(false);
-  panel->SetActive(true);
+
+  // Quit unread, it opens again on the next run.
+  for (int run = 0; run < 2; ++run) {
+    if (run == 1) {
+      game.reset();
+      start({oneShot(0), oneShot(1)}, o);
+    }
+    press("BtnPlay");
+    seconds(0.4);
+    ASSERT_TRUE(active(panel = g().inGame.tutorialPannel)) << run;
+    finger = g().inGame.tutorials.tutorialFinger;
+    EXPECT_FALSE(active(finger));
+  }
+  // The bar under it and the ball in its spotlight wait for the button.
+  for (const char* b : {"BtnSkip", "BtnHint", "BtnHomeInGame"}) press(b);
+  seconds(0.5);
+  EXPECT_TRUE(inPlay());
+  EXPECT_FALSE(active(g().clear.root));
+  EXPECT_FALSE(g().board.stageRoot->children().back()->activeSelf());  // the hint arrow
+  EXPECT_TRUE(game->throwAt(kStraightUp).empty());
   size_t pulses = game->haptics().pulses.size();
   press("GOT IT");
   EXPECT_FALSE(active(panel));
   EXPECT_TRUE(active(finger));
+  EXPECT_TRUE(aimingOn());
   EXPECT_EQ(game->haptics().pulses.size(), pulses);  // no feedback on this button
+  EXPECT_TRUE(game->prefs().getBool(UIFlowManager::kTutorialSeenKey));
+  ASSERT_FALSE(game->throwAt(kStraightUp).empty());
+  EXPECT_TRUE(active(g().clear.root));
+
+  // The clear screen's retry, the menu, and a restart all start the stage without it.
+  seconds(1.5);
+  press(g().clear.btnRetry);
+  seconds(0.4);
+  EXPECT_FALSE(active(panel));
+  press("BtnHomeInGame");
+  seconds(0.5);
+  game.reset();
+  start({oneShot(0), oneShot(1)}, o);
+  press("BtnStageSelect");
+  seconds(0.3);
+  press("Stage1");
+  seconds(0.4);
+  EXPECT_FALSE(active(panel));
+  EXPECT_TRUE(active(finger));
+  game.reset();
+  std::filesystem::remove_all(dir);
+}
+
+// Skip while the last ball flies: the flight ends with the skip and is not judged again, so
+// the clear screen stands alone, one star is stored once, and whatever comes next (the next
+// stage or the clear screen's retry) starts with no fail screen and aiming on.
+TEST_F(Flow, SkipDuringTheLastFlightClearsOnceAndTheNextStartIsClean) {
+  for (bool next : {true, false}) {
+    SCOPED_TRACE(next ? "next" : "retry");
+    start({missedShot(0), oneShot(1)});
+    press("BtnPlay");
+    seconds(0.4);
+    game->fingerDown(game->slotBall());
+    game->step(1);
+    game->fingerMove(kStraightUp);
+    game->step(1);
+    game->fingerUp(kStraightUp);
+    seconds(0.3);
+    ASSERT_TRUE(g().board.ballSpawner->fireBall);  // up the board and back takes about 2 s
+    press("BtnSkip");
+    EXPECT_FALSE(g().board.ballSpawner->fireBall);
+    seconds(3);
+    EXPECT_TRUE(active(g().clear.root));
+    EXPECT_FALSE(active(g().inGame.failUI));
+    EXPECT_EQ(gradeCaption(), "NEAR MISS !");
+    EXPECT_EQ(game->prefs().getInt("USERSTARDATACOUNT"), 1);
+    EXPECT_EQ(game->prefs().getInt("COIN"), 10);
+
+    press(next ? g().clear.btnNext : g().clear.btnRetry);
+    seconds(0.4);
+    EXPECT_EQ(title(), next ? "STAGE 2" : "STAGE 1");
+    EXPECT_FALSE(active(g().clear.root));
+    EXPECT_FALSE(active(g().inGame.failUI));
+    EXPECT_TRUE(aimingOn());
+    ASSERT_FALSE(game->throwAt(kStraightUp).empty());
+    // The judge still judges: the next stage's bulb clears, the retried miss fails.
+    EXPECT_EQ(active(g().clear.root), next);
+    EXPECT_EQ(active(g().inGame.failUI), !next);
+  }
+}
+
+// A stage shows its own tutorial marker and no other: the first stage's finger, skipped past,
+// does not follow the player onto the next stage; a caption hidden by a clear comes back on
+// the clear screen's retry; the finger never touched away stays for a retry of its stage.
+TEST_F(Flow, EachStageShowsOnlyItsOwnTutorialMarker) {
+  start({oneShot(0), oneShot(1), oneShot(2)});
+  const scene::TutorialObjects& t = g().inGame.tutorials;
+  auto shownMarkers = [&] {
+    std::vector<std::string> out;
+    for (eng::GameObject* m : g().flow->tutorialObjList)
+      if (m->activeSelf()) out.push_back(m->name());
+    return out;
+  };
+  using Names = std::vector<std::string>;
+  press("BtnPlay");
+  seconds(0.4);
+  EXPECT_EQ(shownMarkers(), Names{t.tutorialFinger->name()});
+  press("BtnSkip");
+  seconds(1.5);
+  press(g().clear.btnRetry);
+  seconds(0.4);
+  EXPECT_EQ(shownMarkers(), Names{t.tutorialFinger->name()});
+  press("BtnSkip");
+  seconds(1.5);
+  press(g().clear.btnNext);
+  seconds(0.4);
+  EXPECT_EQ(title(), "STAGE 2");
+  EXPECT_EQ(shownMarkers(), Names{});
+  press("BtnSkip");
+  seconds(1.5);
+  press(g().clear.btnNext);
+  seconds(0.4);
+  EXPECT_EQ(shownMarkers(), Names{t.tutorialText_Bounce->name()});
+  press("BtnSkip");
+  EXPECT_EQ(shownMarkers(), Names{});
+  seconds(1.5);
+  press(g().clear.btnRetry);
+  seconds(0.4);
+  EXPECT_EQ(shownMarkers(), Names{t.tutorialText_Bounce->name()});
 }
 
 TEST_F(Flow, SkipStoresOneStarAndHintShowsThePulsingArrow) {

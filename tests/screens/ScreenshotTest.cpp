@@ -1,6 +1,6 @@
-// Screenshots of every screen a player meets (home, stage select, a stage being aimed, the
-// clear screen, the fail screen) on the reference 9:16 screen and on a tall phone, written as
-// PNG files under screenshots/ in the test folder, to be looked at.
+// Screenshots of every screen a player meets (home, stage select, the how-to panel, a stage
+// being aimed, the clear screen, the fail screen) on the reference 9:16 screen, a tall phone
+// and a 3:4 tablet, written as PNG files under screenshots/ in the test folder, to be looked at.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +10,7 @@
 #include "app/headless/GameHarness.h"
 #include "platform/render/SoftwareRenderer.h"
 #include "scene/GameScene.h"
+#include "screens/UIFlowManager.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ struct Phone {
   const char* name;
   int w, h;
 };
+const Phone kPhones[] = {{"1242x2208", 1242, 2208}, {"1080x2340", 1080, 2340}, {"1536x2048", 1536, 2048}};
 
 void shoot(headless::GameHarness& game, const std::filesystem::path& dir, const char* name) {
   std::filesystem::path file = dir / (std::string(name) + ".png");
@@ -34,8 +36,8 @@ eng::Vec2 aimUpRight(headless::GameHarness& game) {
   return at;
 }
 
-TEST(Screenshots, EveryScreenOnBothPhones) {
-  for (Phone phone : {Phone{"1242x2208", 1242, 2208}, Phone{"1080x2340", 1080, 2340}}) {
+TEST(Screenshots, EveryScreenOnEveryShape) {
+  for (Phone phone : kPhones) {
     SCOPED_TRACE(phone.name);
     std::filesystem::path dir = std::filesystem::path("screenshots") / phone.name;
     headless::GameHarnessOptions o;
@@ -55,6 +57,9 @@ TEST(Screenshots, EveryScreenOnBothPhones) {
 
     ASSERT_TRUE(game.press("BtnPlay"));
     game.stepSeconds(0.9);
+    shoot(game, dir, "3-how-to-play");
+    ASSERT_TRUE(game.press("GOT IT"));
+    game.stepSeconds(0.9);
     shoot(game, dir, "3-stage-one");
     eng::Vec2 at = aimUpRight(game);
     shoot(game, dir, "4-aiming");
@@ -66,7 +71,7 @@ TEST(Screenshots, EveryScreenOnBothPhones) {
 // The skin panel before and after a purchase, the purchase's confirm card, a refused card, and
 // the first stage played with the bought skin, on both phones and the tablet.
 TEST(Screenshots, SkinShopOnEveryShape) {
-  for (Phone phone : {Phone{"1242x2208", 1242, 2208}, Phone{"1080x2340", 1080, 2340}, Phone{"1536x2048", 1536, 2048}}) {
+  for (Phone phone : kPhones) {
     SCOPED_TRACE(phone.name);
     std::filesystem::path dir = std::filesystem::path("screenshots") / phone.name;
     headless::GameHarnessOptions o;
@@ -76,6 +81,7 @@ TEST(Screenshots, SkinShopOnEveryShape) {
     game.prefs().setInt("COIN", 1250);
     game.prefs().setInt("SKINOWNED", 1 | 1 << 1);
     game.prefs().setBool("ISFIRSTLAUNCH", false);
+    game.prefs().setBool(UIFlowManager::kTutorialSeenKey, true);
     game.skipSplash();
     // Each step: a tap, then a settle of that many seconds, then the picture.
     const struct {
@@ -99,8 +105,8 @@ TEST(Screenshots, SkinShopOnEveryShape) {
 }
 
 // The clear screen of a three-star first clear, and the fail screen, on stages of their own.
-TEST(Screenshots, ClearAndFailScreensOnBothPhones) {
-  for (Phone phone : {Phone{"1242x2208", 1242, 2208}, Phone{"1080x2340", 1080, 2340}}) {
+TEST(Screenshots, ClearAndFailScreensOnEveryShape) {
+  for (Phone phone : kPhones) {
     SCOPED_TRACE(phone.name);
     std::filesystem::path dir = std::filesystem::path("screenshots") / phone.name;
     headless::GameHarnessOptions o;
@@ -109,6 +115,7 @@ TEST(Screenshots, ClearAndFailScreensOnBothPhones) {
     o.startup = false;
     o.stages = {flow_test::oneShot(8), flow_test::missedShot(1)};
     headless::GameHarness game(o);
+    game.prefs().setBool(UIFlowManager::kTutorialSeenKey, true);
     game.skipSplash();
     ASSERT_TRUE(game.press("BtnPlay"));
     game.stepSeconds(0.5);

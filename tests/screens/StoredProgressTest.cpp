@@ -11,6 +11,7 @@
 #include "screens/BtnStageSellect.h"
 #include "screens/FailUI.h"
 #include "screens/StageSellectPanelSetter.h"
+#include "screens/UIFlowManager.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ void storeProgress(eng::PrefStore& prefs) {
   prefs.setString("USERSTARDATA0", VaskUtil::SerializeObjToString(starMatchStageStruct{8, 3}));
   prefs.setString("USERSTARDATA1", VaskUtil::SerializeObjToString(starMatchStageStruct{9, 1}));
   prefs.setBool("ISFIRSTLAUNCH", false);
+  prefs.setBool(UIFlowManager::kTutorialSeenKey, true);
 }
 
 TEST(StoredProgress, TheFirstFillOfTheStageSelectSeesTheStoredCursorAndGrades) {
