@@ -232,6 +232,7 @@ GameScene buildGameScene(eng::World& world, const GameSceneOptions& options) {
   loader.text1 = g.inGame.text1;
   loader.upperUI_Text = g.inGame.upperUI_Text;
   b.inputManager->tutorialFinger = tut.tutorialFinger;
+  keepCaptionsOff(tut, *b.stageRoot);
 
   UserData& user = *g.services.userData;
   user.stageLoader = b.stageLoader;

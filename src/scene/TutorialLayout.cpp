@@ -1,10 +1,17 @@
 #include "scene/TutorialLayout.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "platform/render/Font.h"
+
 #include "platform/ui/Image.h"
 #include "platform/ui/InvertedMaskImage.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "scene/BoardSpace.h"
+#include "scene/CaptionPlacer.h"
 #include "scene/FlowUi.h"
 #include "scene/ScreenArt.h"
 #include "screens/InGameTutorialFinger.h"
@@ -31,14 +38,40 @@ eng::GameObject& pixelLayer(eng::GameObject& parent, const char* name) {
   return o;
 }
 
+// The captions' type and the plate's margin around the words, in reference pixels.
+constexpr int kCaptionFontSize = 40;
+constexpr float kCaptionLineSpacing = 1.1f;
+constexpr eng::Vec2 kPlatePadding{30, 22};
+
+// The plate fits its words: the widest line and the lines' height, plus the padding.
+eng::Vec2 plateSizeFor(std::string_view words, eng::FontSet& fonts) {
+  float widest = 0;
+  int lines = 0;
+  for (size_t begin = 0; begin <= words.size(); ++lines) {
+    size_t end = std::min(words.find('\n', begin), words.size());
+    float w = fonts.measure(words.substr(begin, end - begin), kCaptionFontSize, eng::FontStyle::Bold);
+    // Without the font nothing is drawn; a plate of the usual width still shows where.
+    if (w <= 0) w = 0.62f * kCaptionFontSize * static_cast<float>(end - begin);
+    widest = std::max(widest, w);
+    begin = end + 1;
+  }
+  float height = static_cast<float>(lines) * kCaptionFontSize * kCaptionLineSpacing;
+  return {std::ceil(widest) + 2 * kPlatePadding.x, std::ceil(height) + 2 * kPlatePadding.y};
+}
+
 template <class Bobber>
-eng::GameObject& caption(eng::GameObject& space, const char* name, const char* words, const ScreenArt& art) {
+eng::GameObject& caption(eng::GameObject& space, const char* name, const char* words, const ScreenArt& art,
+                         eng::FontSet& fonts) {
   eng::GameObject& o = space.world().CreateObject(name, &space);
   o.AddComponent<Bobber>();
   eng::GameObject& px = pixelLayer(o, "Pixels");
-  auto& plate = at(px, "Plate", {0.5f, 0.5f}, {0, 0}, {380, 150});
-  image(plate.gameObject(), art.panel, {0.05f, 0.03f, 0.12f, 0.55f});
-  label(plate.gameObject(), "Text", words, 40, eng::Color::white()).setLineSpacing(1.1f);
+  const eng::Vec2 size = plateSizeFor(words, fonts);
+  auto& plate = at(px, "Plate", {0.5f, 0.5f}, {0, 0}, size);
+  image(plate.gameObject(), art.panel, {0.05f, 0.03f, 0.12f, 0.72f});
+  label(plate.gameObject(), "Text", words, kCaptionFontSize, eng::Color::white()).setLineSpacing(kCaptionLineSpacing);
+  auto& placer = o.AddComponent<CaptionPlacer>();
+  placer.plate = &px.transform();
+  placer.plateSize = size * kPixel;
   o.SetActive(false);
   return o;
 }
@@ -67,12 +100,19 @@ TutorialObjects buildTutorialObjects(eng::GameObject& canvas, const ScreenArt& a
   space.AddComponent<BoardSpace>();
   t.boardSpace = &space;
   t.tutorialFinger = &finger(space, art, firstBall);
-  t.tutorialText_Bounce = &caption<InGameTutorialTextBounce>(space, "TutorialText_Bounce", kCaptionBounce, art);
+  eng::FontSet fonts;  // only to size the plates
+  t.tutorialText_Bounce = &caption<InGameTutorialTextBounce>(space, "TutorialText_Bounce", kCaptionBounce, art, fonts);
   t.tutorialText_ChangeColor =
-      &caption<InGameTutorialTextChangeColor>(space, "TutorialText_ChangeColor", kCaptionChangeColor, art);
-  t.tutorialText_Unlock = &caption<InGameTutorialTextUnlock>(space, "TutorialText_Unlock", kCaptionUnlock, art);
-  t.tutorialText_Laser = &caption<InGameTutorialTextLaser>(space, "TutorialText_Laser", kCaptionLaser, art);
+      &caption<InGameTutorialTextChangeColor>(space, "TutorialText_ChangeColor", kCaptionChangeColor, art, fonts);
+  t.tutorialText_Unlock = &caption<InGameTutorialTextUnlock>(space, "TutorialText_Unlock", kCaptionUnlock, art, fonts);
+  t.tutorialText_Laser = &caption<InGameTutorialTextLaser>(space, "TutorialText_Laser", kCaptionLaser, art, fonts);
   return t;
+}
+
+void keepCaptionsOff(const TutorialObjects& t, eng::GameObject& stageRoot) {
+  for (eng::GameObject* c : {t.tutorialText_Bounce, t.tutorialText_ChangeColor, t.tutorialText_Unlock, t.tutorialText_Laser})
+    if (c)
+      if (auto* placer = c->GetComponent<CaptionPlacer>()) placer->stageRoot = &stageRoot;
 }
 
 eng::GameObject& buildTutorialPanel(eng::GameObject& canvas, const ScreenArt& art, eng::Vec2 firstBall,

@@ -30,6 +30,9 @@ constexpr const char* kCaptionLaser = "Hit the battery\nto fire a laser";
 // swipes above it.
 TutorialObjects buildTutorialObjects(eng::GameObject& canvas, const ScreenArt& art, eng::Vec2 firstBall);
 
+// The captions' plates keep clear of the pieces under the stage root.
+void keepCaptionsOff(const TutorialObjects& t, eng::GameObject& stageRoot);
+
 // The tutorial panel (hidden): the board dimmed except a spotlight around the first stage's
 // ball, a short how-to and the close button.
 eng::GameObject& buildTutorialPanel(eng::GameObject& canvas, const ScreenArt& art, eng::Vec2 firstBall,

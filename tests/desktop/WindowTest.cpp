@@ -178,7 +178,9 @@ TEST_F(DesktopWindow, PlaysTheFirstStageToItsClearScreen) {
       "click BtnBack\n"
       "wait 40\n"
       "click BtnPlay\n"
-      "wait 60\n";
+      "wait 60\n"
+      "click BtnCloseTutorial   # the how-to panel of a first start\n"
+      "wait 10\n";
   for (size_t i = 0; i < plan.throws.size(); ++i) {
     const std::string from = refPoint(slot), to = refPoint(plan.throws[i].aim);
     if (i == 0) {  // the first throw held long enough to see its guide line

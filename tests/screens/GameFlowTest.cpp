@@ -265,8 +265,8 @@ TEST_F(Flow, TheHowToPanelOpensOnTheFirstStartOnlyAndHandsOverToTheFinger) {
   seconds(0.3);
   press("Stage1");
   seconds(0.4);
-  EXPECT_FALSE(active(panel));
-  EXPECT_TRUE(active(finger));
+  EXPECT_FALSE(active(g().inGame.tutorialPannel));
+  EXPECT_TRUE(active(g().inGame.tutorials.tutorialFinger));
   game.reset();
   std::filesystem::remove_all(dir);
 }

@@ -1,5 +1,6 @@
 #include "app/headless/GameHarness.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "platform/engine/Log.h"
@@ -131,6 +132,20 @@ void GameHarness::tap(eng::Vec2 p) {
   input->pointerDown(kTapId, p);
   step(1);
   input->pointerUp(kTapId, p);
+  step(1);
+}
+
+void GameHarness::swipe(eng::Vec2 from, eng::Vec2 to, int frames) {
+  auto* input = world_->system<eng::FingerInput>();
+  if (!input) throw std::logic_error("GameHarness: no finger input");
+  frames = std::max(frames, 1);
+  input->pointerDown(kTapId, from);
+  step(1);
+  for (int i = 1; i <= frames; ++i) {
+    input->pointerMove(kTapId, from + (to - from) * (static_cast<float>(i) / static_cast<float>(frames)));
+    step(1);
+  }
+  input->pointerUp(kTapId, to);
   step(1);
 }
 
