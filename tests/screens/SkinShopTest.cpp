@@ -29,6 +29,7 @@
 #include "progress/UserData.h"
 #include "scene/Skins.h"
 #include "screens/SkinShop.h"
+#include "screens/UIFlowManager.h"
 
 extern char** environ;
 
@@ -52,6 +53,7 @@ class Skins : public ::testing::Test {
       p.setInt("SKINOWNED", owned);
       p.setInt("SKININUSE", inUse);
       p.setBool("ISFIRSTLAUNCH", false);
+      p.setBool(UIFlowManager::kTutorialSeenKey, true);
     }
     restart();
   }
