@@ -20,6 +20,7 @@
 #include "play/BallSpawner.h"
 #include "play/InputManager.h"
 #include "progress/UserData.h"
+#include "scene/BackgroundCover.h"
 #include "scene/BoardZoom.h"
 #include "scene/FlowUi.h"
 #include "scene/PromotionTiles.h"
@@ -79,11 +80,12 @@ BackGroundSetter& buildBackground(eng::World& world, const ScreenArt& art) {
   eng::GameObject& bg = world.CreateObject("BackGround");
   auto& sprite = bg.AddComponent<eng::SpriteRenderer>(art.chapterBackgrounds.front());
   sprite.setSortingOrder(kBackgroundSortingOrder);
-  // Every theme picture has the same size; stretch it to the board's width.
+  // Every theme picture has the same size; stretched over the view, at least the board's width.
   const eng::Picture& pic = *art.chapterBackgrounds.front();
   float unitsPerPixel = kBackgroundWidth / static_cast<float>(pic.width());
   sprite.setDrawMode(eng::SpriteDrawMode::Sliced);
   sprite.setSize({kBackgroundWidth, pic.height() * unitsPerPixel});
+  bg.AddComponent<BackgroundCover>().minWidth = kBackgroundWidth;
   auto& setter = bg.AddComponent<BackGroundSetter>();
   setter.chpaterBGSpriteList = art.chapterBackgrounds;
   return setter;

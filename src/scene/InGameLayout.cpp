@@ -6,6 +6,7 @@
 #include "platform/ui/Text.h"
 #include "scene/FlowUi.h"
 #include "scene/ScreenArt.h"
+#include "scene/WipeFit.h"
 #include "screens/FailUI.h"
 #include "screens/InGameUI.h"
 #include "screens/UIFlowManager.h"
@@ -20,8 +21,12 @@ using namespace flowui;
 // 164 reference units below the screen's top).
 constexpr float kBarHeight = 160;
 constexpr float kRoundButton = 128;
+constexpr float kHintFromRight = 250;  // the hint button's centre from the bar's right edge
+constexpr float kTitleGap = 20;        // between the stage title and a button
 constexpr eng::Color kBarColor{0.0f, 0.0f, 0.0f, 0.22f};
 constexpr eng::Color kRoundFace{1.0f, 1.0f, 1.0f, 0.16f};
+// Narrower than the narrowest canvas the fitting makes (about 1019 units on a tall phone).
+constexpr float kFailCardWidth = 940;
 
 eng::Button& roundButton(eng::GameObject& parent, const char* name, eng::Vec2 anchor, eng::Vec2 pos,
                          const eng::PicturePtr& icon, const ScreenArt& art, std::function<void()> onClick) {
@@ -40,14 +45,17 @@ void buildTopBar(InGameLayout& out, eng::GameObject& canvas, UIFlowManager& flow
   const float y = -kBarHeight / 2;
   out.btnHome = &roundButton(b, "BtnHomeInGame", {0, 1}, {100, y}, art.iconHome, art, [&flow] { flow.NaviInGameToHome(); });
   out.btnSkip = &roundButton(b, "BtnSkip", {1, 1}, {-100, y}, art.iconSkip, art, [&flow] { flow.OnClickSkip(); });
-  out.btnHint = &roundButton(b, "BtnHint", {1, 1}, {-250, y}, art.iconHint, art, [&flow] { flow.OnClickHint(); });
+  out.btnHint = &roundButton(b, "BtnHint", {1, 1}, {-kHintFromRight, y}, art.iconHint, art, [&flow] { flow.OnClickHint(); });
   // Anchors are corners of the bar, so move each button's pivot back to its centre.
   for (eng::Button* btn : {out.btnHome, out.btnSkip, out.btnHint})
     btn->gameObject().GetComponent<eng::RectTransform>()->setPivot({0.5f, 0.5f});
 
-  auto& title = at(b, "UpperUI_Text", {0.5f, 1}, {0, y}, {560, kBarHeight});
-  title.setPivot({0.5f, 0.5f});
+  // Centred between the buttons on every shape: clear of the hint button (the innermost) on
+  // both sides, so on a narrow canvas the title is drawn smaller rather than under a button.
+  const float inset = kHintFromRight + kRoundButton / 2 + kTitleGap;
+  auto& title = rect(b, "UpperUI_Text", {0, 1}, {1, 1}, {0.5f, 0.5f}, {0, y}, {-2 * inset, kBarHeight});
   out.upperUI_Text = &text(title.gameObject(), "STAGE 1", 78, eng::Color::white());
+  out.upperUI_Text->setBestFit(true);
   auto& index = at(b, "Text1", {0.5f, 0}, {0, 18}, {200, 40});
   out.text1 = &text(index.gameObject(), "0", 28, {1, 1, 1, 0.4f}, eng::FontStyle::Normal);
   index.gameObject().SetActive(false);  // a developer read-out
@@ -60,10 +68,14 @@ void buildFailScreen(InGameLayout& out, eng::GameObject& canvas, UIFlowManager& 
   // Takes touches, so nothing of the in-game bar reacts while the screen is up.
   image(s, nullptr, {0.03f, 0.0f, 0.1f, 0.62f}, true);
 
-  auto& title = at(s, "Title", {0.5f, 0.5f}, {0, 420}, {1000, 220});
-  text(title.gameObject(), kFailTitle, 190, eng::Color::bytes(255, 110, 120));
-  auto& sub = at(s, "Subtitle", {0.5f, 0.5f}, {0, 250}, {1000, 90});
-  text(sub.gameObject(), kFailSubtitle, 64, {1, 1, 1, 0.8f});
+  // The words on a card of their own: the board behind (a dimmed bulb, a beam) never runs
+  // through them.
+  auto& card = at(s, "Card", {0.5f, 0.5f}, {0, 350}, {kFailCardWidth, 420});
+  image(card.gameObject(), art.panel, kFailCardColor);
+  auto& title = at(card.gameObject(), "Title", {0.5f, 0.5f}, {0, 60}, {kFailCardWidth - 60, 220});
+  text(title.gameObject(), kFailTitle, 190, eng::Color::bytes(255, 110, 120)).setBestFit(true);
+  auto& sub = at(card.gameObject(), "Subtitle", {0.5f, 0.5f}, {0, -110}, {kFailCardWidth - 60, 90});
+  text(sub.gameObject(), kFailSubtitle, 64, {1, 1, 1, 0.85f}).setBestFit(true);
 
   ButtonLook home;
   home.face = art.wipe;
@@ -100,10 +112,12 @@ void buildFailScreen(InGameLayout& out, eng::GameObject& canvas, UIFlowManager& 
 }  // namespace
 
 eng::Image& buildWipeMask(eng::GameObject& parent, const char* name, const ScreenArt& art, eng::Vec2 anchor,
-                          eng::Vec2 centre, float diameter, eng::Color color) {
+                          eng::Vec2 centre, float diameter, eng::Color color, float grownScale) {
   auto& r = rect(parent, name, anchor, anchor, {0.5f, 0.5f}, centre, {diameter, diameter});
   // Takes touches while it grows, so nothing behind the wipe is pressed twice.
   eng::Image& img = image(r.gameObject(), art.wipe, color, true);
+  // The diameter given is the start; it is fitted to the screen whenever the mask shows.
+  r.gameObject().AddComponent<WipeFit>().grownScale = grownScale;
   r.gameObject().SetActive(false);
   return img;
 }
@@ -123,7 +137,8 @@ InGameLayout buildInGameLayout(eng::World& world, UIFlowManager& flow, const Scr
   buildFailScreen(out, root, flow, art, inputManager);
   if (addClearScreen) addClearScreen(root);
   // Last, so it covers everything of play as it grows from the home button.
-  out.maskImgInGame = &buildWipeMask(root, "MaskImgInGame", art, {0, 1}, {100, -kBarHeight / 2}, 130, kMenuColor);
+  out.maskImgInGame = &buildWipeMask(root, "MaskImgInGame", art, {0, 1}, {100, -kBarHeight / 2}, 130, kMenuColor,
+                                     UIFlowManager::kInGameWipeScale);
   root.SetActive(false);
   return out;
 }

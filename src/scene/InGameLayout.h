@@ -29,6 +29,8 @@ constexpr eng::Color kMenuColor = eng::Color::bytes(55, 48, 137, 255);
 
 constexpr const char* kFailTitle = "FAILED";
 constexpr const char* kFailSubtitle = "OUT OF BALLS";
+// The card behind the fail screen's words.
+constexpr eng::Color kFailCardColor{0.07f, 0.03f, 0.16f, 0.92f};
 
 struct InGameLayout {
   eng::GameObject* playCanvas = nullptr;
@@ -58,8 +60,9 @@ InGameLayout buildInGameLayout(eng::World& world, UIFlowManager& flow, const Scr
 // The buttons whose size follows the screen's width (BtnScaleSetter's list).
 std::vector<eng::RectTransform*> inGameScaledButtons(const InGameLayout& layout);
 
-// A mask disc of the given diameter centred on `centre` (anchored position in parent), hidden.
+// A mask disc centred on `centre` (anchored position in parent), hidden; sized whenever it
+// shows so that grown to grownScale it just covers the screen.
 eng::Image& buildWipeMask(eng::GameObject& parent, const char* name, const ScreenArt& art, eng::Vec2 anchor,
-                          eng::Vec2 centre, float diameter, eng::Color color);
+                          eng::Vec2 centre, float diameter, eng::Color color, float grownScale = 32.0f);
 
 }  // namespace scene

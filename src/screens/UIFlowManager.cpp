@@ -27,9 +27,9 @@ UIFlowManager* UIFlowManager::instance = nullptr;
 namespace {
 
 constexpr float kMenuHeight = 2208.0f;  // the reference canvas height: one slide leaves the screen
-constexpr float kWipeScale = 32.0f;
+constexpr float kWipeScale = UIFlowManager::kWipeScale;
 constexpr float kWipeTime = 0.3f;
-constexpr float kInGameWipeScale = 45.0f;
+constexpr float kInGameWipeScale = UIFlowManager::kInGameWipeScale;
 constexpr float kInGameWipeTime = 0.4f;
 constexpr int kLastStage = 79;
 constexpr eng::Color kMenuBackground = eng::Color::bytes(55, 48, 137, 255);

@@ -29,6 +29,9 @@ class UIFlowManager : public eng::Component {
  public:
   static UIFlowManager* instance;
   static constexpr float tweenAnimTime = 0.2f;  // menu slides
+  // The scales the wipe masks grow to: the in-game home wipe's, and every other one's.
+  static constexpr float kInGameWipeScale = 45.0f;
+  static constexpr float kWipeScale = 32.0f;
 
   // Set in the scene, in the game's declaration order.
   eng::GameObject* stage = nullptr;    // stage root, carries the StageSetter

@@ -5,21 +5,31 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <filesystem>
 #include <string>
 
+#include "ColourContrast.h"
+#include "FlowStages.h"
 #include "app/headless/GameHarness.h"
 #include "core/VaskUtil.h"
+#include "platform/render/Camera.h"
+#include "platform/render/DrawList.h"
 #include "platform/render/Font.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiLayout.h"
 #include "scene/BoardGeometry.h"
 #include "scene/CaptionPlacer.h"
 #include "scene/GameScene.h"
+#include "scene/InGameLayout.h"
 #include "scene/TutorialLayout.h"
+#include "screens/BackGroundSetter.h"
+#include "screens/FailUI.h"
 #include "screens/UIFlowManager.h"
 
 namespace {
@@ -140,6 +150,196 @@ TEST_P(Fitted, CaptionPlatesFitTheirWordsAndKeepOffThePieces) {
     ASSERT_TRUE(game->press("BtnHomeInGame"));
     game->stepSeconds(0.5);
   }
+}
+
+// Where the draw list puts an object's quads, in raster pixels: {min x, max x}.
+struct Span {
+  float lo = 1e9f, hi = -1e9f;
+};
+Span drawnSpan(const eng::DrawList& list, const eng::GameObject& o, eng::DrawKind kind) {
+  Span s;
+  for (const eng::DrawCommand& c : list.commands) {
+    if (c.object != &o || c.kind != kind) continue;
+    for (float u : {0.0f, 1.0f})
+      for (float v : {0.0f, 1.0f}) {
+        float x = c.quad.corner(u, v).x;
+        s.lo = std::min(s.lo, x);
+        s.hi = std::max(s.hi, x);
+      }
+  }
+  return s;
+}
+
+// The stage title sits between the home button and the hint button on every shape, at its
+// full size where there is room. Digits are all one width, so STAGE 27 is as wide as any.
+TEST_P(Fitted, TheStageTitleFitsBetweenTheInGameButtons) {
+  playStage(27);
+  game->step(2);
+  eng::FontSet fonts;
+  eng::DrawSettings ds;
+  ds.screen = {static_cast<float>(GetParam().w), static_cast<float>(GetParam().h)};
+  ds.fonts = &fonts;
+  eng::DrawList list;
+  eng::buildDrawList(game->world(), ds, list);
+  const eng::Text& title = *g().inGame.upperUI_Text;
+  Span text = drawnSpan(list, title.gameObject(), eng::DrawKind::Glyph);
+  Span home = drawnSpan(list, g().inGame.btnHome->gameObject(), eng::DrawKind::Image);
+  Span hint = drawnSpan(list, g().inGame.btnHint->gameObject(), eng::DrawKind::Image);
+  ASSERT_LT(text.lo, text.hi);
+  EXPECT_GT(text.lo, home.hi + 8);
+  EXPECT_LT(text.hi, hint.lo - 8);
+  // Canvas units to pixels: the canvas is the screen's height of 2208 units.
+  const float full = fonts.measure(title.text(), 78, eng::FontStyle::Bold) * ds.screen.y / 2208;
+  if (std::string(GetParam().name) != "1080x2340") {
+    EXPECT_NEAR(text.hi - text.lo, full, 0.06f * full);
+  }
+  EXPECT_GT(text.hi - text.lo, 0.7f * full);  // smaller only as far as it must be
+  shoot("title-stage27");
+}
+
+// The board's background covers the whole view: no edge of its picture shows on any shape.
+TEST_P(Fitted, TheBackgroundCoversTheView) {
+  playStage(2);
+  game->step(2);
+  const eng::Camera& cam = *g().board.camera;
+  const float h = 2 * cam.orthographicSize(), w = h * static_cast<float>(GetParam().w) / static_cast<float>(GetParam().h);
+  const eng::Vec3 c = cam.transform().position();
+  eng::Rect bg;
+  ASSERT_TRUE(scene::CaptionPlacer::drawnRect(g().backGroundSetter->gameObject(), bg));
+  EXPECT_LE(bg.min.x, c.x - w / 2);
+  EXPECT_GE(bg.max().x, c.x + w / 2);
+  EXPECT_LE(bg.min.y, c.y - h / 2);
+  EXPECT_GE(bg.max().y, c.y + h / 2);
+  shoot("background-stage2");
+}
+
+// The farthest screen corner from a point, and the radius a drawn disc reaches (the disc
+// picture's circle fills its square but for a pixel's rim).
+float farthestCorner(eng::Vec2 p, eng::Vec2 screen) {
+  float d = 0;
+  for (eng::Vec2 c : {eng::Vec2{0, 0}, eng::Vec2{screen.x, 0}, eng::Vec2{0, screen.y}, screen}) d = std::max(d, (c - p).length());
+  return d;
+}
+
+// Each wipe's circle is seen growing until its very end: half-way it still leaves the screen's
+// corners showing, at its end it covers them.
+TEST_P(Fitted, WipesGrowVisiblyUntilTheyCoverTheScreen) {
+  const eng::Vec2 screen{static_cast<float>(GetParam().w), static_cast<float>(GetParam().h)};
+  eng::DrawSettings ds;
+  ds.screen = screen;
+  eng::DrawList list;
+  // The disc as drawn: centre and radius in raster pixels; radius 0 when it is not drawn.
+  auto disc = [&](const eng::Image* mask, eng::Vec2& centre) {
+    eng::buildDrawList(game->world(), ds, list);
+    for (const eng::DrawCommand& c : list.commands)
+      if (c.object == &mask->gameObject() && c.kind == eng::DrawKind::Image) {
+        centre = c.quad.corner(0.5f, 0.5f);
+        return 0.5f * c.quad.axisU.length() * 127.0f / 128.0f;
+      }
+    return 0.0f;
+  };
+  struct Wipe {
+    const char* name;
+    std::function<void()> press;
+    const eng::Image* mask;
+    double seconds;
+  };
+  const Wipe wipes[] = {
+      {"home to play", [&] { ASSERT_TRUE(game->press("BtnPlay")); }, g().maskImgHome, 0.3},
+      {"in-game home", [&] { ASSERT_TRUE(game->press("BtnHomeInGame")); }, g().inGame.maskImgInGame, 0.4},
+  };
+  for (const Wipe& w : wipes) {
+    SCOPED_TRACE(w.name);
+    w.press();
+    const int frames = static_cast<int>(w.seconds * 60);
+    float last = 0, half = 0, end = 0;
+    eng::Vec2 centre;
+    for (int f = 1; f < frames; ++f) {  // the frame after the last, the screen behind switches
+      float r = disc(w.mask, centre);
+      ASSERT_GE(r, last) << f;
+      last = r;
+      if (f == frames / 2) half = r / farthestCorner(centre, screen);
+      end = r / farthestCorner(centre, screen);
+      game->step(1);
+    }
+    EXPECT_LT(half, 0.85f);
+    EXPECT_GT(half, 0.5f);
+    EXPECT_GE(end, 0.97f);  // one frame before the end of its ease-out
+    game->stepSeconds(0.3);
+    float r = disc(w.mask, centre);
+    EXPECT_EQ(r, 0.0f);  // hidden once the screen behind has switched
+  }
+  // Half-way through the first wipe, on this shape, to be looked at.
+  ASSERT_TRUE(game->press("BtnPlay"));
+  game->stepSeconds(0.15);
+  shoot("wipe-half");
+}
+
+// The fail screen's words sit on their own card, inside the screen, and read against it
+// whatever the board shows through.
+TEST_P(Fitted, TheFailCaptionReadsOnItsOwnCard) {
+  headless::GameHarnessOptions o;
+  o.width = GetParam().w;
+  o.height = GetParam().h;
+  o.startup = false;
+  o.stages = {flow_test::missedShot(0)};
+  game = std::make_unique<headless::GameHarness>(o);
+  game->prefs().setBool(UIFlowManager::kTutorialSeenKey, true);
+  game->skipSplash();
+  ASSERT_TRUE(game->press("BtnPlay"));
+  game->stepSeconds(0.4);
+  ASSERT_FALSE(game->throwAt(flow_test::kStraightUp).empty());
+  ASSERT_TRUE(g().inGame.failUI->gameObject().activeInHierarchy());
+
+  eng::FontSet fonts;
+  eng::DrawSettings ds;
+  ds.screen = {static_cast<float>(GetParam().w), static_cast<float>(GetParam().h)};
+  ds.fonts = &fonts;
+  eng::DrawList list;
+  eng::buildDrawList(game->world(), ds, list);
+  const eng::GameObject& screen = g().inGame.failUI->gameObject();
+  const eng::GameObject* card = nullptr;
+  for (const auto& ch : screen.children())
+    if (ch->name() == "Card") card = ch.get();
+  ASSERT_NE(card, nullptr);
+  auto box = [&](const eng::GameObject& of, eng::DrawKind kind, size_t* first) {
+    eng::Rect r{{1e9f, 1e9f}, {0, 0}};
+    eng::Vec2 mx{-1e9f, -1e9f};
+    for (size_t i = 0; i < list.commands.size(); ++i) {
+      const eng::DrawCommand& c = list.commands[i];
+      if (c.object != &of || c.kind != kind) continue;
+      if (first && *first == SIZE_MAX) *first = i;
+      for (float u : {0.0f, 1.0f})
+        for (float v : {0.0f, 1.0f}) {
+          eng::Vec2 p = c.quad.corner(u, v);
+          r.min = {std::min(r.min.x, p.x), std::min(r.min.y, p.y)};
+          mx = {std::max(mx.x, p.x), std::max(mx.y, p.y)};
+        }
+    }
+    r.size = mx - r.min;
+    return r;
+  };
+  size_t cardAt = SIZE_MAX, wordsAt = SIZE_MAX;
+  eng::Rect back = box(*card, eng::DrawKind::Image, &cardAt);
+  EXPECT_GE(back.min.x, 0);
+  EXPECT_LE(back.max().x, ds.screen.x);
+  for (const auto& ch : card->children()) {
+    SCOPED_TRACE(ch->name());
+    eng::Rect words = box(*ch, eng::DrawKind::Glyph, &wordsAt);
+    ASSERT_GT(words.size.x, 0);
+    EXPECT_GT(wordsAt, cardAt);  // drawn over the card
+    EXPECT_GE(words.min.x, back.min.x + 10);
+    EXPECT_LE(words.max().x, back.max().x - 10);
+    EXPECT_GE(words.min.y, back.min.y + 10);
+    EXPECT_LE(words.max().y, back.max().y - 10);
+    // Whatever shows through the card, black or white, the words keep 4.5:1.
+    const eng::Color ink = ch->GetComponent<eng::Text>()->color();
+    for (eng::Color behind : {eng::Color::black(), eng::Color::white()}) {
+      eng::Color under = colour_test::over(scene::kFailCardColor, behind);
+      EXPECT_GE(colour_test::contrast(colour_test::over(ink, under), under), 4.5f);
+    }
+  }
+  shoot("fail-card");
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, Fitted, ::testing::ValuesIn(kShapes),

@@ -262,6 +262,16 @@ struct Builder {
     rq.wrap = t.wrap();
     settings.fonts->layout(rq, out.text);
     if (!out.text.atlas) return;
+    if (t.bestFit() && !t.wrap()) {
+      const Vec2 e = out.text.extent;
+      float k = 1;
+      if (e.x > rq.boxSize.x && e.x > 0) k = std::min(k, rq.boxSize.x / e.x);
+      if (e.y > rq.boxSize.y && e.y > 0) k = std::min(k, rq.boxSize.y / e.y);
+      if (k < 1) {
+        rq.fontSize *= k;
+        settings.fonts->layout(rq, out.text);
+      }
+    }
     kind = DrawKind::Glyph;
     Affine2 m = flip * s;
     for (const GlyphPlacement& g : out.text.glyphs) {

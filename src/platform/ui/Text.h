@@ -1,6 +1,7 @@
 // Text: a string drawn in its rectangle with the DejaVu font, at a font size in canvas units
 // (the em height), aligned by one of nine anchors. Lines break at '\n', and at spaces when
-// wrapping is on; text that does not fit overflows the rectangle rather than vanishing.
+// wrapping is on; text that does not fit overflows the rectangle rather than vanishing, or
+// with best fit on is drawn smaller.
 #pragma once
 #include <string>
 
@@ -26,6 +27,10 @@ class Text : public Graphic {
   void setLineSpacing(float s) { lineSpacing_ = s; }
   bool wrap() const { return wrap_; }
   void setWrap(bool on) { wrap_ = on; }
+  // Best fit: a text wider or taller than its rectangle is drawn smaller until it fits; the
+  // font size is the largest it is drawn at.
+  bool bestFit() const { return bestFit_; }
+  void setBestFit(bool on) { bestFit_ = on; }
 
  private:
   std::string text_;
@@ -34,6 +39,7 @@ class Text : public Graphic {
   FontStyle fontStyle_ = FontStyle::Normal;
   float lineSpacing_ = 1.0f;
   bool wrap_ = false;
+  bool bestFit_ = false;
 };
 
 }  // namespace eng
