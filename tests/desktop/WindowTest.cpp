@@ -297,7 +297,7 @@ TEST_F(DesktopWindow, AnUnreadableStageDocumentIsSkippedAndTheRestPlay) {
   std::ofstream(stages / "stage2.json") << "";
   std::ofstream(stages / "stage10.json") << shipped[1].stageInfo;
 
-  std::string script = "until BtnPlay 600\nwait 10\nclick BtnPlay\nwait 60\n";
+  std::string script = "until BtnPlay 600\nwait 10\nclick BtnPlay\nwait 60\nclick BtnCloseTutorial\nwait 10\n";
   for (size_t i = 0; i < plan.throws.size(); ++i) {
     script += "drag " + refPoint(slot) + " " + refPoint(plan.throws[i].aim) + " 12\n";
     if (i + 1 < plan.throws.size()) script += "wait 300\n";
