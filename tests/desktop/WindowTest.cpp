@@ -340,9 +340,10 @@ struct Turner {
 // The whole of a first stage played by hands other than a finger: the menus by the focus ring,
 // each throw by turning the aim from the last throw's direction and throwing.
 std::string playedWithout(const Turner& t, const std::string& start, const std::string& press, const std::string& fire,
-                          const std::string& shotDir) {
+                          const std::string& back, const std::string& shotDir) {
   std::string script = start + "until BtnPlay 600\nwait 10\n" + press + "   # shows the focus, on PLAY\nwait 2\n" +
-                       "screenshot " + shotDir + "/focus.png\n" + press + "\nwait 70\n";
+                       "screenshot " + shotDir + "/focus.png\n" + press + "\nwait 70\n" + back +
+                       "   # closes the how-to panel of a first start\nwait 10\n";
   double aim = 0;  // straight up before any throw
   const std::vector<double> angles = firstStageAimAngles();
   for (size_t i = 0; i < angles.size(); ++i) {
@@ -358,7 +359,7 @@ TEST_F(DesktopWindow, ClearsTheFirstStageWithTheKeyboardOnly) {
   const std::string shots = fs::absolute("screenshots/desktop-keys").string();
   fs::create_directories(shots);
   Turner keys{"key Left", "key Right", "key shift+Left", "key shift+Right"};
-  Ran r = window(playedWithout(keys, "", "key Return", "key space", shots));
+  Ran r = window(playedWithout(keys, "", "key Return", "key space", "key Escape", shots));
   ASSERT_EQ(r.code, 0) << r.output;
   EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
   // The first clear is stored: the cursor moved on to the second stage.
@@ -382,7 +383,7 @@ TEST_F(DesktopWindow, ClearsTheFirstStageWithAVirtualGamepad) {
   // Plugged in while the logo shows; on the home screen the stick walks the focus down to the
   // round buttons and back up before PLAY is pressed.
   const std::string start = "pad connect\nwait 5\n";
-  std::string script = playedWithout(pad, start, "pad a", "pad a", shots);
+  std::string script = playedWithout(pad, start, "pad a", "pad a", "pad b", shots);
   const std::string walk = "stick 0 1\nwait 3\nstick 0 0\nwait 3\nstick 0 -1\nwait 3\nstick 0 0\nwait 3\n";
   script.insert(script.find("screenshot"), walk);
   // Each button press is released a frame later; a second press needs a frame between.
