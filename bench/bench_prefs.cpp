@@ -1,5 +1,6 @@
 // Preference store: what one stage clear costs (a flush of a full store), split into encoding,
-// a plain unsynced write of the same bytes (the baseline), and the full atomic commit.
+// a plain unsynced write of the same bytes (the baseline), one atomic replace of the file, and
+// the full commit (the previous generation kept, then the file replaced).
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/device/AtomicFile.h"
 #include "platform/device/PrefFile.h"
 #include "platform/device/PrefStore.h"
 
@@ -82,6 +84,18 @@ void BM_PrefFlush100Keys(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PrefFlush100Keys)->UseRealTime();
+
+// Baseline for the commit above: the one atomic replace of the file alone, without keeping the
+// generation before it beside it.
+void BM_PrefReplaceOnly100Keys(benchmark::State& state) {
+  BenchFolder dir;
+  const std::string bytes = eng::prefs::encode(fullMap());
+  const fs::path file = dir.path / "prefs.txt";
+  std::string why;
+  for (auto _ : state)
+    if (!eng::fs::replaceFile(file, bytes, 0600, true, why)) state.SkipWithError(why.c_str());
+}
+BENCHMARK(BM_PrefReplaceOnly100Keys)->UseRealTime();
 
 // Start-up: reading and checking the same file.
 void BM_PrefLoad100Keys(benchmark::State& state) {

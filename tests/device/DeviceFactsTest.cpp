@@ -77,6 +77,12 @@ TEST(DeviceFacts, DamagedOrUnstorableDeviceIdIsReportedAndReplaced) {
   EXPECT_TRUE(log.contains("holds no identifier"));
   EXPECT_EQ(devtest::readAll(dir / "device-id"), id + "\n");
 
+  // An endless file is read no further than an id could be.
+  std::filesystem::resize_file(dir / "device-id", 1 << 30);
+  eng::DesktopDeviceFacts huge({dir.path(), "app", envOf({})});
+  EXPECT_EQ(huge.deviceUniqueIdentifier().size(), 32u);
+  EXPECT_EQ(log.count("holds no identifier"), 2u);
+
   eng::DesktopDeviceFacts noFolder({});
   EXPECT_EQ(noFolder.deviceUniqueIdentifier().size(), 32u);
   EXPECT_TRUE(log.contains("lasts for this run only"));
@@ -105,6 +111,11 @@ TEST(Settings, AbsentOrUnreadableFileGivesNothing) {
   std::filesystem::create_directory(dir / "settings.ini");
   EXPECT_EQ(eng::readSetting("access_host", "LUMEN_ACCESS_HOST", dir.path(), envOf({})), "");
   EXPECT_TRUE(log.contains("settings: cannot read"));
+  std::filesystem::remove(dir / "settings.ini");
+  devtest::writeAll(dir / "settings.ini", "access_host = a.example\n");
+  std::filesystem::resize_file(dir / "settings.ini", 1 << 30);  // read no further than settings go
+  EXPECT_EQ(eng::readSetting("access_host", "LUMEN_ACCESS_HOST", dir.path(), envOf({})), "");
+  EXPECT_TRUE(log.contains("larger than"));
 }
 
 TEST(Settings, LastLineForAKeyWins) {

@@ -5,9 +5,9 @@
 
 #include <array>
 #include <cerrno>
-#include <fstream>
 #include <random>
 
+#include "platform/device/AtomicFile.h"
 #include "platform/engine/Log.h"
 
 namespace eng {
@@ -71,12 +71,11 @@ std::string DesktopDeviceFacts::deviceUniqueIdentifier() {
 std::string DesktopDeviceFacts::loadStoredId() const {
   if (options_.dataDir.empty()) return {};
   const std::filesystem::path file = options_.dataDir / kDeviceIdFile;
-  std::error_code ec;
-  if (!std::filesystem::exists(file, ec)) return {};
-  std::ifstream in(file);
-  std::string text;
-  std::getline(in, text);
-  if (isDeviceId(text)) return text;
+  std::string text, why;
+  const fs::ReadStatus read = fs::readFile(file, text, why, 4096);  // an id is one short line
+  if (read == fs::ReadStatus::Missing) return {};
+  text = text.substr(0, text.find('\n'));
+  if (read == fs::ReadStatus::Ok && isDeviceId(text)) return text;
   log::warn("device id: ", file.string(), " holds no identifier; a new one is made");
   return {};
 }

@@ -2,9 +2,8 @@
 #include "platform/device/Settings.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
+#include "platform/device/AtomicFile.h"
 #include "platform/engine/Log.h"
 
 namespace eng {
@@ -41,14 +40,13 @@ std::string readSetting(std::string_view fileKey, const char* envName, const std
   const std::filesystem::path file = dataDir / kSettingsFileName;
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) return {};
-  std::ifstream in(file, std::ios::binary);
-  if (!std::filesystem::is_regular_file(file, ec) || !in) {
-    log::error("settings: cannot read ", file.string());
+  std::string text, why;
+  // A few lines of settings; anything past the cap is no settings file.
+  if (!std::filesystem::is_regular_file(file, ec) || fs::readFile(file, text, why, 64 * 1024) != fs::ReadStatus::Ok) {
+    log::error("settings: cannot read ", file.string(), why.empty() ? "" : ": ", why);
     return {};
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return settingFromText(text.str(), fileKey);
+  return settingFromText(text, fileKey);
 }
 
 }  // namespace eng
