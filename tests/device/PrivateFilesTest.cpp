@@ -10,6 +10,7 @@
 #include "platform/device/AppEventsLocal.h"
 #include "platform/device/AtomicFile.h"
 #include "platform/device/DataDir.h"
+#include "platform/device/DeviceFactsDesktop.h"
 #include "platform/device/PrefStore.h"
 #include "platform/engine/Log.h"
 
@@ -51,6 +52,15 @@ TEST(PrivateFiles, EverythingWrittenIsPrivateWhateverTheUmask) {
   }
   EXPECT_EQ(seen, 6u);  // device-id, Saves, its stage, prefs.dat and .prev, events.log
   EXPECT_EQ(devtest::modeOf(data), 0700u);
+}
+
+TEST(PrivateFiles, AnOlderOpenDeviceIdIsMadePrivateWhenRead) {
+  TempFolder dir;
+  devtest::writeAll(dir / "device-id", "0123456789abcdef0123456789abcdef\n");
+  fs::permissions(dir / "device-id", fs::perms(0644));
+  eng::DesktopDeviceFacts facts({dir.path(), "app", {}});
+  EXPECT_EQ(facts.deviceUniqueIdentifier(), "0123456789abcdef0123456789abcdef");
+  EXPECT_EQ(devtest::modeOf(dir / "device-id"), 0600u);
 }
 
 TEST(PrivateFiles, AnOlderOpenLogIsMadePrivateOnTheNextLine) {

@@ -103,6 +103,17 @@ bool appendFile(const std::filesystem::path& file, std::string_view data, mode_t
   return ok;
 }
 
+bool makePrivate(const std::filesystem::path& file, mode_t mode, std::string& why) {
+  int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) { why = errnoText("cannot open", file, errno); return false; }
+  struct stat st {};
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (!ok) why = file.string() + " is not a plain file";
+  if (ok && (st.st_mode & 07777) != mode && ::fchmod(fd, mode) != 0) { why = errnoText("cannot set mode of", file, errno); ok = false; }
+  ::close(fd);
+  return ok;
+}
+
 ReadStatus readFile(const std::filesystem::path& file, std::string& out, std::string& why, size_t maxBytes) {
   out.clear();
   // Non-blocking open: a FIFO planted in a file's place must not hang the caller.

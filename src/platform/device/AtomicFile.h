@@ -26,6 +26,10 @@ bool replaceFile(const std::filesystem::path& file, std::string_view content, mo
 // too. Never follows a link in the file's place and refuses anything but a plain file there.
 bool appendFile(const std::filesystem::path& file, std::string_view data, mode_t mode, std::string& why);
 
+// Sets a plain file's mode to exactly `mode` without following a link in its place; false
+// (with `why`) when it is missing, not a plain file or cannot be changed.
+bool makePrivate(const std::filesystem::path& file, mode_t mode, std::string& why);
+
 enum class ReadStatus { Ok, Missing, TooLarge, Failed };
 
 // Reads a whole file of at most `maxBytes` bytes. Missing means no such file can exist there

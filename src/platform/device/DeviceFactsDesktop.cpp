@@ -75,7 +75,11 @@ std::string DesktopDeviceFacts::loadStoredId() const {
   const fs::ReadStatus read = fs::readFile(file, text, why, 4096);  // an id is one short line
   if (read == fs::ReadStatus::Missing) return {};
   text = text.substr(0, text.find('\n'));
-  if (read == fs::ReadStatus::Ok && isDeviceId(text)) return text;
+  if (read == fs::ReadStatus::Ok && isDeviceId(text)) {
+    // Kept from a run that wrote it readable by all: it is sent in the access report.
+    if (!fs::makePrivate(file, 0600, why)) log::warn("device id: ", why);
+    return text;
+  }
   log::warn("device id: ", file.string(), " holds no identifier; a new one is made");
   return {};
 }
