@@ -6,7 +6,7 @@
 
 namespace scene {
 
-void BoardZoom::Start() {
+void BoardZoom::Apply() {
   auto* cam = gameObject().GetComponent<eng::Camera>();
   if (!cam || InGameScaler::scale <= 0.0f || InGameScaler::scale == 1.0f) return;
   cam->setOrthographicSize(cam->orthographicSize() / InGameScaler::scale);

@@ -9,7 +9,9 @@ namespace scene {
 
 class BoardZoom : public eng::Component {
  public:
-  void Start() override;
+  void Start() override { Apply(); }
+  // Once per fitting of the view, after ResolutionSetter's.
+  void Apply();
 };
 
 }  // namespace scene

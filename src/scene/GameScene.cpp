@@ -25,6 +25,7 @@
 #include "scene/FlowUi.h"
 #include "scene/PromotionTiles.h"
 #include "scene/ScreenArt.h"
+#include "scene/ScreenRefit.h"
 #include "scene/StartupScene.h"
 #include "screens/BackGroundSetter.h"
 #include "screens/BtnScaleSetter.h"
@@ -177,9 +178,9 @@ GameScene buildGameScene(eng::World& world, const GameSceneOptions& options) {
   // Board, with the fitting on its camera and the themed background behind it.
   g.board = buildBoard(world);
   eng::GameObject& cam = g.board.camera->gameObject();
-  cam.AddComponent<ResolutionSetter>();
-  cam.AddComponent<InGameScaler>();
-  cam.AddComponent<BoardZoom>();
+  auto& resolution = cam.AddComponent<ResolutionSetter>();
+  auto& scaler = cam.AddComponent<InGameScaler>();
+  auto& zoom = cam.AddComponent<BoardZoom>();
   g.board.camera->setBackgroundColor(kMenuColor);
   g.backGroundSetter = &buildBackground(world, art);
   eng::GameObject* aim = &g.board.inputManager->gameObject();
@@ -197,7 +198,15 @@ GameScene buildGameScene(eng::World& world, const GameSceneOptions& options) {
     g.maskImgClear = &buildWipeMask(*g.clear.root, "MaskImgClear", art, {0.5f, 0.5f}, centre, kMenuWipeDiameter, kMenuColor);
   });
   // On the menu canvas, which is shown at start, so the buttons are fitted at start.
-  g.mainCanvas->AddComponent<BtnScaleSetter>().btnList = inGameScaledButtons(g.inGame);
+  auto& buttons = g.mainCanvas->AddComponent<BtnScaleSetter>();
+  buttons.btnList = inGameScaledButtons(g.inGame);
+  // A window can be resized: the fitting above runs again on every change of its size.
+  auto& refit = cam.AddComponent<ScreenRefit>();  // the camera is never hidden
+  refit.resolution = &resolution;
+  refit.scaler = &scaler;
+  refit.zoom = &zoom;
+  refit.buttons = &buttons;
+  refit.stageList = g.menu.stageSelect.scrollView;
 
   if (g.menu.home.trans) BuildPromotionTile(world, g.menu.home.trans->gameObject(), *g.crossPromotion, kHomeTileSpot);
 

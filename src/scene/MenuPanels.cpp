@@ -203,6 +203,17 @@ eng::Template cursorTemplate(const Pics& p) {
           }};
 }
 
+// A locked button is faded to 76/255 over its chapter's block, so the block decides what a
+// locked number is read against. Four chapters lock their numbers in a dark ink: their blocks
+// are washed toward white; chapter 3's ink is a light cyan: its block deepens toward black.
+// Either way every locked number keeps at least 3:1 on its faded button.
+Color chapterBlockTint(int chapter) {
+  constexpr float kWash[] = {0.82f, 0.93f, -0.72f, 0.55f, 0.55f};  // < 0: toward black
+  const Color tint = VaskUtil::GetChpaterColor(chapter);
+  const float k = chapter >= 0 && chapter < 5 ? kWash[chapter] : 0.08f;
+  return k >= 0 ? eng::lerp(tint, Color::white(), k) : eng::lerp(tint, Color::black(), -k);
+}
+
 BtnStageSellect& stageButton(eng::World& w, eng::GameObject& block, const Pics& p, int stage, Vec2 pos) {
   auto& b = kit::button(w, "Stage" + std::to_string(stage + 1), block, {pos, {kStageButton, kStageButton}}, p.gloss,
                         Color::bytes(236, 232, 255));
@@ -250,10 +261,9 @@ StageSelectPanel buildStageSelect(eng::World& w, eng::GameObject& canvas, const 
   auto& content = kit::node(w, "Content", view.gameObject(), {{0, 0}, {1242, contentHeight}, {0.5f, 1}, {0.5f, 1}});
   out.scroll->setContent(&content);
   for (int c = 0; c < chapters; ++c) {
-    Color tint = VaskUtil::GetChpaterColor(c);
     auto& block = kit::image(w, "Chapter" + std::to_string(c), content.gameObject(),
                              {{0, -(kContentTop + c * (kBlockHeight + kBlockGap))}, {kBlockWidth, kBlockHeight}, {0.5f, 1}, {0.5f, 1}},
-                             p.card, eng::lerp(tint, Color::white(), 0.08f));
+                             p.card, chapterBlockTint(c));
     for (int b = 0; b < 16; ++b) {
       const float x = -1.5f * (kStageButton + kStageGap) + (b % 4) * (kStageButton + kStageGap);
       const float y = 1.5f * (kStageButton + kStageGap) - (b / 4) * (kStageButton + kStageGap);

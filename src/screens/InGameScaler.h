@@ -1,7 +1,9 @@
 // InGameScaler: on screens narrower than 1:2 shrinks its object (the board) to iPhoneXScale and
-// publishes that factor in the static `scale`. Once, when created.
+// publishes that factor in the static `scale`. Once, when created; a resizable window asks
+// again through Refit.
 #pragma once
 #include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
 
 class InGameScaler : public eng::Component {
  public:
@@ -9,4 +11,9 @@ class InGameScaler : public eng::Component {
   static float scale;  // 1 until a narrow screen sets it
 
   void Awake() override;
+  // Shrunk or back to the scene's scale for the screen as it is now.
+  void Refit();
+
+ private:
+  eng::Vec3 sceneScale_{1, 1, 1};
 };

@@ -11,9 +11,15 @@ void ResolutionSetter::Awake() { mainCam = eng::Camera::main(world()); }
 void ResolutionSetter::Start() {
   if (!mainCam) mainCam = eng::Camera::main(world());  // a camera that awoke after this component
   if (!mainCam) throw std::logic_error("ResolutionSetter: the scene has no main camera");
+  sceneSize_ = mainCam->orthographicSize();
+  Refit();
+  world().time().targetFrameRate = 60;
+}
+
+void ResolutionSetter::Refit() {
+  if (!mainCam || sceneSize_ <= 0) return;
   eng::Vec2 screen = eng::screenSizeOf(world());
   // Tallness: 1 on a 9:16 screen, above 1 on taller ones.
   float x = (screen.y / targetY) / (screen.x / targetX);
-  if (x > 1.0f) mainCam->setOrthographicSize(mainCam->orthographicSize() * x);
-  world().time().targetFrameRate = 60;
+  mainCam->setOrthographicSize(x > 1.0f ? sceneSize_ * x : sceneSize_);
 }

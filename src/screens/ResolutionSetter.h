@@ -1,6 +1,6 @@
 // ResolutionSetter: on screens taller than 9:16 widens the camera's view so the visible world
 // width stays what the reference 1242 x 2208 screen shows; sets the target frame rate. Once,
-// at start; later size changes are not followed.
+// at start; a resizable window asks again through Refit (from the scene's camera size).
 #pragma once
 #include "platform/engine/Component.h"
 
@@ -15,7 +15,10 @@ class ResolutionSetter : public eng::Component {
 
   void Awake() override;
   void Start() override;
+  // The view widened again for the screen as it is now.
+  void Refit();
 
  private:
   eng::Camera* mainCam = nullptr;
+  float sceneSize_ = 0;  // the camera's size as the scene set it
 };

@@ -26,8 +26,19 @@ void StageScrollView::Awake() {
 }
 
 void StageScrollView::Start() {
+  if (contentRect) sceneScale_ = contentRect->transform().localScale();
+  started_ = true;
   SetResolution();
   SetScrollViewSize();
+}
+
+void StageScrollView::Refit() {
+  if (!started_ || !contentRect) return;  // its start fits to the screen as it is then
+  eng::Vec2 screen = eng::screenSizeOf(world());
+  sizeWidth = screen.x;
+  sizeHeight = screen.y;
+  contentRect->transform().setLocalScale(sceneScale_);
+  SetResolution();
 }
 
 // Taller screens shrink the content, wider ones enlarge it, so four buttons always fit a row.

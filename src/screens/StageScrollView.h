@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
 
 namespace eng {
 class RectTransform;
@@ -36,6 +37,8 @@ class StageScrollView : public eng::Component {
   void Awake() override;
   void OnEnable() override;
   void Start() override;
+  // The content's factor again, for the screen as it is now (a resized window).
+  void Refit();
   void Update() override;
 
   void SetScrollViewSize();
@@ -44,6 +47,8 @@ class StageScrollView : public eng::Component {
 
  private:
   void SetResolution();
+  eng::Vec3 sceneScale_{1, 1, 1};
+  bool started_ = false;
   void ReadPositions();
   void ShowHeader(int chapter);
 };

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <filesystem>
@@ -17,10 +18,12 @@
 #include "platform/render/Camera.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/Font.h"
+#include "platform/render/SoftwareRenderer.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiLayout.h"
 #include "scene/BoardGeometry.h"
@@ -29,6 +32,7 @@
 #include "scene/InGameLayout.h"
 #include "scene/TutorialLayout.h"
 #include "screens/BackGroundSetter.h"
+#include "screens/BtnStageSellect.h"
 #include "screens/FailUI.h"
 #include "screens/UIFlowManager.h"
 
@@ -340,6 +344,85 @@ TEST_P(Fitted, TheFailCaptionReadsOnItsOwnCard) {
     }
   }
   shoot("fail-card");
+}
+
+// A new player's stage select: every locked number of every chapter keeps at least 3:1 against
+// what is drawn under it, measured on the rendered screen (the numbers drawn, then not).
+TEST_P(Fitted, LockedStageNumbersReadOnEveryChapter) {
+  headless::GameHarnessOptions o;
+  o.width = GetParam().w;
+  o.height = GetParam().h;
+  o.startup = false;
+  game = std::make_unique<headless::GameHarness>(o);
+  game->skipSplash();
+  ASSERT_TRUE(game->press("BtnStageSelect"));
+  game->stepSeconds(0.4);
+  const eng::Vec2 screen{static_cast<float>(GetParam().w), static_cast<float>(GetParam().h)};
+  eng::FontSet fonts;
+  eng::DrawSettings ds;
+  ds.screen = screen;
+  ds.fonts = &fonts;
+  auto render = [&](eng::RgbaImage& image) {
+    eng::DrawList list;
+    eng::buildDrawList(game->world(), ds, list);
+    image.resize(GetParam().w, GetParam().h);
+    eng::SoftwareRenderer().render(list, image);
+  };
+  const auto& buttons = g().menu.stageSelect.buttons;
+  const eng::Rect view = eng::uiRect(g().menu.stageSelect.scroll->gameObject());
+  const eng::Affine2 viewToScreen = eng::uiToScreen(g().menu.stageSelect.scroll->gameObject());
+  const eng::Vec2 viewLo = viewToScreen.apply(view.min), viewHi = viewToScreen.apply(view.max());
+  int measured = 0;
+  for (int chapter = 0; chapter < 5; ++chapter) {
+    SCOPED_TRACE(chapter);
+    // The block's middle row brought to mid-screen, with slow drags.
+    const eng::GameObject& middle = buttons[static_cast<size_t>(16 * chapter + 6)]->gameObject();
+    for (int i = 0; i < 20; ++i) {
+      float y = game->screenCentreOf(middle).y;
+      if (y > 0.35f * screen.y && y < 0.55f * screen.y) break;
+      float by = y < 0.35f * screen.y ? 0.15f * screen.y : -0.15f * screen.y;
+      game->swipe({0.5f * screen.x, 0.45f * screen.y}, {0.5f * screen.x, 0.45f * screen.y + by}, 60);
+      game->stepSeconds(1.0);
+    }
+    eng::RgbaImage shown, bare;
+    render(shown);
+    std::vector<eng::Color> inks;
+    for (int b = 0; b < 16; ++b) {
+      eng::Text& t = *buttons[static_cast<size_t>(16 * chapter + b)]->stageText;
+      inks.push_back(t.color());
+      t.setColor({0, 0, 0, 0});
+    }
+    render(bare);
+    for (int b = 0; b < 16; ++b) {
+      BtnStageSellect& btn = *buttons[static_cast<size_t>(16 * chapter + b)];
+      btn.stageText->setColor(inks[static_cast<size_t>(b)]);
+      if (16 * chapter + b == 0) continue;  // stage 1 is open
+      ASSERT_EQ(inks[static_cast<size_t>(b)], BtnStageSellect::GetTextColor(chapter, false));
+      // Only numbers wholly inside the scroll view are read.
+      const eng::GameObject& num = btn.stageText->gameObject();
+      eng::Rect r = eng::uiRect(num);
+      eng::Affine2 m = eng::uiToScreen(num);
+      eng::Vec2 lo = m.apply(r.min), hi = m.apply(r.max());
+      if (lo.y < viewLo.y || hi.y > viewHi.y) continue;
+      // The number's own pixels: drawn in its ink (to within a step), over the bare button.
+      float worst = 100;
+      int pixels = 0;
+      for (int y = static_cast<int>(screen.y - hi.y); y < static_cast<int>(screen.y - lo.y); ++y)
+        for (int x = static_cast<int>(lo.x); x < static_cast<int>(hi.x); ++x) {
+          eng::Color drawn = shown.colorAt(x, y), under = bare.colorAt(x, y);
+          eng::Color ink = inks[static_cast<size_t>(b)];
+          float d = std::fabs(drawn.r - ink.r) + std::fabs(drawn.g - ink.g) + std::fabs(drawn.b - ink.b);
+          if (d > 0.03f) continue;
+          worst = std::min(worst, colour_test::contrast(ink, under));
+          ++pixels;
+        }
+      ASSERT_GT(pixels, 50) << "stage " << 16 * chapter + b + 1;
+      EXPECT_GE(worst, 3.0f) << "stage " << 16 * chapter + b + 1;
+      ++measured;
+    }
+    shoot("stage-select-chapter" + std::to_string(chapter + 1));
+  }
+  EXPECT_GE(measured, 40);  // most numbers of every chapter were in view at some point
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, Fitted, ::testing::ValuesIn(kShapes),

@@ -180,6 +180,7 @@ bool FrontEnd::buildWorld() {
   int ow = 1242, oh = 2208;
   SDL_GetRendererOutputSize(sdl_, &ow, &oh);
   screen_ = &world_->AddSystem(std::make_unique<eng::Screen>(ow, oh));
+  screen_->setResizable(true);  // a window, or a page, changes size; the game fits itself again
   openAudio();
 
   so.prefs = prefs_.get();

@@ -135,6 +135,15 @@ void GameHarness::tap(eng::Vec2 p) {
   step(1);
 }
 
+void GameHarness::resize(int width, int height) {
+  auto* screen = world_->system<eng::Screen>();
+  if (!screen) throw std::logic_error("GameHarness: no screen");
+  screen->setResizable(true);
+  screen->setSize(width, height);
+  options_.width = screen->width();
+  options_.height = screen->height();
+}
+
 void GameHarness::swipe(eng::Vec2 from, eng::Vec2 to, int frames) {
   auto* input = world_->system<eng::FingerInput>();
   if (!input) throw std::logic_error("GameHarness: no finger input");

@@ -75,6 +75,8 @@ class GameHarness {
   // The same for a button in hand (names repeat across screens).
   bool press(const eng::Button* b);
   void tap(eng::Vec2 screenPoint);
+  // The surface resized, as a window is: the game fits itself to the new size.
+  void resize(int width, int height);
   // A finger drawn across the screen over `frames` frames (a scroll), then lifted.
   void swipe(eng::Vec2 fromScreen, eng::Vec2 toScreen, int frames = 12);
   // Screen point at the centre of a UI object.

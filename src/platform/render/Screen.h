@@ -3,6 +3,8 @@
 // Screen points are pixels from the bottom-left corner with y up (touches arrive this way);
 // the draw list alone uses raster pixels (top-left, y down).
 #pragma once
+#include <cstdint>
+
 #include "platform/engine/Math.h"
 #include "platform/engine/System.h"
 
@@ -18,12 +20,23 @@ class Screen : public System {
   int height() const { return height_; }
   Vec2 size() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
   void setSize(int width, int height) {
-    width_ = width > 0 ? width : 1;
-    height_ = height > 0 ? height : 1;
+    const int w = width > 0 ? width : 1, h = height > 0 ? height : 1;
+    if (w == width_ && h == height_) return;
+    width_ = w;
+    height_ = h;
+    ++changes_;
   }
+  // A phone's screen keeps its size; a window or a page can be resized. The fitting follows
+  // changes only on a resizable surface.
+  bool resizable() const { return resizable_; }
+  void setResizable(bool on) { resizable_ = on; }
+  // How many times the size changed, for whoever fits to it.
+  uint32_t changes() const { return changes_; }
 
  private:
   int width_ = 1242, height_ = 2208;
+  bool resizable_ = false;
+  uint32_t changes_ = 0;
 };
 
 // The World's screen size; the reference 1242 x 2208 when no Screen was added.
