@@ -27,9 +27,7 @@ UIFlowManager* UIFlowManager::instance = nullptr;
 namespace {
 
 constexpr float kMenuHeight = 2208.0f;  // the reference canvas height: one slide leaves the screen
-constexpr float kWipeScale = UIFlowManager::kWipeScale;
 constexpr float kWipeTime = 0.3f;
-constexpr float kInGameWipeScale = UIFlowManager::kInGameWipeScale;
 constexpr float kInGameWipeTime = 0.4f;
 constexpr int kLastStage = 79;
 constexpr eng::Color kMenuBackground = eng::Color::bytes(55, 48, 137, 255);
