@@ -46,12 +46,12 @@ void UserData::Start() {
   requireStore();
   cursorStage = prefStore->getInt(kCursor, 0);
   userCoin = prefStore->getInt(kCoin, 0);
+  LoadSkins();
   ShowCoins();
   isOnHaptic = prefStore->getBool(kHaptic, true);
   isOnSound = prefStore->getBool(kSound, true);
   isOnColorGlyph = forceColorGlyph || prefStore->getBool(kColorGlyph, false);
   if (settingPannel) settingPannel->SetSettingStatus();
-  LoadSkins();
   if (prefStore->getBool(kFirstLaunch, true)) {
     if (auto* fb = analytics("clear")) fb->ClearStage(-1, 0);
     prefStore->setBool(kFirstLaunch, false);
@@ -125,7 +125,6 @@ void UserData::LoadSkins() {
     eng::log::error("UserData: \"", kSkinInUse, "\" names skin ", skinInUse, ", which is not owned; the plain ball is worn");
     skinInUse = 0;
   }
-  if (skinView) skinView->ShowSkins();
 }
 
 bool UserData::OwnsSkin(int skin) const {
@@ -143,7 +142,6 @@ bool UserData::BuySkin(int skin, int32_t price) {
   prefStore->setInt(kSkinOwned, ownedSkins);
   prefStore->setInt(kSkinInUse, skinInUse);
   ShowCoins();
-  if (skinView) skinView->ShowSkins();
   return true;
 }
 
@@ -162,6 +160,7 @@ void UserData::ShowCoins() {
   std::string text = std::to_string(userCoin);
   if (coinText) coinText->setText(text);
   if (coinTextAtSkin) coinTextAtSkin->setText(text);
+  if (skinView) skinView->ShowSkins();  // what the coins reach has changed
 }
 
 void UserData::requireStore() const {

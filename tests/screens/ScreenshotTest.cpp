@@ -104,6 +104,26 @@ TEST(Screenshots, SkinShopOnEveryShape) {
   }
 }
 
+// A trail skin in flight: the glints trail in the ball's own colour.
+TEST(Screenshots, TrailSkinInFlightOnBothPhones) {
+  for (Phone phone : {Phone{"1242x2208", 1242, 2208}, Phone{"1080x2340", 1080, 2340}}) {
+    SCOPED_TRACE(phone.name);
+    headless::GameHarnessOptions o;
+    o.width = phone.w;
+    o.height = phone.h;
+    headless::GameHarness game(o);
+    game.prefs().setInt("SKINOWNED", 1 | 1 << 8);
+    game.prefs().setInt("SKININUSE", 8);
+    game.prefs().setBool("ISFIRSTLAUNCH", false);
+    game.skipSplash();
+    ASSERT_TRUE(game.press("BtnPlay"));
+    game.stepSeconds(0.9);
+    game.fingerUp(aimUpRight(game));
+    game.step(20);
+    shoot(game, std::filesystem::path("screenshots") / phone.name, "14-flight-trail-skin");
+  }
+}
+
 // The clear screen of a three-star first clear, and the fail screen, on stages of their own.
 TEST(Screenshots, ClearAndFailScreensOnEveryShape) {
   for (Phone phone : kPhones) {

@@ -18,6 +18,7 @@
 #include "platform/device/Clock.h"
 #include "platform/device/Random.h"
 #include "platform/engine/Log.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -180,6 +181,26 @@ TEST_F(Skins, TheSkinInUseIsWornByEveryBallWithoutChangingItsColour) {
   ASSERT_TRUE(game->stepUntil([&] { return game->game().clear.root->activeInHierarchy(); }, 4));
 }
 
+// A trail skin changes the trail's dots, never their colour, and the plain ball gets the
+// template's trail back.
+TEST_F(Skins, ATrailSkinKeepsTheTrailInTheBallsColour) {
+  constexpr int kSparkle = 8;
+  start(0, 1 | 1 << kSparkle, kSparkle);
+  ASSERT_TRUE(game->press("BtnPlay"));
+  game->stepSeconds(0.9);
+  BallThrower& ball = *game->game().board.ballSpawner->spawnBallList.front();
+  const BallSkinLook& look = game->game().board.ballSpawner->skinLooks[kSparkle];
+  ASSERT_NE(look.trailDot, nullptr);
+  EXPECT_EQ(ball.trailParticle->settings().picture, look.trailDot);
+  EXPECT_FLOAT_EQ(ball.trailParticle->settings().startLifetime, look.trailLifetime);
+  EXPECT_EQ(ball.trailParticle->startColor(), VaskUtil::ReturnColor(ColorType::red));
+
+  BallSkin& skin = *ball.gameObject().GetComponent<BallSkin>();
+  skin.Wear(BallSkinLook{});
+  EXPECT_NE(ball.trailParticle->settings().picture, look.trailDot);
+  EXPECT_FALSE(skin.thisFace->enabled());
+}
+
 TEST_F(Skins, ACardOutOfReachShakesSaysWhatIsMissingAndTakesNothing) {
   start(250);
   openPanel();
@@ -205,6 +226,24 @@ TEST_F(Skins, ACardOutOfReachShakesSaysWhatIsMissingAndTakesNothing) {
   // A dearer card names its own shortfall.
   tapCard(8);
   EXPECT_EQ(shop().hintText->text(), "NEED 750 MORE COINS");
+}
+
+// Coins a clear pays reach the cards at once: a card that was out of reach can be bought
+// straight from the clear screen's skin button.
+TEST_F(Skins, CoinsFromAClearBringACardWithinReach) {
+  start(280);
+  ASSERT_TRUE(game->press("BtnPlay"));
+  game->stepSeconds(0.9);
+  ASSERT_FALSE(game->throwAt(kStraightUp).empty());
+  game->stepSeconds(1.6);
+  ASSERT_TRUE(game->press(game->game().clear.btnSkin));
+  game->stepSeconds(0.5);
+  EXPECT_EQ(coinTexts(), "310");
+  EXPECT_EQ(cards(), "IN USE|300|400 short|500 short|600 short|700 short|800 short|900 short|1000 short");
+  tapCard(kHalo);
+  ASSERT_TRUE(confirmShown());
+  ASSERT_TRUE(game->press("BUY"));
+  EXPECT_EQ(coinTexts(), "10");
 }
 
 TEST_F(Skins, CancellingAnOfferTakesNothing) {
