@@ -14,9 +14,8 @@ constexpr int kLauncherBaseSortingOrder = 20;
 constexpr int kBallGlowSortingOrder = 21;
 constexpr int kBallTrailSortingOrder = 29;
 constexpr int kBallSortingOrder = 30;
-// The skin's face right over the ball; kBallOverlaySortingOrder is free for marks above it.
+// The skin's face right over the ball; the colour glyphs (kGlyphSortingOrder) draw above it.
 constexpr int kBallSkinSortingOrder = 31;
-constexpr int kBallOverlaySortingOrder = 32;
 
 // Radius in the ball's local units; the ball waits at kBallStartScale and grows to 1 when
 // thrown.

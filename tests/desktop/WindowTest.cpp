@@ -20,8 +20,10 @@
 #include <string>
 #include <vector>
 
+#include "app/headless/GameHarness.h"
 #include "core/StageInfo.h"
 #include "lib/Solver.h"
+#include "platform/device/PrefStore.h"
 #include "play/BallSpawner.h"
 #include "scene/MenuKit.h"
 #include "stage/ShippedStages.h"
@@ -393,6 +395,22 @@ TEST_F(DesktopWindow, ClearsTheFirstStageWithAVirtualGamepad) {
   ASSERT_EQ(r.code, 0) << r.output;
   EXPECT_NE(r.output.find("gamepad \"Lumenshot script pad\" connected"), std::string::npos) << r.output;
   EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
+}
+
+// Esc on a purchase's confirm card cancels it (the panel's back button is under the card);
+// the next Esc leaves the skin panel. Nothing is bought.
+TEST_F(DesktopWindow, EscapeCancelsAPurchaseThenLeavesTheSkinPanel) {
+  {
+    fs::create_directories(dir_ / "data");
+    eng::PrefStore prefs(dir_ / "data" / headless::GameHarness::kPrefsFile);
+    prefs.setInt("COIN", 300);
+  }
+  Ran r = window("until BtnPlay 600\nwait 5\nclick BtnSkin\nwait 30\nclick Skin1\nwait 20\nuntil BtnBuy 5\n"
+                 "key Escape\nwait 10\nkey Escape\nwait 30\nuntil BtnPlay 5\nquit\n");
+  ASSERT_EQ(r.code, 0) << r.output;
+  eng::PrefStore prefs(dir_ / "data" / headless::GameHarness::kPrefsFile);
+  EXPECT_EQ(prefs.getInt("COIN"), 300);
+  EXPECT_FALSE(prefs.hasKey("SKINOWNED"));
 }
 
 TEST_F(DesktopWindow, AButtonSoundsThroughTheSoundDevice) {

@@ -104,7 +104,8 @@ TEST(Screenshots, SkinShopOnEveryShape) {
   }
 }
 
-// A trail skin in flight: the glints trail in the ball's own colour.
+// A trail skin in flight: the glints trail in the ball's own colour; the colour glyphs on, to
+// see them over the skin.
 TEST(Screenshots, TrailSkinInFlightOnBothPhones) {
   for (Phone phone : {Phone{"1242x2208", 1242, 2208}, Phone{"1080x2340", 1080, 2340}}) {
     SCOPED_TRACE(phone.name);
@@ -114,6 +115,7 @@ TEST(Screenshots, TrailSkinInFlightOnBothPhones) {
     headless::GameHarness game(o);
     game.prefs().setInt("SKINOWNED", 1 | 1 << 8);
     game.prefs().setInt("SKININUSE", 8);
+    game.prefs().setBool("COLORGLYPH", true);
     game.prefs().setBool("ISFIRSTLAUNCH", false);
     game.skipSplash();
     ASSERT_TRUE(game.press("BtnPlay"));

@@ -26,8 +26,9 @@ constexpr float kStickNav = 0.6f;       // tilt that moves the focus on the menu
 constexpr float kStickNavRepeat = 0.25f;
 constexpr float kHeldDelay = 0.4f, kHeldRepeat = 1.0f / 20;  // shoulder buttons held down
 
-// The ways back, most local first: a tutorial's panel, a menu panel, then the screens' home.
-constexpr const char* kBackButtons[] = {"BtnCloseTutorial", "BtnClose", "BtnBack", "BtnHomeInGame", "BtnHomeAtFail", "BtnHome"};
+// The ways back, most local first: a tutorial's panel, a purchase's confirm card, a menu panel,
+// then the screens' home.
+constexpr const char* kBackButtons[] = {"BtnCloseTutorial", "BtnCancel", "BtnClose", "BtnBack", "BtnHomeInGame", "BtnHomeAtFail", "BtnHome"};
 
 float wrapDegrees(float d) {
   d = std::fmod(d + 180.0f, 360.0f);
