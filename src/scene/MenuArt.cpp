@@ -200,11 +200,27 @@ const Color kSkinInk = Color::bytes(26, 18, 56);
 
 Color withAlpha(Color c, float a) { return {c.r, c.g, c.b, c.a * a}; }
 
-// A four-pointed star of radius r around c, its waist inner times as wide.
-float glintD(Vec2 p, Vec2 c, float r, float inner) {
+// The corners of a four-pointed star of radius r around c, its waist inner times as wide.
+std::vector<Vec2> glintPoints(Vec2 c, float r, float inner) {
   std::vector<Vec2> v;
   for (int i = 0; i < 8; ++i) v.push_back(c + eng::rotateDeg({i % 2 ? r * inner : r, 0}, 90.0f + i * 45.0f));
-  return sdf::polygon(p, v);
+  return v;
+}
+
+// The polygons a face needs, made once per picture rather than once per pixel.
+struct FaceShapes {
+  std::vector<std::vector<Vec2>> polygons;
+};
+
+FaceShapes faceShapes(SkinFace kind, Vec2 c, float r) {
+  FaceShapes f;
+  if (kind == SkinFace::Star) f.polygons.push_back(starPoints(c + Vec2{0, -r * 0.03f}, r * 0.62f, 0.45f));
+  if (kind == SkinFace::Sparkle) {
+    f.polygons.push_back(glintPoints(c + Vec2{-r * 0.22f, r * 0.2f}, r * 0.42f, 0.26f));
+    f.polygons.push_back(glintPoints(c + Vec2{r * 0.38f, -r * 0.3f}, r * 0.24f, 0.28f));
+    f.polygons.push_back(glintPoints(c + Vec2{r * 0.36f, r * 0.46f}, r * 0.14f, 0.3f));
+  }
+  return f;
 }
 
 // A white mark of distance d with a thin ink edge, so it reads on a white (colourless) ball too.
@@ -214,7 +230,7 @@ Color inkedWhite(float d, float r, float alpha) {
 }
 
 // The face's colour at p (y up, pixels) on a disc of radius r around c, before the disc clip.
-Color skinFaceAt(SkinFace kind, Vec2 p, Vec2 c, float r) {
+Color skinFaceAt(SkinFace kind, Vec2 p, Vec2 c, float r, const FaceShapes& shapes) {
   const Vec2 q = p - c;
   Color out{0, 0, 0, 0};
   switch (kind) {
@@ -242,8 +258,7 @@ Color skinFaceAt(SkinFace kind, Vec2 p, Vec2 c, float r) {
       return over(withAlpha(Color::white(), 0.95f * cover(glints)), out);
     }
     case SkinFace::Star: {
-      const auto v = starPoints(c + Vec2{0, -r * 0.03f}, r * 0.62f, 0.45f);
-      const float d = sdf::polygon(p, v);
+      const float d = sdf::polygon(p, shapes.polygons[0]);
       out = withAlpha(kSkinInk, 0.55f * cover(std::fabs(d) - r * 0.05f));
       return over(withAlpha(Color::white(), 0.92f * cover(d)), out);
     }
@@ -263,9 +278,8 @@ Color skinFaceAt(SkinFace kind, Vec2 p, Vec2 c, float r) {
       return withAlpha(kSkinInk, 0.4f * eng::clamp01(0.5f + (wave - 0.15f) / slope) * eng::clamp01(rr * 6.0f));
     }
     case SkinFace::Sparkle: {
-      float d = glintD(p, c + Vec2{-r * 0.22f, r * 0.2f}, r * 0.42f, 0.26f);
-      d = unite(d, glintD(p, c + Vec2{r * 0.38f, -r * 0.3f}, r * 0.24f, 0.28f));
-      d = unite(d, glintD(p, c + Vec2{r * 0.36f, r * 0.46f}, r * 0.14f, 0.3f));
+      float d = sdf::polygon(p, shapes.polygons[0]);
+      for (size_t i = 1; i < shapes.polygons.size(); ++i) d = unite(d, sdf::polygon(p, shapes.polygons[i]));
       return inkedWhite(d, r, 0.95f);
     }
   }
@@ -292,16 +306,19 @@ eng::PicturePtr skinFace(SkinFace kind, int size) {
   const float s = static_cast<float>(size);
   const Vec2 c{s * 0.5f, s * 0.5f};
   const float r = s * 0.5f - 0.5f;  // the ball's disc edge, as the circle picture draws it
-  return paint(skinFaceName(kind), size, size, [=](Vec2 p) {
-    Color f = skinFaceAt(kind, p, c, r);
+  const FaceShapes shapes = faceShapes(kind, c, r);
+  return paint(skinFaceName(kind), size, size, [&](Vec2 p) {
     // Nothing past the disc: a skin never changes the ball's outline.
-    return withAlpha(f, cover(sdf::circle(p, c, r - 0.5f)));
+    const float disc = cover(sdf::circle(p, c, r - 0.5f));
+    if (disc <= 0) return Color{0, 0, 0, 0};
+    return withAlpha(skinFaceAt(kind, p, c, r, shapes), disc);
   });
 }
 
 eng::PicturePtr glint(int size) {
   const float s = static_cast<float>(size);
-  return shape("glint", size, size, [s](Vec2 p) { return glintD(p, {s * 0.5f, s * 0.5f}, s * 0.48f, 0.3f); });
+  const auto v = glintPoints({s * 0.5f, s * 0.5f}, s * 0.48f, 0.3f);
+  return shape("glint", size, size, [&v](Vec2 p) { return sdf::polygon(p, v); });
 }
 
 eng::PicturePtr starOutline(int size, float thickness) {
