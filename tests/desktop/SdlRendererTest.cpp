@@ -263,4 +263,73 @@ TEST_F(SdlRendererTest, ChangedAndResizedPicturesAreUploadedAgain) {
   EXPECT_EQ(r.textureCount(), 1u);
 }
 
+// With the pixels released after upload (the game's window, no software frames), the textures
+// are the only copy: later frames draw the same, a picture written again is uploaded again, and
+// a live picture keeps its texture however long it goes unseen; a dead one lets it go.
+TEST_F(SdlRendererTest, ReleasedPixelsLiveOnInTheirTextures) {
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  ASSERT_TRUE(renderer_);
+  frontend::SdlRenderer r(renderer_);
+  r.setReleasePixels(true);
+  auto read = [&](RgbaImage& out) {
+    out.resize(kW, kH);
+    ASSERT_EQ(SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.pixels.data(), kW * 4), 0);
+  };
+  RgbaImage first, second;
+  r.draw(list_);
+  read(first);
+  EXPECT_TRUE(library_.get("star")->pixelsReleased());
+  for (const DrawCommand& c : list_.commands)
+    if (c.kind == DrawKind::Glyph) {
+      EXPECT_TRUE(c.picture->pixelsReleased()) << "a glyph atlas";
+    }
+  for (int i = 0; i < 400; ++i) r.endFrame();  // unseen far longer than a texture is kept
+  r.draw(list_);
+  read(second);
+  EXPECT_EQ(compare(first, second).maxChannel, 0);
+
+  auto frame = std::make_shared<Picture>("frame", 2, 2);
+  auto paint = [&](uint8_t red, uint8_t green) {
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 2; ++x) frame->setTexel(x, y, red, green, 0, 255);
+  };
+  DrawList list;
+  list.screen = {kW, kH};
+  DrawCommand& c = list.commands.emplace_back();
+  c.kind = DrawKind::Texture;
+  c.picture = frame.get();
+  c.pictureId = frame->id();
+  c.quad.axisU = {kW, 0};
+  c.quad.axisV = {0, kH};
+  c.color = Color::white();
+  auto centre = [&] {
+    r.draw(list);
+    uint8_t px[4] = {};
+    SDL_Rect one{kW / 2, kH / 2, 1, 1};
+    SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_RGBA32, px, 4);
+    return Color::bytes(px[0], px[1], px[2]);
+  };
+  paint(255, 0);
+  EXPECT_GT(centre().r, 0.9f);
+  EXPECT_TRUE(frame->pixelsReleased());
+  paint(0, 255);
+  frame->markChanged();
+  EXPECT_GT(centre().g, 0.9f);
+  EXPECT_TRUE(frame->pixelsReleased());
+
+  Picture unowned("unowned", 2, 2);  // nothing to keep alive to: keeps its pixels
+  c.picture = &unowned;
+  c.pictureId = unowned.id();
+  centre();
+  EXPECT_FALSE(unowned.pixelsReleased());
+
+  size_t before = r.textureCount();
+  frame.reset();
+  list.commands.clear();
+  for (int i = 0; i < 400; ++i) r.endFrame();
+  EXPECT_LT(r.textureCount(), before) << "the dead picture's texture is let go";
+}
+
 }  // namespace
+

@@ -14,7 +14,7 @@ using namespace eng;
 using render_test::DrawScene;
 
 namespace {
-float alphaAt(const Picture& p, int x, int y) { return p.texel(x, y)[3] / 255.0f; }
+float alphaAt(const Picture& p, int x, int y) { return p.rgbaAt(x, y)[3] / 255.0f; }
 }  // namespace
 
 TEST(Pictures, ShapesHaveTheirOutlines) {
@@ -198,4 +198,56 @@ TEST(TextureImage, ShowsItsTextureThroughTheUvRectAndFollowsNewFrames) {
   frame->setTexel(1, 0, 0, 255, 0, 255);  // the player paints its next frame
   s.render();
   EXPECT_TRUE(render_test::near(s.atCanvas({0, 0}), {0, 1, 0, 1}));
+}
+
+// Glyph atlases keep alpha alone: drawn, an alpha-only picture must be its white RGBA twin to
+// the last bit, tinted, stretched and sampled between texels.
+TEST(Pictures, AnAlphaOnlyPictureDrawsAsItsWhiteRgbaTwin) {
+  constexpr int kSize = 16;
+  std::vector<uint8_t> alpha(kSize * kSize);
+  for (int i = 0; i < kSize * kSize; ++i) alpha[static_cast<size_t>(i)] = static_cast<uint8_t>((i * 37) % 256);
+  auto lean = std::make_shared<Picture>("lean", 0, 0, PixelFormat::Alpha8);
+  lean->assign(kSize, kSize, alpha, PixelFormat::Alpha8);
+  ASSERT_EQ(lean->pixels().size(), alpha.size());
+  auto twin = std::make_shared<Picture>("twin", kSize, kSize);
+  twin->assign(kSize, kSize, lean->rgbaPixels());
+  EXPECT_EQ(lean->rgbaAt(3, 2), twin->rgbaAt(3, 2));
+  for (bool bilinear : {true, false}) {
+    std::vector<uint8_t> drawn[2];
+    for (int k = 0; k < 2; ++k) {
+      DrawScene s(180, 320);
+      s.renderer.bilinear = bilinear;
+      s.image_("Tile", nullptr, {40, -30}, {900, 700}, {0.9f, 0.5f, 0.2f, 0.8f}, k == 0 ? lean : twin);
+      drawn[k] = s.render().pixels;
+    }
+    EXPECT_EQ(drawn[0], drawn[1]) << (bilinear ? "bilinear" : "nearest");
+  }
+  FontSet fonts;
+  if (const Picture* atlas = fonts.atlas(FontStyle::Normal, 1)) {
+    EXPECT_EQ(atlas->format(), PixelFormat::Alpha8);
+    EXPECT_EQ(atlas->pixels().size(), static_cast<size_t>(atlas->width()) * atlas->height());
+  }
+}
+
+// Released pixels (a texture holds them) draw nothing here rather than a solid block, and come
+// back blank when the picture is written again; a picture painted every frame keeps them.
+TEST(Pictures, ReleasedPixelsAreGoneUntilThePictureIsWrittenAgain) {
+  auto pic = pictures::circle(32);
+  DrawScene s(90, 160);
+  s.image_("Disc", nullptr, {0, 0}, {1000, 1000}, Color::white(), pic);
+  EXPECT_GT(s.render().colorAt(45, 80).r, 0.9f);
+  pic->releasePixels();
+  EXPECT_TRUE(pic->pixelsReleased());
+  EXPECT_TRUE(pic->pixels().empty());
+  EXPECT_EQ(pic->rgbaAt(16, 16)[3], 0);
+  EXPECT_LT(s.render().colorAt(45, 80).r, 0.1f) << "drawn as nothing, not as a solid quad";
+  pic->setTexel(16, 16, 255, 0, 0, 255);
+  EXPECT_FALSE(pic->pixelsReleased());
+  EXPECT_EQ(pic->rgbaAt(16, 16), (std::array<uint8_t, 4>{255, 0, 0, 255}));
+  EXPECT_EQ(pic->rgbaAt(0, 0)[3], 0) << "the rest comes back blank";
+  auto video = std::make_shared<Picture>("video", 4, 4);
+  video->keepPixels = true;
+  video->releasePixels();
+  EXPECT_FALSE(video->pixelsReleased());
+  EXPECT_EQ(video->pixels().size(), 64u);
 }

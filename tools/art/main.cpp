@@ -28,7 +28,7 @@ int writeIcon(int size, const std::string& out) {
   eng::PicturePtr pic = scene::art::appIcon(size);
   eng::RgbaImage image;
   image.resize(size, size);
-  image.pixels = pic->pixels();
+  image.pixels = pic->rgbaPixels();
   return eng::writePng(image, out) ? 0 : 1;
 }
 

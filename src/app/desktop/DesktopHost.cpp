@@ -23,7 +23,7 @@ constexpr float kFitShare = 0.92f;  // of the display's usable area
 // The game's ball, gold, as the window's icon.
 void setWindowIcon(SDL_Window* window) {
   eng::PicturePtr ball = eng::pictures::circle(64);
-  std::vector<uint8_t> px = ball->pixels();
+  std::vector<uint8_t> px = ball->rgbaPixels();
   const eng::Color gold = scene::kit::kGold;
   for (size_t i = 0; i < px.size(); i += 4) {
     px[i] = static_cast<uint8_t>(gold.r * 255), px[i + 1] = static_cast<uint8_t>(gold.g * 255);

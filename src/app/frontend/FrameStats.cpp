@@ -1,6 +1,9 @@
 #include "app/frontend/FrameStats.h"
 
 #include <sys/resource.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -30,7 +33,10 @@ TimeSummary summarize(std::vector<float>& values) {
 
 void FrameStats::add(const FrameSample& s) {
   ++total_;
-  if (keepAll_) all_.push_back(s);
+  if (keepAll_) {
+    all_.push_back(s);
+    peakHeapKb_ = std::max(peakHeapKb_, heapInUseKb());
+  }
   if (recent_.size() < kRecent) {
     recent_.push_back(s);
     return;
@@ -73,6 +79,7 @@ std::string FrameStats::summaryText(long peakRss) const {
   out << line("work", summarize(work)) << line("interval", summarize(interval))
       << line("flight work", summarize(flightWork)) << line("flight interval", summarize(flightInterval));
   out << "# peak RSS " << peakRss << " KiB\n";
+  if (peakHeapKb_ >= 0) out << "# peak heap " << peakHeapKb_ << " KiB\n";
   return out.str();
 }
 
@@ -92,6 +99,15 @@ long peakRssKb() {
   rusage u{};
   if (getrusage(RUSAGE_SELF, &u) != 0) return -1;
   return u.ru_maxrss;  // KiB on Linux
+}
+
+long heapInUseKb() {
+#if defined(__GLIBC__)
+  struct mallinfo2 m = mallinfo2();
+  return static_cast<long>((m.uordblks + m.hblkhd) / 1024);
+#else
+  return -1;
+#endif
 }
 
 }  // namespace frontend

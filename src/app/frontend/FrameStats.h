@@ -35,13 +35,15 @@ class FrameStats {
     scratch_.reserve(kRecent);
   }
 
+  // Recording also samples the heap in use after each frame, for its peak.
   void add(const FrameSample& s);
+  long peakHeapKb() const { return peakHeapKb_; }
   // Over the last frames (up to kRecent): for the read-out; allocates nothing.
   TimeSummary recentWork() const;
   TimeSummary recentInterval() const;
   size_t count() const { return total_; }
 
-  // Writes a summary (all frames, flight frames, peak memory) as comment lines, then one line
+  // Writes a summary (all frames, flight frames, peak memory and heap) as comment lines, then one line
   // per frame: "index work_ms interval_ms flight". False when the file cannot be written.
   bool write(const std::filesystem::path& file, long peakRssKb) const;
   std::string summaryText(long peakRssKb) const;
@@ -54,10 +56,14 @@ class FrameStats {
   std::vector<FrameSample> all_;
   std::vector<FrameSample> recent_;  // ring of the last kRecent
   size_t ringNext_ = 0;
+  long peakHeapKb_ = -1;
   mutable std::vector<float> scratch_;
 };
 
 // Peak resident memory of this process in KiB (getrusage), -1 when unknown.
 long peakRssKb();
+// Heap bytes in use now, in KiB, by the allocator's own count (the graphics driver's included),
+// -1 when the allocator cannot say.
+long heapInUseKb();
 
 }  // namespace frontend

@@ -106,6 +106,9 @@ bool FrontEnd::openWindow() {
   vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   renderer_ = std::make_unique<SdlRenderer>(sdl_);
   renderer_->setSoftwareOnly(options_.software);
+  // Nothing reads a picture's pixels again once uploaded unless frames (or screenshots to
+  // compare) go through the software renderer: then the textures hold the only copy.
+  renderer_->setReleasePixels(!options_.software && !options_.compareSoftware && renderer_->gpuMasks());
   int ow = 0, oh = 0;
   SDL_GetRendererOutputSize(sdl_, &ow, &oh);
   int w = 0, h = 0;

@@ -11,6 +11,7 @@ namespace {
 
 constexpr uint64_t kEvictAfterFrames = 300;  // a picture unseen for five seconds lets go of its texture
 constexpr uint64_t kEvictEvery = 60;
+constexpr size_t kKeptExpandBytes = 1 << 20;  // a bigger widening buffer goes after its upload
 
 uint8_t toByte(float v) { return static_cast<uint8_t>(eng::clamp01(v) * 255.0f + 0.5f); }
 
@@ -68,10 +69,7 @@ SDL_Texture* SdlRenderer::textureOf(const eng::Picture* pic) {
   auto it = cache_.find(pic->id());
   if (it != cache_.end() && it->second.width == pic->width() && it->second.height == pic->height()) {
     Cached& c = it->second;
-    if (c.version != pic->version()) {
-      SDL_UpdateTexture(c.texture, nullptr, pic->pixels().data(), pic->width() * 4);
-      c.version = pic->version();
-    }
+    if (c.version != pic->version()) upload(c.texture, *pic, c);
     c.lastFrame = frame_;
     return c.texture;
   }
@@ -79,6 +77,7 @@ SDL_Texture* SdlRenderer::textureOf(const eng::Picture* pic) {
     SDL_DestroyTexture(it->second.texture);
     cache_.erase(it);
   }
+  if (pic->pixelsReleased()) return nullptr;  // its texture was another renderer's
   SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, pic->width(), pic->height());
   if (!t) {
     eng::log::error("frontend: no texture for picture '", pic->name(), "' (", pic->width(), " x ", pic->height(),
@@ -87,17 +86,42 @@ SDL_Texture* SdlRenderer::textureOf(const eng::Picture* pic) {
   }
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-  SDL_UpdateTexture(t, nullptr, pic->pixels().data(), pic->width() * 4);
-  cache_.emplace(pic->id(), Cached{t, pic->version(), pic->width(), pic->height(), frame_});
+  Cached& c = cache_.emplace(pic->id(), Cached{t, 0, pic->width(), pic->height(), frame_, {}}).first->second;
+  upload(t, *pic, c);
   return t;
+}
+
+void SdlRenderer::upload(SDL_Texture* texture, const eng::Picture& pic, Cached& c) {
+  c.version = pic.version();
+  if (pic.pixelsReleased()) return;  // nothing new was written
+  const uint8_t* rgba = pic.pixels().data();
+  if (pic.format() == eng::PixelFormat::Alpha8) {
+    expand_.resize(static_cast<size_t>(pic.width()) * pic.height() * 4);
+    const std::vector<uint8_t>& a = pic.pixels();
+    for (size_t i = 0; i < a.size(); ++i) {
+      uint8_t* o = &expand_[i * 4];
+      o[0] = o[1] = o[2] = 255, o[3] = a[i];
+    }
+    rgba = expand_.data();
+  }
+  SDL_UpdateTexture(texture, nullptr, rgba, pic.width() * 4);
+  if (expand_.capacity() > kKeptExpandBytes) std::vector<uint8_t>().swap(expand_);
+  // Only a picture something owns can be kept alive to: its texture then stays while it lives.
+  if (!releasePixels_ || pic.keepPixels) return;
+  std::weak_ptr<const eng::Picture> owner = pic.weak_from_this();
+  if (owner.expired()) return;
+  c.owner = std::move(owner);
+  pic.releasePixels();
 }
 
 void SdlRenderer::endFrame() {
   ++frame_;
   if (frame_ % kEvictEvery != 0) return;
   for (auto it = cache_.begin(); it != cache_.end();) {
-    if (it->second.lastFrame + kEvictAfterFrames < frame_) {
-      SDL_DestroyTexture(it->second.texture);
+    const Cached& c = it->second;
+    bool onlyCopy = !c.owner.expired();  // a live picture whose pixels were released
+    if (c.lastFrame + kEvictAfterFrames < frame_ && !onlyCopy) {
+      SDL_DestroyTexture(c.texture);
       it = cache_.erase(it);
     } else {
       ++it;

@@ -14,6 +14,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -36,6 +37,10 @@ class SdlRenderer {
   void endFrame();
 
   bool gpuMasks() const { return gpuMasks_; }
+  // Once uploaded, a picture's pixels are released (the texture keeps the only copy), for a
+  // front-end that never draws through the software renderer. A picture whose pixels were
+  // released keeps its texture while it lives.
+  void setReleasePixels(bool on) { releasePixels_ = on; }
   // Every frame through the software renderer (--software, or to compare).
   void setSoftwareOnly(bool on) { softwareOnly_ = on; }
   bool softwareOnly() const { return softwareOnly_; }
@@ -47,6 +52,7 @@ class SdlRenderer {
     uint64_t version = 0;
     int width = 0, height = 0;
     uint64_t lastFrame = 0;
+    std::weak_ptr<const eng::Picture> owner;  // set when its pixels were released
   };
   struct Group {
     eng::StencilTest test = eng::StencilTest::Always;
@@ -56,6 +62,7 @@ class SdlRenderer {
 
   bool probeGpuMasks();
   SDL_Texture* textureOf(const eng::Picture* picture);
+  void upload(SDL_Texture* texture, const eng::Picture& picture, Cached& cached);
   bool ensureTargets(int depth);
   void drawGpu(const eng::DrawList& list);
   void drawSoftware(const eng::DrawList& list);
@@ -71,6 +78,8 @@ class SdlRenderer {
   SDL_Renderer* r_;
   bool gpuMasks_ = false;
   bool softwareOnly_ = false;
+  bool releasePixels_ = false;
+  std::vector<uint8_t> expand_;  // an alpha-only picture widened to RGBA for upload
   uint64_t frame_ = 0;
   int outW_ = 0, outH_ = 0;
   float sx_ = 1, sy_ = 1;

@@ -122,10 +122,8 @@ struct FontSet::Face {
       if (packed) break;
       (w <= h ? w : h) *= 2;
     }
-    std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4, 255);
-    for (size_t i = 0; i < alpha.size(); ++i) rgba[i * 4 + 3] = alpha[i];
-    tr.atlas = std::make_shared<Picture>(path + "@" + std::to_string(px), w, h);
-    tr.atlas->assign(w, h, std::move(rgba));
+    tr.atlas = std::make_shared<Picture>(path + "@" + std::to_string(px), 0, 0, PixelFormat::Alpha8);
+    tr.atlas->assign(w, h, std::move(alpha), PixelFormat::Alpha8);
     return tr;
   }
 };

@@ -1,8 +1,8 @@
 // Font: glyph atlases baked with stb_truetype from the DejaVu fonts the setup installs, and the
 // text layout every renderer shares. Atlases are baked per pixel-size tier (16, 32, 64, 128 px
-// em), on first use, into white-with-alpha pictures, so text is drawn like any other picture:
-// the draw list turns a laid-out string into one quad per glyph. A missing font file is logged
-// once and its texts draw nothing.
+// em), on first use, into alpha-only pictures (white glyphs), so text is drawn like any other
+// picture: the draw list turns a laid-out string into one quad per glyph. A missing font file
+// is logged once and its texts draw nothing.
 #pragma once
 #include <array>
 #include <memory>

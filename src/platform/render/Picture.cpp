@@ -57,30 +57,69 @@ int atLeast(int v, int lo) { return v < lo ? lo : v; }
 
 }  // namespace
 
-Picture::Picture(std::string name, int width, int height)
+Picture::Picture(std::string name, int width, int height, PixelFormat format)
     : id_(nextPictureId.fetch_add(1)),
       name_(std::move(name)),
       width_(atLeast(width, 0)),
       height_(atLeast(height, 0)),
-      pixels_(static_cast<size_t>(width_) * height_ * 4, 0) {}
+      format_(format),
+      pixels_(static_cast<size_t>(width_) * height_ * bytesPerPixel(), 0) {}
+
+std::vector<uint8_t>& Picture::mutablePixels() {
+  if (released_) {  // written again: blank pixels to write into
+    pixels_.assign(static_cast<size_t>(width_) * height_ * bytesPerPixel(), 0);
+    released_ = false;
+  }
+  return pixels_;
+}
+
+std::array<uint8_t, 4> Picture::rgbaAt(int x, int y) const {
+  if (released_ || x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
+  size_t i = static_cast<size_t>(y) * width_ + x;
+  if (format_ == PixelFormat::Alpha8) return {255, 255, 255, pixels_[i]};
+  const uint8_t* t = &pixels_[i * 4];
+  return {t[0], t[1], t[2], t[3]};
+}
+
+std::vector<uint8_t> Picture::rgbaPixels() const {
+  if (format_ == PixelFormat::Rgba8 && !released_) return pixels_;
+  std::vector<uint8_t> out(static_cast<size_t>(width_) * height_ * 4, released_ ? 0 : 255);
+  if (released_) return out;
+  for (size_t i = 0; i < pixels_.size(); ++i) out[i * 4 + 3] = pixels_[i];
+  return out;
+}
 
 void Picture::setTexel(int x, int y, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-  uint8_t* t = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
+  std::vector<uint8_t>& px = mutablePixels();
+  size_t i = static_cast<size_t>(y) * width_ + x;
+  if (format_ == PixelFormat::Alpha8) {
+    px[i] = a;
+    return;
+  }
+  uint8_t* t = &px[i * 4];
   t[0] = r;
   t[1] = g;
   t[2] = b;
   t[3] = a;
 }
 
-void Picture::assign(int width, int height, std::vector<uint8_t> rgba) {
+void Picture::assign(int width, int height, std::vector<uint8_t> bytes, PixelFormat format) {
   width = atLeast(width, 0);
   height = atLeast(height, 0);
-  rgba.resize(static_cast<size_t>(width) * height * 4, 0);
+  format_ = format;
+  bytes.resize(static_cast<size_t>(width) * height * bytesPerPixel(), 0);
   width_ = width;
   height_ = height;
-  pixels_ = std::move(rgba);
+  pixels_ = std::move(bytes);
+  released_ = false;
   markChanged();
+}
+
+void Picture::releasePixels() const {
+  if (keepPixels || released_) return;
+  released_ = true;
+  std::vector<uint8_t>().swap(pixels_);
 }
 
 namespace pictures {
@@ -124,8 +163,8 @@ PicturePtr capsule(int width, int height) {
   height = atLeast(height, 2);
   int radius = std::min(width, height) / 2;
   auto pic = roundedRect(width, height, radius);
-  auto named = std::make_shared<Picture>("capsule", width, height);
-  named->assign(width, height, pic->pixels());
+  auto named = std::make_shared<Picture>("capsule", width, height, pic->format());
+  named->assign(width, height, pic->pixels(), pic->format());
   bool wide = width >= height;
   int b = radius;
   named->border = wide ? PictureBorder{b, 0, b, 0} : PictureBorder{0, b, 0, b};
@@ -238,8 +277,8 @@ PicturePtr PictureLibrary::standard(const std::string& name) {
     if (n != name) continue;
     PicturePtr made = make();
     if (made->name() != name) {
-      auto renamed = std::make_shared<Picture>(name, made->width(), made->height());
-      renamed->assign(made->width(), made->height(), made->pixels());
+      auto renamed = std::make_shared<Picture>(name, made->width(), made->height(), made->format());
+      renamed->assign(made->width(), made->height(), made->pixels(), made->format());
       renamed->border = made->border;
       made = renamed;
     }

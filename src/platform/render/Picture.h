@@ -1,9 +1,15 @@
-// Picture: RGBA pixels generated in code, shared by pointer between sprites, images and the
+// Picture: pixels generated in code, shared by pointer between sprites, images and the
 // renderers. The game ships no image files, so every picture comes from a small shape library.
-// Pixels are straight (not premultiplied) alpha, row 0 at the top. Each picture has an id that
-// is unique for the run (creation order), so a front-end can key its textures on it, and a
-// version that changes when the pixels do (video frames, font atlases that grow).
+// Pixels are straight (not premultiplied) alpha, row 0 at the top: RGBA, or alpha alone for
+// white pictures (glyph atlases) at a quarter of the bytes. Each picture has an id that is
+// unique for the run (creation order), so a front-end can key its textures on it, and a version
+// that changes when the pixels do (video frames, font atlases that grow).
+//
+// A front-end that keeps a picture in a texture and never reads its pixels again may release
+// them (releasePixels): the texture is then the only copy, and writing the picture gives it
+// fresh pixels. Pictures whose pixels change all the time (video) are marked keepPixels.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -19,24 +25,37 @@ struct PictureBorder {
   bool any() const { return left > 0 || bottom > 0 || right > 0 || top > 0; }
 };
 
-class Picture {
+enum class PixelFormat : uint8_t { Rgba8, Alpha8 };
+
+class Picture : public std::enable_shared_from_this<Picture> {
  public:
-  Picture(std::string name, int width, int height);
+  Picture(std::string name, int width, int height, PixelFormat format = PixelFormat::Rgba8);
 
   uint32_t id() const { return id_; }
   const std::string& name() const { return name_; }
   int width() const { return width_; }
   int height() const { return height_; }
 
-  // RGBA8, width*height*4 bytes.
+  PixelFormat format() const { return format_; }
+  int bytesPerPixel() const { return format_ == PixelFormat::Alpha8 ? 1 : 4; }
+  // width*height*bytesPerPixel bytes; empty once released.
   const std::vector<uint8_t>& pixels() const { return pixels_; }
-  std::vector<uint8_t>& mutablePixels() { return pixels_; }
-  const uint8_t* texel(int x, int y) const { return &pixels_[(static_cast<size_t>(y) * width_ + x) * 4]; }
-  void setTexel(int x, int y, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
-  // Replaces the pixels (same or new size) and bumps the version.
-  void assign(int width, int height, std::vector<uint8_t> rgba);
+  std::vector<uint8_t>& mutablePixels();
+  // One texel as straight RGBA whatever the format (transparent once released).
+  std::array<uint8_t, 4> rgbaAt(int x, int y) const;
+  // Every texel as straight RGBA, width*height*4 bytes.
+  std::vector<uint8_t> rgbaPixels() const;
+  void setTexel(int x, int y, uint8_t r, uint8_t g, uint8_t b, uint8_t a);  // Alpha8 keeps a
+  // Replaces the pixels (same or new size, either format) and bumps the version.
+  void assign(int width, int height, std::vector<uint8_t> bytes, PixelFormat format = PixelFormat::Rgba8);
   uint64_t version() const { return version_; }
   void markChanged() { ++version_; }
+
+  // The pixels live on in a texture only: frees them here (see the banner). A no-op for
+  // keepPixels pictures.
+  void releasePixels() const;
+  bool pixelsReleased() const { return released_; }
+  bool keepPixels = false;
 
   PictureBorder border;
   float pixelsPerUnit = 100.0f;  // sprite size in world units = pixels / pixelsPerUnit
@@ -48,7 +67,9 @@ class Picture {
   uint32_t id_;
   std::string name_;
   int width_, height_;
-  std::vector<uint8_t> pixels_;
+  PixelFormat format_;
+  mutable std::vector<uint8_t> pixels_;
+  mutable bool released_ = false;
   uint64_t version_ = 1;
 };
 

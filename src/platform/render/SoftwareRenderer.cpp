@@ -41,9 +41,10 @@ inline uint32_t div255(uint32_t x) { return (x + 128 + ((x + 128) >> 8)) >> 8; }
 // One command's fixed state for the pixel loop, held by value: the loop writes bytes, which
 // may alias anything reachable, so nothing it reads may live behind a pointer.
 struct Raster {
-  const uint8_t* tex = nullptr;  // RGBA texels, or nullptr for a solid quad
+  const uint8_t* tex = nullptr;  // texels, or nullptr for a solid quad
   int pw = 0, ph = 0;
   size_t stride = 0;
+  int bpp = 4;                   // 1: alpha only, white
   uint32_t tr, tg, tb, ta;  // tint, 0..256
   StencilTest test;
   uint8_t ref, stencilWrite;
@@ -53,7 +54,8 @@ struct Raster {
     if (c.picture) {
       tex = c.picture->pixels().data();
       pw = c.picture->width(), ph = c.picture->height();
-      stride = static_cast<size_t>(pw) * 4;
+      bpp = c.picture->bytesPerPixel();
+      stride = static_cast<size_t>(pw) * bpp;
     }
     auto q = [](float v) { return static_cast<uint32_t>(clamp01(v) * 256.0f + 0.5f); };
     tr = q(c.color.r), tg = q(c.color.g), tb = q(c.color.b), ta = q(c.color.a);
@@ -67,7 +69,11 @@ template <bool Bilinear>
 inline void sample(const Raster& r, float X, float Y, uint32_t out[4]) {
   if (!Bilinear) {
     int xi = std::clamp(static_cast<int>(X + 0.5f), 0, r.pw - 1), yi = std::clamp(static_cast<int>(Y + 0.5f), 0, r.ph - 1);
-    const uint8_t* t = r.tex + yi * r.stride + xi * 4;
+    const uint8_t* t = r.tex + yi * r.stride + xi * r.bpp;
+    if (r.bpp == 1) {
+      out[0] = out[1] = out[2] = 255, out[3] = t[0];
+      return;
+    }
     for (int k = 0; k < 4; ++k) out[k] = t[k];
     return;
   }
@@ -79,8 +85,13 @@ inline void sample(const Raster& r, float X, float Y, uint32_t out[4]) {
   int x0 = ix, x1 = ix + 1, y0 = iy, y1 = iy + 1;
   if (x0 < 0 || x1 >= r.pw) x0 = std::clamp(x0, 0, r.pw - 1), x1 = std::clamp(x1, 0, r.pw - 1);
   if (y0 < 0 || y1 >= r.ph) y0 = std::clamp(y0, 0, r.ph - 1), y1 = std::clamp(y1, 0, r.ph - 1);
-  const uint8_t *a = r.tex + y0 * r.stride + x0 * 4, *b = r.tex + y0 * r.stride + x1 * 4;
-  const uint8_t *c = r.tex + y1 * r.stride + x0 * 4, *d = r.tex + y1 * r.stride + x1 * 4;
+  const uint8_t *a = r.tex + y0 * r.stride + x0 * r.bpp, *b = r.tex + y0 * r.stride + x1 * r.bpp;
+  const uint8_t *c = r.tex + y1 * r.stride + x0 * r.bpp, *d = r.tex + y1 * r.stride + x1 * r.bpp;
+  if (r.bpp == 1) {
+    uint32_t top = a[0] * (256 - fx) + b[0] * fx, bottom = c[0] * (256 - fx) + d[0] * fx;
+    out[0] = out[1] = out[2] = 255, out[3] = (top * (256 - fy) + bottom * fy) >> 16;
+    return;
+  }
   for (int k = 0; k < 4; ++k) {
     uint32_t top = a[k] * (256 - fx) + b[k] * fx, bottom = c[k] * (256 - fx) + d[k] * fx;
     out[k] = (top * (256 - fy) + bottom * fy) >> 16;
@@ -134,6 +145,7 @@ void SoftwareRenderer::render(const DrawList& list, RgbaImage& target) {
 
   for (const DrawCommand& cmd : list.commands) {
     if (cmd.picture && (cmd.picture->width() == 0 || cmd.picture->height() == 0)) continue;
+    if (cmd.picture && cmd.picture->pixelsReleased()) continue;  // kept in a texture only
     if (!cmd.writesColor && !cmd.writesStencil) continue;
     Vec2 o{cmd.quad.origin.x * sx, cmd.quad.origin.y * sy};
     Vec2 U{cmd.quad.axisU.x * sx, cmd.quad.axisU.y * sy};

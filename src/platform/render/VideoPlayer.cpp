@@ -9,7 +9,9 @@
 
 namespace eng {
 
-VideoPlayer::VideoPlayer() : texture_(std::make_shared<Picture>("video", 0, 0)) {}
+VideoPlayer::VideoPlayer() : texture_(std::make_shared<Picture>("video", 0, 0)) {
+  texture_->keepPixels = true;  // painted anew every frame
+}
 
 void VideoPlayer::setClip(VideoClipPtr clip) {
   clip_ = std::move(clip);
