@@ -11,7 +11,7 @@ namespace {
 
 constexpr uint64_t kEvictAfterFrames = 300;  // a picture unseen for five seconds lets go of its texture
 constexpr uint64_t kEvictEvery = 60;
-constexpr size_t kKeptExpandBytes = 1 << 20;  // a bigger widening buffer goes after its upload
+constexpr size_t kExpandBytes = 256 << 10;  // the band an alpha-only picture is widened in
 
 uint8_t toByte(float v) { return static_cast<uint8_t>(eng::clamp01(v) * 255.0f + 0.5f); }
 
@@ -94,18 +94,26 @@ SDL_Texture* SdlRenderer::textureOf(const eng::Picture* pic) {
 void SdlRenderer::upload(SDL_Texture* texture, const eng::Picture& pic, Cached& c) {
   c.version = pic.version();
   if (pic.pixelsReleased()) return;  // nothing new was written
-  const uint8_t* rgba = pic.pixels().data();
-  if (pic.format() == eng::PixelFormat::Alpha8) {
-    expand_.resize(static_cast<size_t>(pic.width()) * pic.height() * 4);
-    const std::vector<uint8_t>& a = pic.pixels();
-    for (size_t i = 0; i < a.size(); ++i) {
-      uint8_t* o = &expand_[i * 4];
-      o[0] = o[1] = o[2] = 255, o[3] = a[i];
+  const int w = pic.width(), h = pic.height();
+  if (pic.format() == eng::PixelFormat::Rgba8) {
+    SDL_UpdateTexture(texture, nullptr, pic.pixels().data(), w * 4);
+  } else {
+    // Widened to white RGBA a band of rows at a time, so a big atlas never exists twice.
+    const int rows = std::max(1, static_cast<int>(kExpandBytes / (static_cast<size_t>(w) * 4)));
+    expand_.resize(static_cast<size_t>(std::min(rows, h)) * w * 4);
+    const uint8_t* a = pic.pixels().data();
+    for (int y0 = 0; y0 < h; y0 += rows) {
+      const int n = std::min(rows, h - y0);
+      const size_t count = static_cast<size_t>(n) * w;
+      const uint8_t* from = a + static_cast<size_t>(y0) * w;
+      for (size_t i = 0; i < count; ++i) {
+        uint8_t* o = &expand_[i * 4];
+        o[0] = o[1] = o[2] = 255, o[3] = from[i];
+      }
+      SDL_Rect band{0, y0, w, n};
+      SDL_UpdateTexture(texture, &band, expand_.data(), w * 4);
     }
-    rgba = expand_.data();
   }
-  SDL_UpdateTexture(texture, nullptr, rgba, pic.width() * 4);
-  if (expand_.capacity() > kKeptExpandBytes) std::vector<uint8_t>().swap(expand_);
   // Only a picture something owns can be kept alive to: its texture then stays while it lives.
   if (!releasePixels_ || pic.keepPixels) return;
   std::weak_ptr<const eng::Picture> owner = pic.weak_from_this();
