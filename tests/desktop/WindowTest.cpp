@@ -5,10 +5,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -28,6 +24,7 @@
 #include "scene/MenuKit.h"
 #include "stage/ShippedStages.h"
 #include "stage/StageFile.h"
+#include "support/PngFile.h"
 #include "support/RunCommand.h"
 
 namespace fs = std::filesystem;
@@ -42,6 +39,7 @@ constexpr int kWidth = 540, kHeight = 960;  // 9:16, so reference pixels map by 
 const std::string kNoSystemLeakCheck = "ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" ";
 
 using Ran = testing_support::CommandRun;
+using testing_support::Png;
 using testing_support::runCommand;
 
 std::string quoted(const std::string& s) { return "'" + s + "'"; }
@@ -60,20 +58,6 @@ int countOf(const std::string& text, const std::string& what) {
   for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
   return n;
 }
-
-struct Png {
-  int width = 0, height = 0;
-  std::vector<uint8_t> rgba;
-  bool load(const fs::path& p) {
-    int n = 0;
-    uint8_t* data = stbi_load(p.c_str(), &width, &height, &n, 4);
-    if (!data) return false;
-    rgba.assign(data, data + static_cast<size_t>(width) * height * 4);
-    stbi_image_free(data);
-    return true;
-  }
-  const uint8_t* at(int x, int y) const { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
-};
 
 // Largest channel difference to an expected colour.
 int distance(const uint8_t* px, int r, int g, int b) {

@@ -8,19 +8,17 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "lumen/Version.h"
+#include "support/PngFile.h"
 #include "support/RunCommand.h"
 
 namespace fs = std::filesystem;
+using testing_support::Png;
 using testing_support::runCommand;
 
 namespace {
@@ -36,20 +34,6 @@ std::string readFile(const fs::path& p) {
   s << in.rdbuf();
   return s.str();
 }
-
-struct Png {
-  int width = 0, height = 0;
-  std::vector<uint8_t> rgba;
-  bool load(const fs::path& p) {
-    int n = 0;
-    uint8_t* data = stbi_load(p.c_str(), &width, &height, &n, 4);
-    if (!data) return false;
-    rgba.assign(data, data + static_cast<size_t>(width) * height * 4);
-    stbi_image_free(data);
-    return true;
-  }
-  uint8_t alpha(int x, int y) const { return rgba[(static_cast<size_t>(y) * width + x) * 4 + 3]; }
-};
 
 class Installed : public ::testing::Test {
  protected:
@@ -96,8 +80,8 @@ TEST_F(Installed, PutsEveryFileWhereTheDesktopLooksAndItsCheckersPass) {
     ASSERT_TRUE(icon.load(prefix / "share/icons/hicolor" / (sz + "x" + sz) / "apps" / (kId + ".png")));
     EXPECT_EQ(icon.width, size);
     EXPECT_EQ(icon.height, size);
-    EXPECT_EQ(icon.alpha(0, 0), 0);
-    EXPECT_EQ(icon.alpha(size / 2, size / 2), 255);
+    EXPECT_EQ(icon.at(0, 0)[3], 0);
+    EXPECT_EQ(icon.at(size / 2, size / 2)[3], 255);
   }
 
   // One version: the program's, the metainfo's release and the man page's header.
