@@ -9,6 +9,7 @@
 #include "platform/input/FingerInput.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/UiLayout.h"
 #include "platform/ui/UiSystem.h"
 #include "play/BallSpawner.h"
@@ -286,6 +287,24 @@ void PadControl::moveFocus(Move m) {
     if (!best || score < bestScore) best = b, bestScore = score;
   }
   if (best) focus_ = best;
+  else scrollToward(m, *current);
+}
+
+// Nothing further that way inside a scroll view (the stage select): it scrolls half a view that
+// way, so the buttons beyond come into reach of the next press.
+void PadControl::scrollToward(Move m, const eng::Button& from) {
+  if (m != Move::Up && m != Move::Down) return;
+  for (eng::GameObject* o = from.gameObject().parent(); o; o = o->parent()) {
+    auto* view = o->GetComponent<eng::ScrollView>();
+    if (!view || !view->content() || !view->viewport()) continue;
+    const float viewH = eng::uiRect(view->viewport()->gameObject()).size.y;
+    const float travel = eng::uiRect(view->content()->gameObject()).size.y - viewH;
+    if (travel <= 0) return;
+    const float step = 0.5f * viewH / travel;
+    view->stopMovement();
+    view->setVerticalNormalizedPosition(std::clamp(view->verticalNormalizedPosition() + (m == Move::Up ? step : -step), 0.0f, 1.0f));
+    return;
+  }
 }
 
 void PadControl::drawFocus(Overlay& overlay, eng::DrawList& list) const {

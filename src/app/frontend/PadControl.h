@@ -74,6 +74,7 @@ class PadControl {
   void back();
   void hint();
   void moveFocus(Move m);
+  void scrollToward(Move m, const eng::Button& from);
   void select();
   eng::Button* focusedButton() const;
   std::vector<eng::Button*> reachableButtons() const;
