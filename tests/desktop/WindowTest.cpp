@@ -397,6 +397,95 @@ TEST_F(DesktopWindow, EscapeCancelsAPurchaseThenLeavesTheSkinPanel) {
   EXPECT_FALSE(prefs.hasKey("SKINOWNED"));
 }
 
+// A stage of one red ball under its red bulb: straight up clears it; with the bulb in a top
+// corner instead, straight up misses and the stage fails.
+std::string oneBallStage(int id, eng::Vec2 bulb) {
+  StageInfo info;
+  info.stageID = id;
+  info.spawnPos = {0, -7.5f, 0};
+  info.ballTypeList = {ColorType::red};
+  info.ballCount = 1;
+  info.objStructList.push_back({objType::star, {bulb.x, bulb.y, 0}, {0, 0, 0}, {1, 1, 1}});
+  info.starColorList.push_back(ColorType::red);
+  info.hintDirList.push_back({0.3f, 1, 0});
+  return StageFile::Write(info);
+}
+
+std::vector<fs::path> recordingsIn(const fs::path& data) {
+  std::vector<fs::path> out;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(data / "replays", ec)) out.push_back(e.path());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// The events log with any time stamps taken out.
+std::string eventsWithoutTimes(const fs::path& log) {
+  std::string text = readFile(log);
+  for (const char* key : {"\"time\":", "\"timestamp\":"})
+    for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at)) {
+      size_t end = text.find_first_of(",}", at);
+      text.erase(at, end - at);
+    }
+  return text;
+}
+
+TEST_F(DesktopWindow, RecordsEveryRunAndReplaysItExactly) {
+  const fs::path stages = dir_ / "stages";
+  fs::create_directories(stages);
+  std::ofstream(stages / "stage000.json") << oneBallStage(0, {0.26f, 3.0f});
+  std::ofstream(stages / "stage001.json") << oneBallStage(1, {-5.0f, 8.0f});
+  const eng::Vec2 slot{0.26f, -6.95f};
+  const std::string up = "drag " + refPoint(slot) + " " + refPoint(slot + eng::Vec2{0, 5}) + " 12\n";
+  const std::string script = "until BtnPlay 600\nwait 10\nclick BtnPlay\nwait 60\n" + up +
+                             "until NextBtn 900   # cleared\nwait 150\nclick NextBtn\nwait 90\n" + up +
+                             "until BtnRetryAtFail 900   # failed\nwait 90\nclick BtnRetryAtFail\nwait 90\n" + up +
+                             "until BtnHomeAtFail 900\nwait 90\nclick BtnHomeAtFail\nwait 90\n"
+                             "background 10\nwait 5\n"
+                             "click BtnSetting\nwait 30\nclick BtnSOUND\nwait 20\nclick BtnGLYPHS\nwait 20\n"
+                             "click BtnClose\nwait 30\nquit\n";
+  Ran played = window(script, "--fast --stages '" + stages.string() + "'");
+  ASSERT_EQ(played.code, 0) << played.output;
+  const fs::path data = dir_ / "data";
+  const std::string prefs = readFile(data / "prefs.dat");
+  EXPECT_NE(prefs.find("COLORGLYPH"), std::string::npos) << "the settings were not reached";
+  std::vector<fs::path> runs = recordingsIn(data);
+  ASSERT_EQ(runs.size(), 1u);
+
+  // Played back in a data folder of its own: the same store, byte for byte, and the same events.
+  const fs::path again = dir_ / "again";
+  Ran replayed = runCommand("SDL_AUDIODRIVER=dummy " + kNoSystemLeakCheck + "xvfb-run -a -s '-screen 0 1280x1200x24' " +
+                            quoted(LUMEN_DESKTOP_APP) + " --fast --stages " + quoted(stages.string()) +
+                            " --data-dir " + quoted(again.string()) + " --replay " + quoted(runs[0].string()));
+  ASSERT_EQ(replayed.code, 0) << replayed.output;
+  EXPECT_EQ(readFile(again / "prefs.dat"), prefs);
+  EXPECT_EQ(eventsWithoutTimes(again / "events.log"), eventsWithoutTimes(data / "events.log"));
+  EXPECT_FALSE(fs::exists(again / "replays")) << "a replay is not recorded again";
+
+  // Another build's or another catalogue's recording says so and plays nothing.
+  std::string other = readFile(runs[0]);
+  other.replace(other.find("catalogue ") + 10, 4, "0000");
+  std::ofstream(dir_ / "other.replay") << other;
+  Ran refused = runCommand(kNoSystemLeakCheck + "xvfb-run -a " + quoted(LUMEN_DESKTOP_APP) + " --fast --stages " + quoted(stages.string()) + " --data-dir " +
+                           quoted((dir_ / "refused").string()) + " --replay " + quoted((dir_ / "other.replay").string()) +
+                           " 2>&1 </dev/null; echo exit=$?");
+  EXPECT_NE(refused.output.find("not replayed"), std::string::npos) << refused.output;
+  EXPECT_NE(refused.output.find("exit=2"), std::string::npos) << refused.output;
+  EXPECT_FALSE(fs::exists(dir_ / "refused" / "prefs.dat"));
+}
+
+TEST_F(DesktopWindow, KeepsTheLastTwentyRunsRemovingTheOldestFirst) {
+  const fs::path folder = dir_ / "data" / "replays";
+  fs::create_directories(folder);
+  for (int i = 0; i < 25; ++i) std::ofstream(folder / ("run-20260101-0000" + std::to_string(10 + i) + ".replay")) << "version 0\n";
+  Ran r = window("wait 5\nquit\n");
+  ASSERT_EQ(r.code, 0) << r.output;
+  std::vector<fs::path> runs = recordingsIn(dir_ / "data");
+  ASSERT_EQ(runs.size(), 20u);
+  EXPECT_EQ(runs.front().filename(), "run-20260101-000016.replay");  // the six oldest are gone
+  EXPECT_NE(readFile(runs.back()).find("frame "), std::string::npos) << "this run is the newest";
+}
+
 TEST_F(DesktopWindow, AButtonSoundsThroughTheSoundDevice) {
   fs::path raw = dir_ / "sound.raw";
   Ran r = window("until BtnPlay 600\nwait 5\nclick BtnSetting\nwait 40\nquit\n", "",

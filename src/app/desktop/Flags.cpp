@@ -24,6 +24,7 @@ const char* usageText() {
          "  --verbose             debug log lines, haptic pulses among them\n"
          "  --probe-display       exit 0 when a window can be opened here, 3 when not; opens none\n"
          "  --colour-glyphs       a shape on every coloured ball and piece, for this run\n"
+         "  --replay FILE         play back a recorded run (data folder's replays/) exactly; with --fast at full speed\n"
          "  --version             print the version and exit\n";
 }
 
@@ -81,6 +82,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
       o.seed = static_cast<uint64_t>(n);
     } else if (a == "--screenshot") {
       if (!value(o.screenshot)) return false;
+    } else if (a == "--replay") {
+      if (!value(o.replay)) return false;
     } else if (a == "--input") {
       if (!value(o.inputScript)) return false;
     } else if (a == "--data-dir") {

@@ -5,12 +5,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <charconv>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
 
 #include "app/headless/GameHarness.h"
 #include "platform/audio/Audio.h"
 #include "platform/device/AppEventsLocal.h"
 #include "platform/engine/Log.h"
+#include "platform/formats/Base64.h"
+#include "platform/formats/Md5.h"
+#include "lumen/Version.h"
+#include "stage/ShippedStages.h"
 #include "platform/input/FingerInput.h"
 #include "platform/render/Screen.h"
 #include "platform/render/SoftwareRenderer.h"
@@ -173,10 +182,28 @@ bool FrontEnd::buildWorld() {
     }
     for (std::string& t : texts) so.catalogue.push_back({std::move(t), -1});
   }
-  prefs_ = std::make_unique<eng::PrefStore>(dataDir.empty() ? std::filesystem::path{}
-                                                            : dataDir / headless::GameHarness::kPrefsFile);
-  uint64_t seed = options_.seed ? *options_.seed : (automated_ ? 7 : eng::Random::fromClock(clock_).seed());
-  random_ = std::make_unique<eng::Random>(seed);
+  const std::filesystem::path prefsFile = dataDir.empty() ? std::filesystem::path{} : dataDir / headless::GameHarness::kPrefsFile;
+  RunStart start;
+  start.version = lumen::kVersion;
+  start.catalogue = catalogueDigest(so);
+  if (replaying_) {
+    start = replayStart_;
+    if (!start.prefs.empty()) std::ofstream(prefsFile, std::ios::binary) << start.prefs;
+  } else {
+    eng::SystemClock wall;
+    start.clockMicros = wall.nowUtcMicros();
+    start.utcOffsetSeconds = wall.utcOffsetSeconds(start.clockMicros);
+    start.seed = options_.seed ? *options_.seed : (automated_ ? 7 : eng::Random::fromClock(wall).seed());
+    if (!prefsFile.empty()) {
+      std::ifstream in(prefsFile, std::ios::binary);
+      std::ostringstream bytes;
+      bytes << in.rdbuf();
+      start.prefs = bytes.str();
+    }
+  }
+  clock_ = eng::FakeClock(start.clockMicros, start.utcOffsetSeconds);
+  prefs_ = std::make_unique<eng::PrefStore>(prefsFile);
+  random_ = std::make_unique<eng::Random>(start.seed);
   haptics_.device = host_.deviceHaptics();
 
   world_ = std::make_unique<eng::World>();
@@ -195,7 +222,7 @@ bool FrontEnd::buildWorld() {
   if (!dataDir.empty()) so.eventsLog = dataDir / "events.log";
   scene::registerScenes(*world_, so, [this](scene::GameScene& g) {
     magazine_ = g.board.ballSpawner;
-    if (eng::FingerInput* input = world_->system<eng::FingerInput>()) pad_.attach(*world_, *input, g);
+    pad_.attach(*world_, [this](int id, PointerKind kind, eng::Vec2 p) { feed(id, kind, p); }, g);
   });
   world_->LoadSceneNow(scene::kStartupSceneName);
   // The daily report lives from the start-up scene on and needs the app-events service it made.
@@ -206,6 +233,95 @@ bool FrontEnd::buildWorld() {
     exitCode_ = kExitFailed;
     return false;
   }
+  if (!replaying_ && !dataDir.empty()) {
+    start.screenWidth = ow, start.screenHeight = oh;
+    char stamp[32];
+    const std::time_t secs = static_cast<std::time_t>(clock_.nowLocalMicros() / 1'000'000);
+    std::tm parts{};
+    gmtime_r(&secs, &parts);  // local micros read as UTC give the local time of day
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &parts);
+    recorder_.open(dataDir, stamp, start);
+  }
+  if (replaying_) screen_->setSize(replayStart_.screenWidth, replayStart_.screenHeight);
+  return true;
+}
+
+std::string FrontEnd::catalogueDigest(const scene::GameSceneOptions& so) const {
+  std::string all;
+  if (!so.catalogue.empty())
+    for (const stageUserDataStruct& s : so.catalogue) all += s.stageInfo + '\0';
+  else
+    for (const ShippedStage& s : ShippedStages()) (all += s.text) += '\0';
+  return eng::md5::hex(all);
+}
+
+// The header of a recorded run: who recorded it, and what it started from. A replay plays in
+// a data folder of its own (an empty one given with --data-dir, or a new temporary one), so the
+// player's own progress is never touched.
+bool FrontEnd::prepareReplay(const std::vector<ScriptStep>& steps) {
+  for (const ScriptStep& st : steps) {
+    const char* t = st.text.c_str();
+    switch (st.op) {
+      case ScriptOp::Version: replayStart_.version = st.text; break;
+      case ScriptOp::Catalogue: replayStart_.catalogue = st.text; break;
+      case ScriptOp::Seed: std::from_chars(t, t + st.text.size(), replayStart_.seed); break;
+      case ScriptOp::Clock: {
+        const char* space = std::strchr(t, ' ');
+        std::from_chars(t, space ? space : t + st.text.size(), replayStart_.clockMicros);
+        if (space) std::from_chars(space + 1, t + st.text.size(), replayStart_.utcOffsetSeconds);
+        break;
+      }
+      case ScriptOp::Prefs:
+        if (st.text != "-") {
+          try {
+            std::vector<uint8_t> bytes = eng::base64::decode(st.text);
+            replayStart_.prefs.assign(bytes.begin(), bytes.end());
+          } catch (const std::exception& e) {
+            std::fprintf(stderr, "lumenshot: %s: its preference file is damaged (%s)\n", options_.replay.c_str(), e.what());
+            return false;
+          }
+        }
+        break;
+      case ScriptOp::Screen:
+        if (replayStart_.screenWidth == 0) replayStart_.screenWidth = static_cast<int>(st.a.x), replayStart_.screenHeight = static_cast<int>(st.a.y);
+        break;
+      default: break;
+    }
+  }
+  if (replayStart_.version.empty() || replayStart_.catalogue.empty() || replayStart_.screenWidth == 0) {
+    std::fprintf(stderr, "lumenshot: %s is not a recorded run (no version, catalogue or screen line)\n", options_.replay.c_str());
+    return false;
+  }
+  scene::GameSceneOptions so;
+  if (!options_.stagesDir.empty()) {
+    std::vector<std::string> texts;
+    std::string error;
+    if (loadStageFolder(options_.stagesDir, texts, error))
+      for (std::string& t : texts) so.catalogue.push_back({std::move(t), -1});
+  }
+  const std::string catalogue = catalogueDigest(so);
+  if (replayStart_.version != lumen::kVersion || replayStart_.catalogue != catalogue) {
+    std::fprintf(stderr,
+                 "lumenshot: %s was recorded by version %s with stages %s; this is version %s with stages %s,\n"
+                 "so it would not play back the same: not replayed\n",
+                 options_.replay.c_str(), replayStart_.version.c_str(), replayStart_.catalogue.c_str(), lumen::kVersion,
+                 catalogue.c_str());
+    return false;
+  }
+  std::error_code ec;
+  if (options_.dataDir.empty()) {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "lumenshot-replay-XXXXXX").string();
+    if (!mkdtemp(tmpl.data())) {
+      std::fprintf(stderr, "lumenshot: no temporary folder to replay in\n");
+      return false;
+    }
+    options_.dataDir = tmpl;
+  } else if (std::filesystem::exists(options_.dataDir, ec) && !std::filesystem::is_empty(options_.dataDir, ec)) {
+    std::fprintf(stderr, "lumenshot: a replay needs an empty data folder; %s is not\n", options_.dataDir.c_str());
+    return false;
+  }
+  std::fprintf(stderr, "lumenshot: replaying %s in %s\n", options_.replay.c_str(), options_.dataDir.c_str());
+  if (options_.windowWidth == 0) options_.windowWidth = replayStart_.screenWidth, options_.windowHeight = replayStart_.screenHeight;
   return true;
 }
 
@@ -218,11 +334,18 @@ int FrontEnd::run() {
 }
 
 bool FrontEnd::start() {
-  if (!options_.inputScript.empty()) {
+  replaying_ = !options_.replay.empty();
+  if (replaying_ && !options_.inputScript.empty()) {
+    std::fprintf(stderr, "lumenshot: --replay plays a recorded run; it takes no --input script\n");
+    exitCode_ = kExitUsage;
+    return false;
+  }
+  const std::string& scriptFile = replaying_ ? options_.replay : options_.inputScript;
+  if (!scriptFile.empty()) {
     std::vector<ScriptStep> steps;
     std::string error;
-    if (!loadInputScript(options_.inputScript, steps, error)) {
-      std::fprintf(stderr, "lumenshot: %s\n", error.c_str());
+    if (!loadInputScript(scriptFile, steps, error) || (replaying_ && !prepareReplay(steps))) {
+      if (!error.empty()) std::fprintf(stderr, "lumenshot: %s\n", error.c_str());
       exitCode_ = kExitUsage;
       return false;
     }
@@ -291,9 +414,17 @@ void FrontEnd::frame() {
     quit_ = true;
     return;
   }
-  float dt = automated_ ? kFixedFrame : static_cast<float>(msBetween(lastTick_, start) / 1000.0);
+  if (replaying_ && !scriptDelta_) {  // the recording has no further frame
+    quit_ = true;
+    return;
+  }
+  float dt = scriptDelta_ ? *scriptDelta_ : automated_ ? kFixedFrame : static_cast<float>(msBetween(lastTick_, start) / 1000.0);
+  scriptDelta_.reset();
+  lastDelta_ = dt;
   lastTick_ = start;
   pad_.beginFrame(dt);
+  recorder_.frame(dt);
+  clock_.advanceMicros(std::llround(static_cast<double>(dt) * 1e6));
   world_->tick(dt);
 
   eng::DrawSettings settings;
@@ -326,6 +457,10 @@ void FrontEnd::frame() {
 // waits out the world's target frame rate.
 void FrontEnd::pace(SteadyClock::time_point frameStart) {
   if (options_.fast) return;
+  if (replaying_) {  // in real time: each frame as long as it was when recorded
+    std::this_thread::sleep_until(frameStart + std::chrono::microseconds(std::llround(lastDelta_ * 1e6)));
+    return;
+  }
   host_.pace(frameStart, world_->time().targetFrameRate);
 }
 
@@ -423,7 +558,7 @@ void FrontEnd::pollEvents() {
       case SDL_APP_DIDENTERFOREGROUND: setPaused(false); break;
       case SDL_KEYDOWN:
         if (e.key.keysym.sym == SDLK_F3 && !e.key.repeat) showStats_ = !showStats_;
-        else if (!paused_) pad_.handle(e);
+        else if (!paused_ && !replaying_) pad_.handle(e);
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
@@ -431,6 +566,7 @@ void FrontEnd::pollEvents() {
       case SDL_FINGERDOWN:
       case SDL_FINGERUP:
       case SDL_FINGERMOTION:
+        if (replaying_) break;  // the recording plays; the hands here only watch
         if (e.type != SDL_MOUSEMOTION) pad_.pointerUsed();
         handlePointer(e);
         break;
@@ -439,7 +575,7 @@ void FrontEnd::pollEvents() {
       case SDL_CONTROLLERAXISMOTION:
       case SDL_CONTROLLERBUTTONDOWN:
       case SDL_CONTROLLERBUTTONUP:
-        if (!paused_) pad_.handle(e);
+        if (!paused_ && !replaying_) pad_.handle(e);
         break;
       default: break;
     }
@@ -465,10 +601,27 @@ void FrontEnd::handleWindowEvent(const SDL_WindowEvent& e) {
   }
 }
 
+void FrontEnd::tellPause(bool paused) {
+  if (paused) prefs_->flush();
+  if (FacebookManager* fb = FacebookManager::instance)
+    world_->call(*fb, "OnApplicationPause", [&] { fb->OnApplicationPause(paused); });
+}
+
+void FrontEnd::resumeRun(int64_t micros) {
+  clock_.advanceMicros(micros);
+  tellPause(false);
+}
+
 void FrontEnd::syncScreenSize() {
   int w = 0, h = 0;
-  if (SDL_GetRendererOutputSize(sdl_, &w, &h) != 0 || w <= 0 || h <= 0) return;
+  if (replaying_ || SDL_GetRendererOutputSize(sdl_, &w, &h) != 0 || w <= 0 || h <= 0) return;
+  const eng::Vec2 was = screen_->size();
   screen_->setSize(w, h);
+  if (was.x != static_cast<float>(w) || was.y != static_cast<float>(h)) recorder_.screen(w, h);
+}
+
+void FrontEnd::screenTo(int width, int height) {
+  if (replaying_) screen_->setSize(width, height);
 }
 
 // The game pauses as an app sent to the background: nothing ticks and sound holds; the
@@ -477,9 +630,16 @@ void FrontEnd::setPaused(bool paused) {
   if (paused == paused_ || !world_) return;
   paused_ = paused;
   if (audioDevice_) SDL_PauseAudioDevice(audioDevice_, paused ? 1 : 0);
-  if (paused) prefs_->flush();
-  if (FacebookManager* fb = FacebookManager::instance)
-    world_->call(*fb, "OnApplicationPause", [&] { fb->OnApplicationPause(paused); });
+  if (paused) {
+    pausedAt_ = SteadyClock::now();
+    recorder_.pause();
+    tellPause(true);
+  } else {
+    const auto away = std::chrono::duration_cast<std::chrono::microseconds>(SteadyClock::now() - pausedAt_).count();
+    recorder_.resume(away);
+    clock_.advanceMicros(away);
+    tellPause(false);
+  }
   if (!paused) {  // the first frame back is one frame long, not the whole pause
     lastPresent_ = SteadyClock::now();
     lastTick_ = lastPresent_ - std::chrono::microseconds(16'667);
@@ -524,12 +684,12 @@ void FrontEnd::handlePointer(const SDL_Event& e) {
       }
       mouseDown_ = true;
       mouseAt_ = toScreenPoint(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-      input_->pointerDown(kMouseFinger, mouseAt_);
+      feed(kMouseFinger, PointerKind::Down, mouseAt_);
       return;
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_ || paused_) return;
       mouseAt_ = toScreenPoint(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
-      input_->pointerMove(kMouseFinger, mouseAt_);
+      feed(kMouseFinger, PointerKind::Move, mouseAt_);
       return;
     case SDL_MOUSEBUTTONUP:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
@@ -540,7 +700,7 @@ void FrontEnd::handlePointer(const SDL_Event& e) {
       if (!mouseDown_) return;
       mouseDown_ = false;
       mouseAt_ = toScreenPoint(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-      input_->pointerUp(kMouseFinger, mouseAt_);
+      feed(kMouseFinger, PointerKind::Up, mouseAt_);
       return;
     default: break;
   }
@@ -548,10 +708,10 @@ void FrontEnd::handlePointer(const SDL_Event& e) {
   int slot = touchSlot(t.fingerId, e.type == SDL_FINGERDOWN);
   if (slot < 0) return;
   eng::Vec2 p = touchToScreenPoint(t.x, t.y);
-  if (e.type == SDL_FINGERDOWN) input_->pointerDown(kTouchFingerBase + slot, p);
-  else if (e.type == SDL_FINGERMOTION && !paused_) input_->pointerMove(kTouchFingerBase + slot, p);
+  if (e.type == SDL_FINGERDOWN) feed(kTouchFingerBase + slot, PointerKind::Down, p);
+  else if (e.type == SDL_FINGERMOTION && !paused_) feed(kTouchFingerBase + slot, PointerKind::Move, p);
   else if (e.type == SDL_FINGERUP) {
-    input_->pointerUp(kTouchFingerBase + slot, p);
+    feed(kTouchFingerBase + slot, PointerKind::Up, p);
     touchUsed_[static_cast<size_t>(slot)] = false;
   }
 }
@@ -560,11 +720,14 @@ void FrontEnd::handlePointer(const SDL_Event& e) {
 
 eng::Vec2 FrontEnd::screenSize() const { return screen_->size(); }
 
-void FrontEnd::pointer(PointerKind kind, eng::Vec2 p) {
+void FrontEnd::pointer(PointerKind kind, eng::Vec2 p) { feed(kScriptFinger, kind, p); }
+
+void FrontEnd::feed(int id, PointerKind kind, eng::Vec2 p) {
+  recorder_.finger(id, kind, p);
   switch (kind) {
-    case PointerKind::Down: input_->pointerDown(kScriptFinger, p); break;
-    case PointerKind::Move: input_->pointerMove(kScriptFinger, p); break;
-    case PointerKind::Up: input_->pointerUp(kScriptFinger, p); break;
+    case PointerKind::Down: input_->pointerDown(id, p); break;
+    case PointerKind::Move: input_->pointerMove(id, p); break;
+    case PointerKind::Up: input_->pointerUp(id, p); break;
   }
 }
 

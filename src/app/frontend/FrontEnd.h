@@ -24,6 +24,7 @@
 #include "app/frontend/Options.h"
 #include "app/frontend/Overlay.h"
 #include "app/frontend/PadControl.h"
+#include "app/frontend/RunRecorder.h"
 #include "app/frontend/SdlRenderer.h"
 #include "platform/device/Clock.h"
 #include "platform/device/Haptics.h"
@@ -42,6 +43,9 @@ class Screen;
 class FingerInput;
 }  // namespace eng
 class BallSpawner;
+namespace scene {
+struct GameSceneOptions;
+}
 
 namespace frontend {
 
@@ -141,6 +145,19 @@ class FrontEnd final : private ScriptHands {
   void resize(int width, int height) override;
   void requestScreenshot(const std::string& file) override { pendingShots_.push_back(file); }
   void requestQuit() override { quit_ = true; }
+  void finger(int id, PointerKind kind, eng::Vec2 screenPoint) override { feed(id, kind, screenPoint); }
+  void screenTo(int width, int height) override;
+  void pauseRun() override { tellPause(true); }
+  void resumeRun(int64_t micros) override;
+  void frameDelta(float seconds) override { scriptDelta_ = seconds; }
+
+  // Every pointer event reaches the game here, and the recording.
+  void feed(int id, PointerKind kind, eng::Vec2 screenPoint);
+  // What the game hears of a trip to the background.
+  void tellPause(bool paused);
+  // A replay's start: its header checked against this build, its data folder made ready.
+  bool prepareReplay(const std::vector<ScriptStep>& steps);
+  std::string catalogueDigest(const scene::GameSceneOptions& so) const;
   bool key(std::string_view name) override;
   bool pad(std::string_view what) override;
   void padStick(eng::Vec2 tilt) override;
@@ -151,7 +168,8 @@ class FrontEnd final : private ScriptHands {
   int exitCode_ = kExitOk;
 
   // What the phone gives the game; all outlive the World.
-  eng::SystemClock clock_;
+  eng::FakeClock clock_;  // the wall clock at the start, moved on by each frame's delta and each pause
+  RunStart replayStart_;  // from a replay's header
   std::unique_ptr<eng::Random> random_;
   CueHaptics haptics_;
   std::unique_ptr<eng::PrefStore> prefs_;
@@ -183,6 +201,13 @@ class FrontEnd final : private ScriptHands {
   PadControl pad_;
   SDL_Joystick* scriptPad_ = nullptr;
   int scriptPadRelease_ = -1;  // the button a script pressed last frame
+
+  // Recording and replaying.
+  RunRecorder recorder_;
+  bool replaying_ = false;
+  std::optional<float> scriptDelta_;
+  float lastDelta_ = 0;
+  SteadyClock::time_point pausedAt_{};
 
   // Loop state.
   std::optional<ScriptRunner> script_;

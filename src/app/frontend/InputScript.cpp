@@ -55,7 +55,10 @@ constexpr Verb kVerbs[] = {{"wait", ScriptOp::Wait},   {"down", ScriptOp::Down},
                            {"click", ScriptOp::Click}, {"until", ScriptOp::Until}, {"background", ScriptOp::Background},
                            {"resize", ScriptOp::Resize},       {"screenshot", ScriptOp::Screenshot},
                            {"quit", ScriptOp::Quit},   {"key", ScriptOp::Key},     {"pad", ScriptOp::Pad},
-                           {"stick", ScriptOp::Stick}};
+                           {"stick", ScriptOp::Stick}, {"version", ScriptOp::Version},
+                           {"catalogue", ScriptOp::Catalogue}, {"seed", ScriptOp::Seed}, {"clock", ScriptOp::Clock},
+                           {"prefs", ScriptOp::Prefs}, {"screen", ScriptOp::Screen}, {"finger", ScriptOp::Finger},
+                           {"pause", ScriptOp::Pause}, {"resume", ScriptOp::Resume}, {"frame", ScriptOp::Frame}};
 
 // Fills s from the words after the verb; an empty string when they fit, else why not.
 std::string parseArgs(ScriptStep& s, std::string_view rest) {
@@ -110,7 +113,32 @@ std::string parseArgs(ScriptStep& s, std::string_view rest) {
       s.a = {v[0], v[1]};
       return "";
     case ScriptOp::Quit:
+    case ScriptOp::Pause:
       return trim(rest).empty() ? "" : "takes no arguments";
+    case ScriptOp::Version:
+    case ScriptOp::Catalogue:
+    case ScriptOp::Seed:
+    case ScriptOp::Clock:
+    case ScriptOp::Prefs:
+    case ScriptOp::Resume:
+      s.text = std::string(trim(rest));
+      return s.text.empty() ? "expects a value" : "";
+    case ScriptOp::Screen:
+      if (!count(word(rest), s.frames) || !numbers(rest, v, 1) || s.frames < 1 || v[0] < 1) return "expects W H";
+      s.a = {static_cast<float>(s.frames), v[0]};
+      return "";
+    case ScriptOp::Finger: {
+      if (!count(word(rest), s.frames)) return "expects ID down|move|up X Y";
+      s.text = std::string(word(rest));
+      if (s.text != "down" && s.text != "move" && s.text != "up") return "expects ID down|move|up X Y";
+      if (!numbers(rest, v, 2)) return "expects ID down|move|up X Y";
+      s.a = {v[0], v[1]};
+      return "";
+    }
+    case ScriptOp::Frame:
+      if (!numbers(rest, v, 1) || !(v[0] >= 0) || v[0] > 10) return "expects the frame's delta in seconds";
+      s.a = {v[0], 0};
+      return "";
   }
   return "unknown command";
 }
@@ -238,6 +266,30 @@ bool ScriptRunner::run(const ScriptStep& s, ScriptHands& hands) {
       if (!hands.pad(s.text)) return fail(s, "the gamepad cannot '" + s.text + "' (pad connect first; buttons as SDL names them)");
       return true;
     case ScriptOp::Stick: hands.padStick(s.a); return true;
+    case ScriptOp::Version:
+    case ScriptOp::Catalogue:
+    case ScriptOp::Seed:
+    case ScriptOp::Clock:
+    case ScriptOp::Prefs: return true;  // read before the run starts
+    case ScriptOp::Screen: hands.screenTo(static_cast<int>(s.a.x), static_cast<int>(s.a.y)); return true;
+    case ScriptOp::Finger: {
+      const PointerKind kind = s.text == "down" ? PointerKind::Down : s.text == "move" ? PointerKind::Move : PointerKind::Up;
+      hands.finger(s.frames, kind, s.a);
+      return true;
+    }
+    case ScriptOp::Pause: hands.pauseRun(); return true;
+    case ScriptOp::Resume: {
+      int64_t micros = 0;
+      std::from_chars(s.text.data(), s.text.data() + s.text.size(), micros);
+      hands.resumeRun(micros);
+      return true;
+    }
+    case ScriptOp::Frame:
+      if (phase_++ == 0) {
+        hands.frameDelta(s.a.x);
+        return false;
+      }
+      return true;
     case ScriptOp::Resize: hands.resize(static_cast<int>(s.a.x), static_cast<int>(s.a.y)); return true;
     case ScriptOp::Screenshot: hands.requestScreenshot(s.text); return true;
     case ScriptOp::Quit:

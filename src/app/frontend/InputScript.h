@@ -27,11 +27,19 @@
 //   screenshot FILE         write what the window shows at the end of this frame
 //   quit                    close the window at the end of this frame
 //
+// Recorded runs (replays/, lumenshot --replay) use the same language with exact values:
+//   version V, catalogue MD5, seed N, clock MICROS OFFSET, prefs BASE64|-   the run's start
+//   screen W H              the game's screen, in pixels, from now on
+//   finger ID down|move|up X Y   a pointer event as fed to the game, in screen points
+//   pause, resume MICROS    sent to the background, and back after MICROS of wall time
+//   frame DT                the frame ends, ticked DT seconds; the next lines are the next frame's
+//
 // The script runs at the start of each frame, before the world's input step, so what it does
 // lands in that frame. A step that spans frames ends in the frame of its last action, and the
 // next step starts in that same frame. A failed step stops the script and the run ends with
 // an error.
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -47,7 +55,11 @@ constexpr eng::Vec2 kReferenceScreen{1242, 2208};
 // Reference pixel (top-left origin, y down) to a screen point of the window (bottom-left, y up).
 eng::Vec2 screenPointFromReference(eng::Vec2 reference, eng::Vec2 screen);
 
-enum class ScriptOp { Wait, Down, Move, Up, Tap, Drag, Click, Until, Key, Pad, Stick, Background, Resize, Screenshot, Quit };
+enum class ScriptOp {
+  Wait, Down, Move, Up, Tap, Drag, Click, Until, Key, Pad, Stick, Background, Resize, Screenshot, Quit,
+  // Recorded runs.
+  Version, Catalogue, Seed, Clock, Prefs, Screen, Finger, Pause, Resume, Frame
+};
 
 struct ScriptStep {
   ScriptOp op = ScriptOp::Wait;
@@ -77,6 +89,12 @@ class ScriptHands {
   // "connect", "disconnect" or a button pressed (released next frame); false when it cannot be.
   virtual bool pad(std::string_view /*what*/) { return false; }
   virtual void padStick(eng::Vec2 /*tilt*/) {}
+  // Recorded runs: an exact pointer event, the screen's size, the background, this frame's delta.
+  virtual void finger(int /*id*/, PointerKind /*kind*/, eng::Vec2 /*screenPoint*/) {}
+  virtual void screenTo(int /*width*/, int /*height*/) {}
+  virtual void pauseRun() {}
+  virtual void resumeRun(int64_t /*micros*/) {}
+  virtual void frameDelta(float /*seconds*/) {}
   // Paused from the end of this frame for `frames` frames, then resumed.
   virtual void background(int frames) = 0;
   virtual void resize(int width, int height) = 0;

@@ -12,6 +12,7 @@ struct Options {
   std::string screenshot;                 // written after `frames` frames, or at the end
   int frames = -1;                        // stop after this many frames; -1: run until closed
   std::string inputScript;
+  std::string replay;                     // a recorded run to play back instead of playing
   std::string dataDir;                    // empty: the user's data folder
   std::string frameStats;                 // frame times written here at exit
   std::string stagesDir;                  // stage documents replacing the shipped ones
@@ -29,7 +30,7 @@ struct Options {
 
   // Scripted or counted runs step exactly 1/60 s of game time per frame, ignore focus and
   // open no links, so they replay the same way every time.
-  bool automated() const { return !inputScript.empty() || !screenshot.empty() || frames >= 0; }
+  bool automated() const { return !inputScript.empty() || !replay.empty() || !screenshot.empty() || frames >= 0; }
 };
 
 }  // namespace frontend

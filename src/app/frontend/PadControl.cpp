@@ -6,7 +6,6 @@
 #include "app/frontend/Overlay.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
-#include "platform/input/FingerInput.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ScrollView.h"
@@ -61,9 +60,9 @@ void PadControl::open() {
     eng::log::warn("frontend: no gamepad support (", SDL_GetError(), "); keyboard only");
 }
 
-void PadControl::attach(eng::World& world, eng::FingerInput& input, const scene::GameScene& game) {
+void PadControl::attach(eng::World& world, Feed feed, const scene::GameScene& game) {
   world_ = &world;
-  input_ = &input;
+  feed_ = std::move(feed);
   inputManager_ = game.board.inputManager;
   guideLine_ = game.board.guideLine;
   magazine_ = game.board.ballSpawner;
@@ -149,12 +148,12 @@ void PadControl::beginFrame(float dt) {
   if (flying && !wasFlying_) noteLastThrow();
   wasFlying_ = flying;
   if (pendingTapUp_) {
-    input_->pointerUp(kTapFinger, *pendingTapUp_);
+    feed_(kTapFinger, PointerKind::Up, *pendingTapUp_);
     pendingTapUp_.reset();
   }
   // Lifted only once aiming has stopped listening, so leaving never throws.
   if (fingerDown_ && !(inputManager_ && inputManager_->isActiveAndEnabled())) {
-    input_->pointerUp(kAimFinger, {0, 0});
+    feed_(kAimFinger, PointerKind::Up, {0, 0});
     fingerDown_ = false;
   }
   const bool canAim = aiming();
@@ -177,8 +176,8 @@ void PadControl::beginFrame(float dt) {
   if (!canAim || !padMode_) return;
   std::optional<eng::Vec2> at = aimScreenPoint();
   if (!at) return;
-  if (!fingerDown_) input_->pointerDown(kAimFinger, *at);
-  else input_->pointerMove(kAimFinger, *at);
+  if (!fingerDown_) feed_(kAimFinger, PointerKind::Down, *at);
+  else feed_(kAimFinger, PointerKind::Move, *at);
   fingerDown_ = true;
 }
 
@@ -204,8 +203,8 @@ void PadControl::throwBall() {
   if (!at) return;
   padMode_ = true;
   // A finger that goes down and up in one frame is still held once between: traced, then thrown.
-  if (!fingerDown_) input_->pointerDown(kAimFinger, *at);
-  input_->pointerUp(kAimFinger, *at);
+  if (!fingerDown_) feed_(kAimFinger, PointerKind::Down, *at);
+  feed_(kAimFinger, PointerKind::Up, *at);
   fingerDown_ = false;
 }
 
@@ -244,7 +243,7 @@ eng::Button* PadControl::focusedButton() const {
 void PadControl::press(eng::Button* b) {
   if (!b || pendingTapUp_) return;
   const eng::Vec2 c = centreOf(*b);
-  input_->pointerDown(kTapFinger, c);
+  feed_(kTapFinger, PointerKind::Down, c);
   pendingTapUp_ = c;
 }
 

@@ -14,15 +14,16 @@
 #include <SDL.h>
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <vector>
 
+#include "app/frontend/InputScript.h"
 #include "platform/engine/Math.h"
 #include "platform/render/DrawList.h"
 
 namespace eng {
 class Button;
-class FingerInput;
 class World;
 }  // namespace eng
 namespace scene {
@@ -53,7 +54,9 @@ class PadControl {
   void open();
   // Lets go of the gamepads; before SDL quits.
   void close();
-  void attach(eng::World& world, eng::FingerInput& input, const scene::GameScene& game);
+  // Pointer events go to the game through feed (the front-end's, which also records them).
+  using Feed = std::function<void(int id, PointerKind kind, eng::Vec2 screenPoint)>;
+  void attach(eng::World& world, Feed feed, const scene::GameScene& game);
   // True when the event was a key or gamepad event it took.
   bool handle(const SDL_Event& e);
   // A mouse or touch was used: the focus ring goes until the next key or button.
@@ -83,7 +86,7 @@ class PadControl {
   void noteLastThrow();
 
   eng::World* world_ = nullptr;
-  eng::FingerInput* input_ = nullptr;
+  Feed feed_;
   InputManager* inputManager_ = nullptr;
   GuideLineDrawer* guideLine_ = nullptr;
   BallSpawner* magazine_ = nullptr;

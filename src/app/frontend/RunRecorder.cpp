@@ -1,0 +1,90 @@
+#include "app/frontend/RunRecorder.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdarg>
+#include <span>
+#include <vector>
+
+#include "platform/engine/Log.h"
+#include "platform/formats/Base64.h"
+
+namespace frontend {
+
+namespace {
+constexpr const char* kExtension = ".replay";
+constexpr int kFlushFrames = 60;  // a second of play at most is lost to a crash
+}  // namespace
+
+void pruneRecordings(const std::filesystem::path& folder, int keep) {
+  std::error_code ec;
+  std::vector<std::filesystem::path> runs;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+    if (entry.is_regular_file(ec) && entry.path().extension() == kExtension) runs.push_back(entry.path());
+  std::sort(runs.begin(), runs.end());  // names start with the local start time
+  for (size_t i = 0; i + static_cast<size_t>(std::max(keep, 0)) < runs.size(); ++i) std::filesystem::remove(runs[i], ec);
+}
+
+bool RunRecorder::open(const std::filesystem::path& dataDir, const std::string& stamp, const RunStart& start) {
+  close();
+  const std::filesystem::path folder = dataDir / kFolder;
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  pruneRecordings(folder, kKeep - 1);
+  // Two runs in one second get their own files.
+  for (int n = 0; n < 100 && !file_; ++n) {
+    path_ = folder / ("run-" + stamp + (n ? "-" + std::to_string(n) : "") + kExtension);
+    if (std::filesystem::exists(path_, ec)) continue;
+    const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);  // private, never an old file
+    if (fd >= 0 && !(file_ = ::fdopen(fd, "w"))) ::close(fd);
+  }
+  if (!file_) {
+    eng::log::warn("frontend: cannot record this run in ", folder.string(), "; playing unrecorded");
+    return false;
+  }
+  line("# Lumenshot run, played back by: lumenshot --replay %s [--fast]\n", path_.filename().c_str());
+  line("version %s\n", start.version.c_str());
+  line("catalogue %s\n", start.catalogue.c_str());
+  line("seed %llu\n", static_cast<unsigned long long>(start.seed));
+  line("clock %lld %d\n", static_cast<long long>(start.clockMicros), start.utcOffsetSeconds);
+  const auto* bytes = reinterpret_cast<const uint8_t*>(start.prefs.data());
+  line("prefs %s\n", start.prefs.empty() ? "-" : eng::base64::encode(std::span(bytes, start.prefs.size())).c_str());
+  screen(start.screenWidth, start.screenHeight);
+  std::fflush(file_);
+  return true;
+}
+
+void RunRecorder::line(const char* fmt, ...) {
+  if (!file_) return;
+  va_list args;
+  va_start(args, fmt);
+  std::vfprintf(file_, fmt, args);
+  va_end(args);
+}
+
+void RunRecorder::finger(int id, PointerKind kind, eng::Vec2 p) {
+  const char* phase = kind == PointerKind::Down ? "down" : kind == PointerKind::Move ? "move" : "up";
+  line("finger %d %s %.9g %.9g\n", id, phase, p.x, p.y);
+}
+
+void RunRecorder::screen(int width, int height) { line("screen %d %d\n", width, height); }
+void RunRecorder::pause() { line("pause\n"); }
+void RunRecorder::resume(int64_t micros) { line("resume %lld\n", static_cast<long long>(micros)); }
+
+void RunRecorder::frame(float dt) {
+  line("frame %.9g\n", dt);
+  if (file_ && ++sinceFlush_ >= kFlushFrames) {
+    std::fflush(file_);
+    sinceFlush_ = 0;
+  }
+}
+
+void RunRecorder::close() {
+  if (!file_) return;
+  std::fclose(file_);
+  file_ = nullptr;
+}
+
+}  // namespace frontend

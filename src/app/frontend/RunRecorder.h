@@ -1,0 +1,60 @@
+// RunRecorder: every run of the game written down as it is played, so it can be played back
+// exactly (lumenshot --replay FILE) and attached to a bug report. One file per run in the data
+// folder's replays/, named by the local start time; the newest kKeep are kept, the oldest
+// removed first. The file is an input script (InputScript.h) of exact values: the build's
+// version and the catalogue's digest, the seed, clock and preference file the run started from,
+// then each frame's pointer events and its delta.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "app/frontend/InputScript.h"
+#include "platform/engine/Math.h"
+
+namespace frontend {
+
+struct RunStart {
+  std::string version, catalogue;  // catalogue: MD5 of the stage documents in play order
+  uint64_t seed = 0;
+  int64_t clockMicros = 0;
+  int32_t utcOffsetSeconds = 0;
+  std::string prefs;  // the preference file's bytes at the start; empty: none
+  int screenWidth = 0, screenHeight = 0;
+};
+
+class RunRecorder {
+ public:
+  static constexpr int kKeep = 20;
+  static constexpr const char* kFolder = "replays";
+
+  RunRecorder() = default;
+  ~RunRecorder() { close(); }
+  RunRecorder(const RunRecorder&) = delete;
+  RunRecorder& operator=(const RunRecorder&) = delete;
+
+  // Starts a new file in dataDir/replays (removing the oldest beyond kKeep - 1); false, with a
+  // logged warning, when it cannot be written: the game then runs unrecorded.
+  bool open(const std::filesystem::path& dataDir, const std::string& stamp, const RunStart& start);
+  bool recording() const { return file_ != nullptr; }
+  const std::filesystem::path& path() const { return path_; }
+
+  void finger(int id, PointerKind kind, eng::Vec2 screenPoint);
+  void screen(int width, int height);
+  void pause();
+  void resume(int64_t micros);
+  void frame(float dt);
+  void close();
+
+ private:
+  void line(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+  std::FILE* file_ = nullptr;
+  std::filesystem::path path_;
+  int sinceFlush_ = 0;
+};
+
+// Removes the oldest recordings in folder so that at most `keep` remain.
+void pruneRecordings(const std::filesystem::path& folder, int keep);
+
+}  // namespace frontend
