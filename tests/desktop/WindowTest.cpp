@@ -437,7 +437,7 @@ TEST_F(DesktopWindow, RecordsEveryRunAndReplaysItExactly) {
   std::ofstream(stages / "stage001.json") << oneBallStage(1, {-5.0f, 8.0f});
   const eng::Vec2 slot{0.26f, -6.95f};
   const std::string up = "drag " + refPoint(slot) + " " + refPoint(slot + eng::Vec2{0, 5}) + " 12\n";
-  const std::string script = "until BtnPlay 600\nwait 10\nclick BtnPlay\nwait 60\n" + up +
+  const std::string script = "until BtnPlay 600\nwait 10\nclick BtnPlay\nwait 60\nclick BtnCloseTutorial\nwait 10\n" + up +
                              "until NextBtn 900   # cleared\nwait 150\nclick NextBtn\nwait 90\n" + up +
                              "until BtnRetryAtFail 900   # failed\nwait 90\nclick BtnRetryAtFail\nwait 90\n" + up +
                              "until BtnHomeAtFail 900\nwait 90\nclick BtnHomeAtFail\nwait 90\n"
