@@ -15,6 +15,7 @@
 #include "app/headless/GameHarness.h"
 #include "platform/audio/Audio.h"
 #include "platform/device/AppEventsLocal.h"
+#include "platform/device/DataDir.h"
 #include "platform/engine/Log.h"
 #include "platform/formats/Base64.h"
 #include "platform/formats/Md5.h"
@@ -188,7 +189,10 @@ bool FrontEnd::buildWorld() {
   start.catalogue = catalogueDigest(so);
   if (replaying_) {
     start = replayStart_;
-    if (!start.prefs.empty()) std::ofstream(prefsFile, std::ios::binary) << start.prefs;
+    if (!start.prefs.empty() && !eng::writeTextFile(dataDir, headless::GameHarness::kPrefsFile, start.prefs)) {
+      exitCode_ = kExitFailed;
+      return false;
+    }
   } else {
     eng::SystemClock wall;
     start.clockMicros = wall.nowUtcMicros();
@@ -209,6 +213,7 @@ bool FrontEnd::buildWorld() {
   world_ = std::make_unique<eng::World>();
   int ow = 1242, oh = 2208;
   SDL_GetRendererOutputSize(sdl_, &ow, &oh);
+  if (replaying_) ow = replayStart_.screenWidth, oh = replayStart_.screenHeight;  // the recorded screen
   screen_ = &world_->AddSystem(std::make_unique<eng::Screen>(ow, oh));
   screen_->setResizable(true);  // a window, or a page, changes size; the game fits itself again
   openAudio();
@@ -242,7 +247,6 @@ bool FrontEnd::buildWorld() {
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &parts);
     recorder_.open(dataDir, stamp, start);
   }
-  if (replaying_) screen_->setSize(replayStart_.screenWidth, replayStart_.screenHeight);
   return true;
 }
 

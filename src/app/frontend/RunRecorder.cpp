@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "platform/device/AtomicFile.h"
 #include "platform/engine/Log.h"
 #include "platform/formats/Base64.h"
 
@@ -31,7 +32,11 @@ bool RunRecorder::open(const std::filesystem::path& dataDir, const std::string& 
   close();
   const std::filesystem::path folder = dataDir / kFolder;
   std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
+  std::string why;
+  if (!eng::fs::makeDirs(folder, 0700, why)) {
+    eng::log::warn("frontend: cannot record this run in ", folder.string(), " (", why, "); playing unrecorded");
+    return false;
+  }
   pruneRecordings(folder, kKeep - 1);
   // Two runs in one second get their own files.
   for (int n = 0; n < 100 && !file_; ++n) {
