@@ -52,6 +52,7 @@ int writeScreenshots(const std::filesystem::path& dir, int width, int height) {
   if (!shot(game, dir / "stage-select.png")) return 1;
   if (!game.press("BtnBack") || (game.stepSeconds(0.5), !game.press("BtnPlay"))) return 1;
   game.stepSeconds(0.9);
+  if (game.press("BtnCloseTutorial")) game.stepSeconds(0.4);  // a first start's how-to panel
   eng::Vec2 aim = game.slotBall() + eng::Vec2{2.2f, 5.0f};
   game.fingerDown(game.slotBall());
   game.step(2);
