@@ -78,7 +78,10 @@ void BoardGame::startStage(int index) {
   board_.stageMaker->loadStageNum = index;
   board_.stageMaker->LoadStage();
   board_.inputManager->gameObject().SetActive(true);
-  step(1);  // the first physics step locks caged bulbs
+  // The first physics step locks caged bulbs: at a high frame rate a frame may hold none.
+  const int64_t steps = world_.time().fixedStepCount;
+  do step(1);
+  while (world_.time().fixedStepCount == steps);
 }
 
 eng::Vec2 BoardGame::toScreen(eng::Vec2 world) const {
@@ -97,7 +100,7 @@ void BoardGame::stepSeconds(double seconds) { step(static_cast<int>(seconds / fr
 
 bool BoardGame::flightInProgress() const { return board_.ballSpawner->fireBall.get() != nullptr; }
 
-std::vector<eng::Vec3> BoardGame::throwAt(eng::Vec2 aim) {
+std::vector<eng::Vec3> BoardGame::throwAt(eng::Vec2 aim, bool settle) {
   BallSpawner& magazine = *board_.ballSpawner;
   if (magazine.spawnBallList.empty()) return {};
   eng::Vec2 slot = magazine.spawnBallList.front()->transform().position().xy();
@@ -111,7 +114,7 @@ std::vector<eng::Vec3> BoardGame::throwAt(eng::Vec2 aim) {
   if (!flightInProgress()) return {};
   const int maxFrames = static_cast<int>(kMaxFlightSeconds / frame_);
   for (int i = 0; i < maxFrames && flightInProgress(); ++i) step(1);
-  stepSeconds(kSettleSeconds);
+  if (settle) stepSeconds(kSettleSeconds);
   return path.size() >= 2 ? path : std::vector<eng::Vec3>{};
 }
 

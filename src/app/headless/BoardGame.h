@@ -41,8 +41,8 @@ class BoardGame {
 
   // One throw towards `aim` (world units). Returns the traced path that was thrown, empty if
   // nothing was thrown (a rejected aim, no ball). Waits for the flight to end and the next
-  // ball to settle in the slot.
-  std::vector<eng::Vec3> throwAt(eng::Vec2 aim);
+  // ball to settle in the slot (unless `settle` is false: the flight's end is enough).
+  std::vector<eng::Vec3> throwAt(eng::Vec2 aim, bool settle = true);
 
   // Finger primitives in world units, for tests that need finer control.
   void fingerDown(eng::Vec2 world);
