@@ -34,11 +34,6 @@ constexpr float kRadius = scene::kBallRadius;
 constexpr float kStartScale = scene::kBallStartScale;
 constexpr float kGrowSeconds = 0.2f;
 constexpr float kSwellScale = 1.5f, kSwellSeconds = 0.2f, kBackSeconds = 0.1f;
-// Contacts decided closer than this to the circle's edge are too close to call, as are two
-// events that interact less than one physics step of flight apart (0.02 s at 17 units/s).
-constexpr float kContactMargin = 0.04f;
-constexpr float kOrderMargin = 0.4f;
-constexpr float kSubStep = 0.2f;
 // The beam reaches its full 20 units in 0.25 s.
 constexpr float kBeamSeconds = 0.25f, kBeamLength = 20.0f;
 
@@ -83,25 +78,6 @@ bool rayEnter(const Outline& poly, Vec2 o, Vec2 d, float maxT, float* tHit, Vec2
   return true;
 }
 
-bool segmentHits(const Outline& poly, Vec2 a, Vec2 b) {
-  if (pointDistance(poly, a) == 0.0f) return true;
-  float t;
-  Vec2 n;
-  return rayEnter(poly, a, b - a, 1.0f, &t, &n);
-}
-
-float segmentDistance(const Outline& poly, Vec2 a, Vec2 b) {
-  if (segmentHits(poly, a, b)) return 0.0f;
-  float d = std::min(pointDistance(poly, a), pointDistance(poly, b));
-  for (int i = 0; i < poly.n; ++i) d = std::min(d, segmentPointDistance(a, b, poly.v[i]));
-  return d;
-}
-
-bool boxNear(const Outline& o, Vec2 a, Vec2 b, float pad) {
-  return std::max(a.x, b.x) + pad >= o.lo.x && std::min(a.x, b.x) - pad <= o.hi.x &&
-         std::max(a.y, b.y) + pad >= o.lo.y && std::min(a.y, b.y) - pad <= o.hi.y;
-}
-
 Outline worldOutline(const eng::Collider2D& c, const eng::Affine2& m) {
   Vec2 local[eng::Collider2D::kMaxLocalVertices];
   float radius = 0;
@@ -112,31 +88,6 @@ Outline worldOutline(const eng::Collider2D& c, const eng::Affine2& m) {
 }
 
 Outline worldOutline(const eng::Collider2D& c) { return worldOutline(c, c.transform().localToWorld()); }
-
-// The ball's scale in flight: the throw's growth, overridden by the latest swell while it runs.
-struct BallSize {
-  struct Swell {
-    float start, from;
-  };
-  std::vector<Swell> swells;
-  float at(float t) const {
-    for (auto it = swells.rbegin(); it != swells.rend(); ++it) {
-      float u = t - it->start;
-      if (u < 0 || u >= kSwellSeconds + kBackSeconds) continue;
-      if (u < kSwellSeconds) return it->from + (kSwellScale - it->from) * u / kSwellSeconds;
-      return kSwellScale + (1.0f - kSwellScale) * (u - kSwellSeconds) / kBackSeconds;
-    }
-    return kStartScale + (1.0f - kStartScale) * std::min(t / kGrowSeconds, 1.0f);
-  }
-};
-
-enum class EventKind : uint8_t { Bulb, Paint, Key, Battery };
-struct Event {
-  float s;
-  EventKind kind;
-  int index;
-  ColorType paint;
-};
 
 }  // namespace
 
@@ -235,12 +186,19 @@ BoardModel BoardModel::fromGame(headless::BoardGame& game) {
       p.role = Role::Battery;
       p.index = static_cast<int>(m.batteries.size());
       p.shape = worldOutline(*cell->thisCollider);
-      BatteryInfo info{static_cast<int>(m.pieces.size()), {}, 0};
+      BatteryInfo info{static_cast<int>(m.pieces.size()), {}, 0, {}, {}};
       if (cell->thisLight) {
-        // The beam at its full growth: its shape under the battery, scaled to (0.8, 20).
+        // The beam under the battery (the whole turn, mirrored or not), from its resting scale
+        // to (0.8, 20) as it grows.
         const eng::Transform& beam = cell->thisLight->transform();
-        eng::Affine2 local = eng::Affine2::trs(beam.localPosition().xy(), beam.localRotationZ(), {0.8f, kBeamLength});
-        info.beam = worldOutline(*cell->thisLight->gameObject().GetComponent<eng::BoxCollider2D>(), cell->transform().localToWorld() * local);
+        const eng::Vec3 rest = beam.localScale();
+        info.shapeAt = [shape = cell->thisLight->gameObject().GetComponent<eng::BoxCollider2D>(),
+                        parent = cell->transform().localToWorld(), at = beam.localPosition().xy(),
+                        turn = beam.localEulerAngles(), rest](float grown) {
+          Vec2 sc{rest.x + (0.8f - rest.x) * grown, rest.y + (kBeamLength - rest.y) * grown};
+          return worldOutline(*shape, parent * eng::Affine2::trs(at, turn, sc));
+        };
+        info.beam = info.shapeAt(1.0f);
       }
       m.batteries.push_back(info);
     } else {
@@ -260,10 +218,23 @@ BoardModel BoardModel::fromGame(headless::BoardGame& game) {
       m.bulbs[b].prison = static_cast<int>(c);
     }
   }
+  // How far each beam has grown when it first reaches each bulb (it only grows, so halving
+  // finds the moment); infinite when it never does.
   for (auto& cell : m.batteries) {
+    cell.reach.assign(m.bulbs.size(), std::numeric_limits<float>::infinity());
     if (cell.beam.n == 0) continue;
-    for (size_t b = 0; b < m.bulbs.size() && b < kMaxTracked; ++b)
-      if (overlaps(cell.beam, m.pieces[m.bulbs[b].piece].shape)) cell.bulbs |= 1u << b;
+    for (size_t b = 0; b < m.bulbs.size() && b < kMaxTracked; ++b) {
+      const Outline& bulb = m.pieces[m.bulbs[b].piece].shape;
+      if (!overlaps(cell.beam, bulb)) continue;
+      cell.bulbs |= 1u << b;
+      float lo = 0, hi = 1;
+      if (overlaps(cell.shapeAt(0), bulb)) hi = 0;
+      for (int it = 0; it < 24 && hi > 0; ++it) {
+        float mid = (lo + hi) * 0.5f;
+        (overlaps(cell.shapeAt(mid), bulb) ? hi : lo) = mid;
+      }
+      cell.reach[b] = hi;
+    }
   }
   BallSpawner& magazine = *board.ballSpawner;
   if (!magazine.spawnBallList.empty()) m.slot = magazine.spawnBallList.front()->transform().position().xy();
@@ -316,30 +287,174 @@ void BoardModel::trace(const BoardState& s, Vec2 dir, std::vector<Vec2>& path, i
   }
 }
 
+// ---- the flight as the physics steps see it
+
+namespace {
+
+constexpr float kStep = 0.02f;        // the physics step
+constexpr float kSlop = 1e-4f;        // shapes this close count as touching
+constexpr float kGrazeMargin = 2e-3f; // closer calls than this are left to the real scene
+constexpr double kTweenEps = 1e-5;    // a tween counts as arrived this close to its end
+
+// The gap between the ball's circle and a piece along one step, u in [0, 1]: the centre runs
+// along the step's corners by length, the radius goes over linearly.
+struct StepMove {
+  Vec2 pts[12];
+  float at[12];  // fraction of the step's length at each point
+  int n = 0;
+  float r0 = 0, r1 = 0;
+  Vec2 centre(float u) const {
+    for (int i = 1; i < n; ++i) {
+      if (u > at[i] && i + 1 < n) continue;
+      float span = at[i] - at[i - 1];
+      float v = span > 0 ? std::clamp((u - at[i - 1]) / span, 0.0f, 1.0f) : 1.0f;
+      return pts[i - 1] + (pts[i] - pts[i - 1]) * v;
+    }
+    return pts[n - 1];
+  }
+  float radius(float u) const { return r0 + (r1 - r0) * u; }
+};
+
+float gapAt(const StepMove& m, const Outline& o, float u) { return pointDistance(o, m.centre(u)) - m.radius(u); }
+
+// First u at which the circle touches the outline within the step, as the physics finds it:
+// convex between corners, so a golden section search for the least gap, then halving back to
+// the first touch. *closest gets the least gap seen.
+bool firstTouch(const StepMove& m, const Outline& o, float* toi, float* closest) {
+  *closest = std::numeric_limits<float>::infinity();
+  auto touches = [&](float u) {
+    float g = gapAt(m, o, u);
+    *closest = std::min(*closest, g);
+    return g <= kSlop;
+  };
+  constexpr float kGolden = 0.381966f;
+  for (int k = 0; k + 1 < m.n; ++k) {
+    float lo = m.at[k], hi = m.at[k + 1];
+    if (touches(lo)) {
+      *toi = lo;
+      return true;
+    }
+    if (!(hi > lo)) continue;
+    float found = -1;
+    if (touches(hi)) found = hi;
+    float x0 = lo, x3 = hi;
+    float x1 = x0 + (x3 - x0) * kGolden, x2 = x3 - (x3 - x0) * kGolden;
+    float g1 = gapAt(m, o, x1), g2 = gapAt(m, o, x2);
+    *closest = std::min({*closest, g1, g2});
+    for (int it = 0; it < 30 && found < 0; ++it) {
+      if (g1 <= kSlop) {
+        found = x1;
+      } else if (g2 <= kSlop) {
+        found = x2;
+      } else if (g1 < g2) {
+        x3 = x2, x2 = x1, g2 = g1;
+        x1 = x0 + (x3 - x0) * kGolden;
+        g1 = gapAt(m, o, x1);
+        *closest = std::min(*closest, g1);
+      } else {
+        x0 = x1, x1 = x2, g1 = g2;
+        x2 = x3 - (x3 - x0) * kGolden;
+        g2 = gapAt(m, o, x2);
+        *closest = std::min(*closest, g2);
+      }
+    }
+    if (found < 0) continue;
+    for (int it = 0; it < 24; ++it) {
+      float mid = (lo + found) * 0.5f;
+      if (gapAt(m, o, mid) <= kSlop) found = mid;
+      else lo = mid;
+    }
+    *toi = found;
+    return true;
+  }
+  return false;
+}
+
+// Ordering ties as the physics does: by where the pieces lie, lower left first.
+bool lowerLeft(const Outline& a, const Outline& b) {
+  if (a.lo.x != b.lo.x) return a.lo.x < b.lo.x;
+  if (a.lo.y != b.lo.y) return a.lo.y < b.lo.y;
+  if (a.hi.x != b.hi.x) return a.hi.x < b.hi.x;
+  return a.hi.y < b.hi.y;
+}
+
+// The ball's scale at each step: the throw's growth, overridden by the latest swell, each
+// picking up from the scale it finds at its first step.
+struct BallScale {
+  struct Swell {
+    int born;    // the step whose contact started it
+    float from;  // captured at its first step
+  };
+  std::vector<Swell> swells;
+  float last = kStartScale;
+  float at(int step) {
+    double t = step * static_cast<double>(kStep);
+    float v = last;
+    if (t <= kGrowSeconds + kTweenEps) v = kStartScale + (1.0f - kStartScale) * static_cast<float>(std::min(t / kGrowSeconds, 1.0));
+    for (Swell& s : swells) {
+      int age = step - s.born;
+      double e = age * static_cast<double>(kStep);
+      if (age < 1 || e > kSwellSeconds + kBackSeconds + kStep - kTweenEps) continue;
+      if (age == 1) s.from = v;
+      if (e < kSwellSeconds - kTweenEps) v = s.from + (kSwellScale - s.from) * static_cast<float>(e / kSwellSeconds);
+      else if (e < kSwellSeconds + kBackSeconds - kTweenEps) v = kSwellScale + (1.0f - kSwellScale) * static_cast<float>((e - kSwellSeconds) / kBackSeconds);
+      else v = 1.0f;
+    }
+    last = v;
+    return v;
+  }
+};
+
+}  // namespace
+
 Flight BoardModel::fly(const BoardState& start, Vec2 dir, ColorType ball) const {
   Flight f;
   trace(start, dir, f.path, f.reflections);
   BoardState s = start;
+  f.after = s;
   if (f.path.size() < 2) {
     f.clean = false;
-    f.after = s;
     return f;
   }
-  float total = 0;
-  for (size_t i = 1; i < f.path.size(); ++i) total += (f.path[i] - f.path[i - 1]).length();
-  const float endTime = total / kSpeed;
+  const size_t np = f.path.size();
+  std::vector<float> along(np, 0.0f);
+  for (size_t i = 1; i < np; ++i) along[i] = along[i - 1] + (f.path[i] - f.path[i - 1]).length();
+  const float total = along.back();
+  const float seconds = total / kSpeed;
+  // The flight's last step: the first at which the tween has arrived.
+  int last = 1;
+  while (last * static_cast<double>(kStep) < seconds - kTweenEps) ++last;
+  {
+    double frac = seconds / kStep - std::floor(seconds / kStep + 0.5);
+    if (std::fabs(frac) < 1e-4) f.clean = false;  // the last step itself is a close call
+  }
+  auto pointAt = [&](double t, size_t* segment) {
+    float e = seconds > 0 ? static_cast<float>(std::min(1.0, t / seconds)) : 1.0f;
+    if (t >= seconds - kTweenEps) e = 1.0f;
+    float d = e * total;
+    size_t i = static_cast<size_t>(std::upper_bound(along.begin(), along.end(), d) - along.begin());
+    if (i >= np || e >= 1.0f) {
+      *segment = np - 1;
+      return f.path.back();
+    }
+    *segment = i;
+    float span = along[i] - along[i - 1];
+    float u = span > 0 ? (d - along[i - 1]) / span : 1.0f;
+    return f.path[i - 1] + (f.path[i] - f.path[i - 1]) * u;
+  };
 
-  BallSize size;
+  BallScale scale;
   ColorType colour = ball;
   uint32_t keysUsed = 0;
   std::vector<char> touching(pieces.size(), 0);
-  std::vector<Event> events, begins;
-  std::vector<int> near;
-  // A freed bulb inside a standing beam lights the moment its shape is back.
-  auto lightFreed = [&](uint32_t freed) {
-    for (size_t c = 0; c < batteries.size(); ++c)
-      if (s.fired >> c & 1u) s.lit |= freed & batteries[c].bulbs;
+  std::vector<int> beamBorn(batteries.size(), -1);  // the step each beam was fired in
+  uint32_t fresh = 0;                                // bulbs switched on since the last step
+  struct Begin {
+    float toi;
+    int piece;
   };
+  std::vector<Begin> begins;
+
   auto enabled = [&](const Piece& p) {
     switch (p.role) {
       case Role::Bulb: return live(s, p.index);
@@ -349,130 +464,116 @@ Flight BoardModel::fly(const BoardState& start, Vec2 dir, ColorType ball) const 
       default: return false;
     }
   };
+  // The standing beams light the bulbs they reach, step by step as they grow.
+  auto beamsAt = [&](int step) {
+    for (size_t c = 0; c < batteries.size(); ++c) {
+      if (beamBorn[c] < 0 || step <= beamBorn[c]) continue;
+      float grown = std::min(1.0f, (step - beamBorn[c]) * kStep / kBeamSeconds);
+      for (size_t bi = 0; bi < bulbs.size(); ++bi) {
+        if (!(batteries[c].reach[bi] <= grown) || !live(s, static_cast<int>(bi))) continue;
+        if (std::fabs(batteries[c].reach[bi] - grown) < 1e-3f) f.clean = false;
+        s.lit |= 1u << bi;
+      }
+    }
+  };
 
-  float s0 = 0;
-  for (size_t seg = 1; seg < f.path.size(); ++seg) {
-    Vec2 a = f.path[seg - 1], b = f.path[seg];
-    float len = (b - a).length();
-    near.clear();
+  Vec2 prev = f.path.front();
+  float prevRadius = kRadius * kStartScale;
+  size_t prevSegment = 1;
+  // Beyond the flight the beams go on growing; the judge of this throw has already looked.
+  for (int step = 1; step <= last; ++step) {
+    size_t segment = 0;
+    Vec2 now = pointAt(step * static_cast<double>(kStep), &segment);
+    float radius = kRadius * scale.at(step);
+    StepMove m;
+    m.pts[0] = prev;
+    m.at[0] = 0;
+    m.n = 1;
+    for (size_t c = prevSegment; c < segment && m.n < 11; ++c) m.pts[m.n++] = f.path[c];
+    m.pts[m.n++] = now;
+    float length = 0;
+    for (int i = 1; i < m.n; ++i) length += (m.pts[i] - m.pts[i - 1]).length();
+    for (int i = 1, acc = 0; i < m.n; ++i) {
+      (void)acc;
+      m.at[i] = length > 0 ? m.at[i - 1] + (m.pts[i] - m.pts[i - 1]).length() / length : 1.0f;
+    }
+    m.at[m.n - 1] = 1.0f;
+    m.r0 = prevRadius;
+    m.r1 = radius;
+
+    begins.clear();
+    Vec2 lo = now, hi = now;
+    for (int i = 0; i < m.n; ++i) lo = {std::min(lo.x, m.pts[i].x), std::min(lo.y, m.pts[i].y)}, hi = {std::max(hi.x, m.pts[i].x), std::max(hi.y, m.pts[i].y)};
+    const float reach = std::max(m.r0, m.r1) + kGrazeMargin;
     for (size_t k = 0; k < pieces.size(); ++k) {
-      Role r = pieces[k].role;
-      if (r == Role::Wall || r == Role::Floor || r == Role::Prison) continue;
-      if (boxNear(pieces[k].shape, a, b, 0.6f)) near.push_back(static_cast<int>(k));
-    }
-    // A graze: the segment's closest approach to a piece lies about one radius off it, so the
-    // contact may or may not happen on the real scene.
-    for (int k : near) {
       const Piece& p = pieces[k];
-      if (!enabled(p) || !boxNear(p.shape, a, b, kSwellScale * kRadius + kContactMargin)) continue;
-      float closest = segmentDistance(p.shape, a, b);
-      if (closest == 0.0f || closest > kSwellScale * kRadius + kContactMargin) continue;
-      // The ball's size where it passes closest: near the foot of the piece's centre.
-      Vec2 centre = (p.shape.lo + p.shape.hi) * 0.5f;
-      float u = len > 0 ? std::clamp(eng::dot(centre - a, b - a) / (len * len), 0.0f, 1.0f) : 0.0f;
-      float radius = kRadius * size.at((s0 + len * u) / kSpeed);
-      if (std::fabs(closest - radius) < kContactMargin) f.clean = false;
-    }
-    int steps = std::max(1, static_cast<int>(std::ceil(len / kSubStep)));
-    for (int j = 0; j < steps; ++j) {
-      float u0 = static_cast<float>(j) / steps, u1 = static_cast<float>(j + 1) / steps;
-      Vec2 p0 = a + (b - a) * u0, p1 = a + (b - a) * u1;
-      float sA = s0 + len * u0, sB = s0 + len * u1;
-      float radius = kRadius * size.at((sA + sB) * 0.5f / kSpeed);
-      begins.clear();
-      for (int k : near) {
-        const Piece& p = pieces[k];
-        if (!enabled(p) || !boxNear(p.shape, p0, p1, radius)) {
-          touching[k] = 0;
-          continue;
-        }
-        float dist = segmentDistance(p.shape, p0, p1);
-        if (dist > radius) {
-          touching[k] = 0;
-          continue;
-        }
-        if (touching[k]) continue;
-        touching[k] = 1;
-        // First touch inside this step: sample, then halve the bracket.
-        float lo = 0, hi = 1;
-        for (int q = 1; q <= 6; ++q) {
-          float v = q / 6.0f;
-          if (pointDistance(p.shape, p0 + (p1 - p0) * v) <= radius) {
-            hi = v;
-            lo = (q - 1) / 6.0f;
-            break;
-          }
-        }
-        for (int q = 0; q < 8; ++q) {
-          float mid = (lo + hi) * 0.5f;
-          (pointDistance(p.shape, p0 + (p1 - p0) * mid) <= radius ? hi : lo) = mid;
-        }
-        begins.push_back({sA + (sB - sA) * hi, EventKind::Bulb, k, ColorType::nonColor});
+      if (p.role == Role::Wall || p.role == Role::Floor || p.role == Role::Prison || !enabled(p)) {
+        touching[k] = 0;
+        continue;
       }
-      std::sort(begins.begin(), begins.end(), [](const Event& x, const Event& y) { return x.s < y.s; });
-      for (Event& e : begins) {
-        const Piece& p = pieces[e.index];
-        float t = e.s / kSpeed;
-        switch (p.role) {
-          case Role::Bulb: {
-            if (!live(s, p.index)) break;
-            ColorType want = bulbs[p.index].color;
-            events.push_back({e.s, EventKind::Bulb, p.index, colour});
-            if (colour == ColorType::rainBow || colour == want) s.lit |= 1u << p.index;
-            break;
-          }
-          case Role::Paint: {
-            const PaintInfo& paint = paints[p.index];
-            if (paint.colourless) break;
-            events.push_back({e.s, EventKind::Paint, p.index, paint.color});
-            size.swells.push_back({t, size.at(t)});
-            colour = paint.color;
-            break;
-          }
-          case Role::Key: {
-            keysUsed |= 1u << p.index;
-            int cage = keys[p.index].prison;
-            if (cage < 0) break;
-            events.push_back({e.s, EventKind::Key, p.index, colour});
-            s.open |= 1u << cage;
-            lightFreed(prisons[cage].bulbs & ~s.lit);
-            break;
-          }
-          case Role::Battery: {
-            s.fired |= 1u << p.index;
-            events.push_back({e.s, EventKind::Battery, p.index, colour});
-            const BatteryInfo& cell = batteries[p.index];
-            for (size_t bi = 0; bi < bulbs.size(); ++bi) {
-              if (!(cell.bulbs >> bi & 1u) || !live(s, static_cast<int>(bi))) continue;
-              s.lit |= 1u << bi;
-              // Lit after the flight has ended: the judge would not see it at this throw.
-              Vec2 centre = (pieces[bulbs[bi].piece].shape.lo + pieces[bulbs[bi].piece].shape.hi) * 0.5f;
-              Vec2 from = (pieces[cell.piece].shape.lo + pieces[cell.piece].shape.hi) * 0.5f;
-              float reach = t + kBeamSeconds * std::min(1.0f, (centre - from).length() / kBeamLength);
-              if (reach > endTime - 0.05f) f.clean = false;
-            }
-            break;
-          }
-          default:
-            break;
+      if (hi.x + reach < p.shape.lo.x || lo.x - reach > p.shape.hi.x || hi.y + reach < p.shape.lo.y || lo.y - reach > p.shape.hi.y) {
+        touching[k] = 0;
+        continue;
+      }
+      if (p.role == Role::Bulb && (fresh >> p.index & 1u)) touching[k] = 0;
+      float toi = 0, closest = 0;
+      bool during = firstTouch(m, p.shape, &toi, &closest);
+      if (std::fabs(closest - kSlop) < kGrazeMargin) f.clean = false;
+      bool endTouch = during && gapAt(m, p.shape, 1.0f) <= kSlop;
+      if (during && !touching[k]) begins.push_back({toi, static_cast<int>(k)});
+      touching[k] = endTouch;
+    }
+    fresh = 0;
+    std::sort(begins.begin(), begins.end(), [&](const Begin& x, const Begin& y) {
+      if (x.toi != y.toi) return x.toi < y.toi;
+      return lowerLeft(pieces[x.piece].shape, pieces[y.piece].shape);
+    });
+    for (size_t i = 0; i + 1 < begins.size(); ++i)
+      if (begins[i + 1].toi - begins[i].toi < 1e-4f) {
+        Role a = pieces[begins[i].piece].role, b = pieces[begins[i + 1].piece].role;
+        if (a != b || a == Role::Paint) f.clean = false;  // too close to order by the float noise
+      }
+    // Contacts in the order of impact. The beams were tested before the ball's begins are
+    // delivered only in the same step: their bulbs light whichever comes first.
+    beamsAt(step);
+    for (const Begin& e : begins) {
+      const Piece& p = pieces[e.piece];
+      if (!enabled(p)) continue;  // switched off by an earlier contact of this step
+      switch (p.role) {
+        case Role::Bulb:
+          if (colour == ColorType::rainBow || colour == bulbs[p.index].color) s.lit |= 1u << p.index;
+          break;
+        case Role::Paint: {
+          const PaintInfo& paint = paints[p.index];
+          if (paint.colourless) break;
+          colour = paint.color;
+          scale.swells.push_back({step, 0});
+          break;
         }
+        case Role::Key: {
+          keysUsed |= 1u << p.index;
+          int cage = keys[p.index].prison;
+          if (cage < 0) break;
+          uint32_t freed = prisons[cage].bulbs & ~s.lit;
+          s.open |= 1u << cage;
+          fresh |= freed;
+          break;
+        }
+        case Role::Battery:
+          s.fired |= 1u << p.index;
+          beamBorn[p.index] = step;
+          break;
+        default:
+          break;
       }
     }
-    s0 += len;
+    prev = now;
+    prevRadius = radius;
+    prevSegment = segment;
   }
-  // Two events that interact and lie within a physics step of each other may come either way.
-  for (size_t i = 0; i < events.size(); ++i) {
-    for (size_t k = i + 1; k < events.size() && events[k].s - events[i].s < kOrderMargin; ++k) {
-      const Event& x = events[i];
-      const Event& y = events[k];
-      bool bulbX = x.kind == EventKind::Bulb, bulbY = y.kind == EventKind::Bulb;
-      if (bulbX && bulbY) continue;
-      if (x.kind == EventKind::Battery || y.kind == EventKind::Battery) continue;
-      if (x.kind == EventKind::Paint && y.kind == EventKind::Paint && x.paint == y.paint) continue;
-      if (x.kind == EventKind::Key && y.kind == EventKind::Key) continue;
-      f.clean = false;
-    }
-  }
+  f.litAtEnd = s.lit;
+  // After the flight the beams still grow to their full length before the next throw.
+  for (int step = last + 1; step <= last + static_cast<int>(kBeamSeconds / kStep) + 2; ++step) beamsAt(step);
   f.after = s;
   return f;
 }

@@ -1,12 +1,15 @@
 // BoardModel: one stage as plain geometry, read off the real scene once the builder has laid it
 // out, and a fast stand-in for one flight. The path is traced with the guide line's rule
 // (reflect off walls, bars, boxes and bulbs, end at anything else, 30 reflections); the ball's
-// contacts along it are worked out with its circle, which grows from 0.8 to full size in the
-// first 0.2 s and swells by half after every repaint. A flight whose outcome hangs on a contact
-// within a small margin, or on two events too close to order, is marked unclean: the solver
-// never aims there.
+// contacts along it are worked out as the physics steps see them: the ball stands where the
+// step clock puts it every 0.02 s, its circle (0.8 growing to full size in 0.2 s, swelling by
+// half after every repaint) swept from step to step along the path's corners, the contacts of
+// a step taken in the order of impact, beams growing step by step. A flight whose outcome
+// hangs on a float's width (a graze within 0.002, two contacts at one moment) is marked
+// unclean: the solver never aims there.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -60,6 +63,8 @@ struct BatteryInfo {
   int piece = -1;
   Outline beam;        // the standing beam
   uint32_t bulbs = 0;  // bulbs the standing beam covers
+  std::vector<float> reach;                 // per bulb: the growth (0 to 1) that first reaches it
+  std::function<Outline(float)> shapeAt;    // the beam at a growth from 0 to 1
 };
 
 // What a board looks like between throws: lit bulbs, opened cages, fired batteries.
@@ -70,7 +75,8 @@ struct BoardState {
 
 struct Flight {
   std::vector<Vec2> path;  // launch point, reflections, end
-  BoardState after;
+  BoardState after;       // once the beams have grown: what the next throw starts from
+  uint32_t litAtEnd = 0;  // lit when the flight ended: what the judge sees
   bool clean = true;
   int reflections = 0;
 };

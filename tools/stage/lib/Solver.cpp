@@ -64,13 +64,13 @@ std::optional<Vec2> aimFor(Vec2 slot, float angleDeg) {
 }
 
 std::vector<AimWindow> aimWindows(const BoardModel& m, const BoardState& s, ColorType ball, float stepDeg) {
-  std::map<std::tuple<uint32_t, uint32_t, uint32_t>, AimWindow> widest;
+  std::map<std::tuple<uint32_t, uint32_t, uint32_t, bool>, AimWindow> widest;
   bool open = false;
   AimWindow run;
   auto close = [&] {
     if (!open) return;
     open = false;
-    auto key = std::make_tuple(run.after.lit, run.after.open, run.after.fired);
+    auto key = std::make_tuple(run.after.lit, run.after.open, run.after.fired, run.clears);
     auto it = widest.find(key);
     if (it == widest.end() || it->second.width() < run.width()) widest[key] = run;
   };
@@ -86,14 +86,15 @@ std::vector<AimWindow> aimWindows(const BoardModel& m, const BoardState& s, Colo
       close();
       continue;
     }
-    if (open && f.after == run.after) {
+    const bool clears = (f.litAtEnd & m.allBulbs()) == m.allBulbs();
+    if (open && f.after == run.after && clears == run.clears) {
       run.hi = a;
       run.reflections = std::max(run.reflections, f.reflections);
       continue;
     }
     close();
     open = true;
-    run = AimWindow{a, a, f.after, f.reflections};
+    run = AimWindow{a, a, f.after, f.reflections, clears};
   }
   close();
   std::vector<AimWindow> out;
@@ -165,7 +166,7 @@ std::vector<Plan> searchPlans(const BoardModel& m, int maxThrows, float minWindo
   levels[0].push_back(Node{});
   const uint32_t all = m.allBulbs();
   for (int k = 0; k < maxThrows && k < static_cast<int>(m.balls.size()); ++k) {
-    std::map<std::tuple<uint32_t, uint32_t, uint32_t>, Node> next;
+    std::map<std::tuple<uint32_t, uint32_t, uint32_t, bool>, Node> next;
     ColorType ball = m.balls[k];
     expandAll(m, levels[k], ball, opt.stepDeg, cache);
     for (size_t n = 0; n < levels[k].size(); ++n) {
@@ -175,7 +176,7 @@ std::vector<Plan> searchPlans(const BoardModel& m, int maxThrows, float minWindo
       for (const AimWindow& w : it->second) {
         if (w.width() < minWindow) continue;
         Node to{w.after, std::min(from.narrowest, w.width()), static_cast<int>(n), w};
-        auto id = std::make_tuple(w.after.lit, w.after.open, w.after.fired);
+        auto id = std::make_tuple(w.after.lit, w.after.open, w.after.fired, w.clears);
         auto found = next.find(id);
         if (found == next.end() || found->second.narrowest < to.narrowest) next[id] = to;
       }
@@ -189,7 +190,7 @@ std::vector<Plan> searchPlans(const BoardModel& m, int maxThrows, float minWindo
     }
     std::vector<Plan> plans;
     for (const Node& goal : level) {
-      if ((goal.state.lit & all) != all) continue;
+      if (!goal.via.clears) continue;  // the judge clears at the end of this throw
       Plan p;
       p.narrowest = goal.narrowest;
       const Node* at = &goal;

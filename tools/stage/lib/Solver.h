@@ -23,6 +23,7 @@ struct AimWindow {
   float lo = 0, hi = 0;  // degrees, both sampled and clean
   BoardState after;
   int reflections = 0;
+  bool clears = false;  // every bulb lit when the flight ends
   float width() const { return hi - lo; }
   float centre() const { return (lo + hi) * 0.5f; }
 };
