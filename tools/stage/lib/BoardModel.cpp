@@ -318,56 +318,50 @@ struct StepMove {
 float gapAt(const StepMove& m, const Outline& o, float u) { return pointDistance(o, m.centre(u)) - m.radius(u); }
 
 // First u at which the circle touches the outline within the step, as the physics finds it:
-// convex between corners, so a golden section search for the least gap, then halving back to
-// the first touch. *closest gets the least gap seen.
+// convex between corners, so a golden section search finds the least gap, and halving back
+// from there finds the first touch. *closest gets the least gap of the step, so a graze (a
+// touch or a miss by a float's width) can be told.
 bool firstTouch(const StepMove& m, const Outline& o, float* toi, float* closest) {
   *closest = std::numeric_limits<float>::infinity();
-  auto touches = [&](float u) {
-    float g = gapAt(m, o, u);
-    *closest = std::min(*closest, g);
-    return g <= kSlop;
-  };
   constexpr float kGolden = 0.381966f;
+  bool found = false;
   for (int k = 0; k + 1 < m.n; ++k) {
     float lo = m.at[k], hi = m.at[k + 1];
-    if (touches(lo)) {
+    float glo = gapAt(m, o, lo);
+    *closest = std::min(*closest, glo);
+    if (glo <= kSlop && !found) {
       *toi = lo;
-      return true;
+      found = true;
     }
     if (!(hi > lo)) continue;
-    float found = -1;
-    if (touches(hi)) found = hi;
     float x0 = lo, x3 = hi;
     float x1 = x0 + (x3 - x0) * kGolden, x2 = x3 - (x3 - x0) * kGolden;
     float g1 = gapAt(m, o, x1), g2 = gapAt(m, o, x2);
-    *closest = std::min({*closest, g1, g2});
-    for (int it = 0; it < 30 && found < 0; ++it) {
-      if (g1 <= kSlop) {
-        found = x1;
-      } else if (g2 <= kSlop) {
-        found = x2;
-      } else if (g1 < g2) {
+    for (int it = 0; it < 30; ++it) {
+      if (g1 < g2) {
         x3 = x2, x2 = x1, g2 = g1;
         x1 = x0 + (x3 - x0) * kGolden;
         g1 = gapAt(m, o, x1);
-        *closest = std::min(*closest, g1);
       } else {
         x0 = x1, x1 = x2, g1 = g2;
         x2 = x3 - (x3 - x0) * kGolden;
         g2 = gapAt(m, o, x2);
-        *closest = std::min(*closest, g2);
       }
     }
-    if (found < 0) continue;
+    float best = g1 < g2 ? x1 : x2, gbest = std::min(g1, g2);
+    float ghi = gapAt(m, o, hi);
+    if (ghi < gbest) best = hi, gbest = ghi;
+    *closest = std::min(*closest, gbest);
+    if (found || gbest > kSlop) continue;
+    float apart = lo, touch = best;
     for (int it = 0; it < 24; ++it) {
-      float mid = (lo + found) * 0.5f;
-      if (gapAt(m, o, mid) <= kSlop) found = mid;
-      else lo = mid;
+      float mid = (apart + touch) * 0.5f;
+      (gapAt(m, o, mid) <= kSlop ? touch : apart) = mid;
     }
-    *toi = found;
-    return true;
+    *toi = touch;
+    found = true;
   }
-  return false;
+  return found;
 }
 
 // Ordering ties as the physics does: by where the pieces lie, lower left first.
@@ -426,7 +420,7 @@ Flight BoardModel::fly(const BoardState& start, Vec2 dir, ColorType ball) const 
   while (last * static_cast<double>(kStep) < seconds - kTweenEps) ++last;
   {
     double frac = seconds / kStep - std::floor(seconds / kStep + 0.5);
-    if (std::fabs(frac) < 1e-4) f.clean = false;  // the last step itself is a close call
+    if (std::fabs(frac) < 1e-4) f.clean = false, f.why = "end";  // the last step itself is a close call
   }
   auto pointAt = [&](double t, size_t* segment) {
     float e = seconds > 0 ? static_cast<float>(std::min(1.0, t / seconds)) : 1.0f;
@@ -449,6 +443,7 @@ Flight BoardModel::fly(const BoardState& start, Vec2 dir, ColorType ball) const 
   std::vector<char> touching(pieces.size(), 0);
   std::vector<int> beamBorn(batteries.size(), -1);  // the step each beam was fired in
   uint32_t fresh = 0;                                // bulbs switched on since the last step
+  uint32_t grazed = 0;                               // bulbs a close call decided
   struct Begin {
     float toi;
     int piece;
@@ -464,6 +459,15 @@ Flight BoardModel::fly(const BoardState& start, Vec2 dir, ColorType ball) const 
       default: return false;
     }
   };
+  // Whether the ball touching the piece now would change anything.
+  auto matters = [&](const Piece& p) {
+    switch (p.role) {
+      case Role::Bulb: return colour == ColorType::rainBow || colour == bulbs[p.index].color;
+      case Role::Paint: return !paints[p.index].colourless;
+      case Role::Key: return keys[p.index].prison >= 0;
+      default: return true;
+    }
+  };
   // The standing beams light the bulbs they reach, step by step as they grow.
   auto beamsAt = [&](int step) {
     for (size_t c = 0; c < batteries.size(); ++c) {
@@ -471,7 +475,7 @@ Flight BoardModel::fly(const BoardState& start, Vec2 dir, ColorType ball) const 
       float grown = std::min(1.0f, (step - beamBorn[c]) * kStep / kBeamSeconds);
       for (size_t bi = 0; bi < bulbs.size(); ++bi) {
         if (!(batteries[c].reach[bi] <= grown) || !live(s, static_cast<int>(bi))) continue;
-        if (std::fabs(batteries[c].reach[bi] - grown) < 1e-3f) f.clean = false;
+        if (std::fabs(batteries[c].reach[bi] - grown) < 1e-3f) f.clean = false, f.why = "beam";
         s.lit |= 1u << bi;
       }
     }
@@ -518,7 +522,14 @@ Flight BoardModel::fly(const BoardState& start, Vec2 dir, ColorType ball) const 
       if (p.role == Role::Bulb && (fresh >> p.index & 1u)) touching[k] = 0;
       float toi = 0, closest = 0;
       bool during = firstTouch(m, p.shape, &toi, &closest);
-      if (std::fabs(closest - kSlop) < kGrazeMargin) f.clean = false;
+      // A begin that hangs on a float's width: a pair not yet touching whose closest approach
+      // is a graze, on a piece whose touch would change something. (Leaving a piece it touched
+      // decides nothing until the ball comes back.)
+      if (!touching[k] && std::fabs(closest - kSlop) < kGrazeMargin && matters(p)) {
+        // A bulb lit later in the flight anyway does not care when (the path is already set).
+        if (p.role == Role::Bulb) grazed |= 1u << p.index;
+        else f.clean = false, f.why = "graze";
+      }
       bool endTouch = during && gapAt(m, p.shape, 1.0f) <= kSlop;
       if (during && !touching[k]) begins.push_back({toi, static_cast<int>(k)});
       touching[k] = endTouch;
@@ -530,8 +541,10 @@ Flight BoardModel::fly(const BoardState& start, Vec2 dir, ColorType ball) const 
     });
     for (size_t i = 0; i + 1 < begins.size(); ++i)
       if (begins[i + 1].toi - begins[i].toi < 1e-4f) {
-        Role a = pieces[begins[i].piece].role, b = pieces[begins[i + 1].piece].role;
-        if (a != b || a == Role::Paint) f.clean = false;  // too close to order by the float noise
+        const Piece& x = pieces[begins[i].piece];
+        const Piece& y = pieces[begins[i + 1].piece];
+        if ((x.role != y.role || x.role == Role::Paint) && matters(x) && matters(y))
+          f.clean = false, f.why = "order";  // too close to order by the float noise
       }
     // Contacts in the order of impact. The beams were tested before the ball's begins are
     // delivered only in the same step: their bulbs light whichever comes first.
@@ -571,6 +584,7 @@ Flight BoardModel::fly(const BoardState& start, Vec2 dir, ColorType ball) const 
     prevRadius = radius;
     prevSegment = segment;
   }
+  if (grazed & ~s.lit) f.clean = false, f.why = "graze";
   f.litAtEnd = s.lit;
   // After the flight the beams still grow to their full length before the next throw.
   for (int step = last + 1; step <= last + static_cast<int>(kBeamSeconds / kStep) + 2; ++step) beamsAt(step);

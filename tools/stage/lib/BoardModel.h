@@ -78,6 +78,7 @@ struct Flight {
   BoardState after;       // once the beams have grown: what the next throw starts from
   uint32_t litAtEnd = 0;  // lit when the flight ended: what the judge sees
   bool clean = true;
+  const char* why = "";  // what made it unclean
   int reflections = 0;
 };
 

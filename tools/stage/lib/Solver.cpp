@@ -82,11 +82,11 @@ std::vector<AimWindow> aimWindows(const BoardModel& m, const BoardState& s, Colo
       continue;
     }
     Flight f = m.fly(s, directionOf(a), ball);
+    const bool clears = (f.litAtEnd & m.allBulbs()) == m.allBulbs();
     if (!f.clean) {
       close();
       continue;
     }
-    const bool clears = (f.litAtEnd & m.allBulbs()) == m.allBulbs();
     if (open && f.after == run.after && clears == run.clears) {
       run.hi = a;
       run.reflections = std::max(run.reflections, f.reflections);
@@ -160,7 +160,8 @@ void expandAll(const BoardModel& m, const std::vector<Node>& level, ColorType ba
   for (size_t i = 0; i < todo.size(); ++i) cache.emplace(todo[i], std::move(found[i]));
 }
 
-std::vector<Plan> searchPlans(const BoardModel& m, int maxThrows, float minWindow, const SolveOptions& opt) {
+// Plans of the fewest throws, from `atLeast` throws on.
+std::vector<Plan> searchPlans(const BoardModel& m, int maxThrows, float minWindow, const SolveOptions& opt, int atLeast) {
   std::map<CacheKey, std::vector<AimWindow>> cache;
   std::vector<std::vector<Node>> levels(1);
   levels[0].push_back(Node{});
@@ -190,6 +191,7 @@ std::vector<Plan> searchPlans(const BoardModel& m, int maxThrows, float minWindo
     }
     std::vector<Plan> plans;
     for (const Node& goal : level) {
+      if (k + 1 < atLeast) break;
       if (!goal.via.clears) continue;  // the judge clears at the end of this throw
       Plan p;
       p.narrowest = goal.narrowest;
@@ -278,14 +280,27 @@ StageSolution solveStage(const std::string& document, const SolveOptions& opt) {
   if (std::string beyond = model.beyondModel(); !beyond.empty()) out.problem = beyond;
   if (maxThrows <= 0) out.problem = "fewer than four balls in the magazine: three stars cannot be earned";
   const float minWindow = opt.minWindow >= 0 ? opt.minWindow : (info.stageID >= 0 && info.stageID < 16 ? 2.0f : 1.0f);
-  std::vector<Plan> plans =
-      out.problem.empty() ? searchPlans(model, maxThrows, minWindow, opt) : std::vector<Plan>{};
-  if (out.problem.empty() && plans.empty()) out.problem = "no three-star clear found";
-
+  // The model samples every stepDeg, so a window a finger can find may show up to a step
+  // narrower: plans are searched with that much grace and the real scene measures them. When
+  // no plan of the fewest throws holds there, the search goes on to one more throw.
+  const float searchWindow = std::max(0.0f, minWindow - opt.stepDeg);
+  const bool blocked = !out.problem.empty();
+  for (int atLeast = 1; !blocked && !out.solved && atLeast <= maxThrows;) {
+  std::vector<Plan> plans = searchPlans(model, maxThrows, searchWindow, opt, atLeast);
+  if (plans.empty()) {
+    if (out.problem.empty()) out.problem = "no three-star clear found";
+    break;
+  }
+  atLeast = static_cast<int>(plans.front().windows.size()) + 1;
   for (const Plan& plan : plans) {
     std::vector<Vec2> aims;
     for (const AimWindow& w : plan.windows) aims.push_back(*aimFor(model.slot, w.centre()));
     RealBoard::Result r = real.play(aims);
+    if (std::getenv("LUMEN_SOLVE_DEBUG")) {
+      std::fprintf(stderr, "plan:");
+      for (const AimWindow& w : plan.windows) std::fprintf(stderr, " %.2f (%.2f..%.2f)", w.centre(), w.lo, w.hi);
+      std::fprintf(stderr, " -> real %s grade %d after %d throws\n", r.cleared ? "clear" : "no clear", r.grade, r.thrown);
+    }
     if (!r.cleared || r.grade < kExtraBalls) {
       out.problem = "the found throws did not clear on the real scene";
       continue;
@@ -313,6 +328,7 @@ StageSolution solveStage(const std::string& document, const SolveOptions& opt) {
     out.grade = r.grade;
     out.throws = throws;
     break;
+  }
   }
   out.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   return out;
