@@ -137,6 +137,7 @@ TEST(ColourGlyphs, Screenshots) {
       }
       ASSERT_TRUE(game.press("BtnPlay"));
       game.stepSeconds(1.0);
+      if (game.press("BtnCloseTutorial")) game.stepSeconds(0.5);  // a first start's how-to panel
       const std::string name = "stage" + std::to_string(stage + 1);
       writeGrey(dir / (name + ".png"), dir / (name + "-grey.png"), game);
     }
