@@ -24,6 +24,7 @@
 #include "scene/MenuKit.h"
 #include "stage/ShippedStages.h"
 #include "stage/StageFile.h"
+#include "screens/FlowStages.h"
 #include "support/PngFile.h"
 #include "support/RunCommand.h"
 
@@ -397,20 +398,6 @@ TEST_F(DesktopWindow, EscapeCancelsAPurchaseThenLeavesTheSkinPanel) {
   EXPECT_FALSE(prefs.hasKey("SKINOWNED"));
 }
 
-// A stage of one red ball under its red bulb: straight up clears it; with the bulb in a top
-// corner instead, straight up misses and the stage fails.
-std::string oneBallStage(int id, eng::Vec2 bulb) {
-  StageInfo info;
-  info.stageID = id;
-  info.spawnPos = {0, -7.5f, 0};
-  info.ballTypeList = {ColorType::red};
-  info.ballCount = 1;
-  info.objStructList.push_back({objType::star, {bulb.x, bulb.y, 0}, {0, 0, 0}, {1, 1, 1}});
-  info.starColorList.push_back(ColorType::red);
-  info.hintDirList.push_back({0.3f, 1, 0});
-  return StageFile::Write(info);
-}
-
 std::vector<fs::path> recordingsIn(const fs::path& data) {
   std::vector<fs::path> out;
   std::error_code ec;
@@ -433,8 +420,8 @@ std::string eventsWithoutTimes(const fs::path& log) {
 TEST_F(DesktopWindow, RecordsEveryRunAndReplaysItExactly) {
   const fs::path stages = dir_ / "stages";
   fs::create_directories(stages);
-  std::ofstream(stages / "stage000.json") << oneBallStage(0, {0.26f, 3.0f});
-  std::ofstream(stages / "stage001.json") << oneBallStage(1, {-5.0f, 8.0f});
+  std::ofstream(stages / "stage000.json") << flow_test::oneShot(0);  // straight up clears it
+  std::ofstream(stages / "stage001.json") << flow_test::missedShot(1);  // straight up misses
   const eng::Vec2 slot{0.26f, -6.95f};
   const std::string up = "drag " + refPoint(slot) + " " + refPoint(slot + eng::Vec2{0, 5}) + " 12\n";
   const std::string script = "until BtnPlay 600\nwait 10\nclick BtnPlay\nwait 60\nclick BtnCloseTutorial\nwait 10\n" + up +
