@@ -46,6 +46,19 @@ bool syncDir(const std::filesystem::path& dir, std::string& why) {
   return ok;
 }
 
+// The open file is a plain one (not a FIFO, device or folder planted in its place), and has
+// exactly `mode`.
+bool plainWithMode(int fd, const std::filesystem::path& file, mode_t mode, std::string& why) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    why = file.string() + " is not a plain file";
+    return false;
+  }
+  if ((st.st_mode & 07777) == mode || ::fchmod(fd, mode) == 0) return true;
+  why = errnoText("cannot set mode of", file, errno);
+  return false;
+}
+
 }  // namespace
 
 bool makeDirs(const std::filesystem::path& dir, mode_t mode, std::string& why) {
@@ -94,10 +107,7 @@ bool appendFile(const std::filesystem::path& file, std::string_view data, mode_t
                          : errnoText("cannot open", file, errno);
     return false;
   }
-  struct stat st {};
-  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  if (!ok) why = file.string() + " is not a plain file";
-  if (ok && (st.st_mode & 07777) != mode && ::fchmod(fd, mode) != 0) { why = errnoText("cannot set mode of", file, errno); ok = false; }
+  bool ok = plainWithMode(fd, file, mode, why);
   if (ok && !writeAll(fd, data)) { why = errnoText("cannot write", file, errno); ok = false; }
   if (::close(fd) != 0 && ok) { why = errnoText("cannot close", file, errno); ok = false; }
   return ok;
@@ -106,10 +116,7 @@ bool appendFile(const std::filesystem::path& file, std::string_view data, mode_t
 bool makePrivate(const std::filesystem::path& file, mode_t mode, std::string& why) {
   int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) { why = errnoText("cannot open", file, errno); return false; }
-  struct stat st {};
-  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  if (!ok) why = file.string() + " is not a plain file";
-  if (ok && (st.st_mode & 07777) != mode && ::fchmod(fd, mode) != 0) { why = errnoText("cannot set mode of", file, errno); ok = false; }
+  bool ok = plainWithMode(fd, file, mode, why);
   ::close(fd);
   return ok;
 }
