@@ -524,4 +524,23 @@ TEST(DesktopNoDisplay, ADeadDisplaySaysSoToo) {
   EXPECT_EQ(play.output.find("SDL"), std::string::npos) << play.output;
 }
 
+// Made taller than 1:2 after start, the window fits the board again: both side walls still
+// show, at mid-height in the outer tenth of each side.
+TEST_F(DesktopWindow, AWindowResizedInPlayFitsTheBoardAgain) {
+  const std::string shot = (dir_ / "resized.png").string();
+  Ran r = window("until BtnPlay 600\nwait 10\nclick BtnPlay\nwait 60\nclick BtnCloseTutorial\nwait 10\n"
+                 "resize 540 1170\nwait 10\nscreenshot " + shot + "\nquit\n");
+  ASSERT_EQ(r.code, 0) << r.output;
+  Png png;
+  ASSERT_TRUE(png.load(shot));
+  ASSERT_EQ(png.height, 1170);
+  auto wall = [&](int x0, int x1) {
+    int n = 0;
+    for (int x = x0; x < x1; ++x) n += distance(png.at(x, png.height / 2), 58, 66, 92) < 30 ? 1 : 0;
+    return n;
+  };
+  EXPECT_GT(wall(0, png.width / 10), 3);
+  EXPECT_GT(wall(png.width - png.width / 10, png.width), 3);
+}
+
 }  // namespace

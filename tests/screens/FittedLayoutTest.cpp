@@ -7,9 +7,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "ColourContrast.h"
 #include "FlowStages.h"
@@ -52,18 +53,37 @@ class Fitted : public ::testing::TestWithParam<Shape> {
  protected:
   // The shipped stages, the first 30 cleared, the how-to panel read.
   void SetUp() override {
-    headless::GameHarnessOptions o;
-    o.width = GetParam().w;
-    o.height = GetParam().h;
-    o.startup = false;
-    game = std::make_unique<headless::GameHarness>(o);
+    begin();
     constexpr int kOpen = 30;
     for (int i = 0; i < kOpen; ++i)
       game->prefs().setString("USERSTARDATA" + std::to_string(i), VaskUtil::SerializeObjToString(starMatchStageStruct{i, 3}));
     game->prefs().setInt("USERSTARDATACOUNT", kOpen);
     game->prefs().setInt("CURSOR", kOpen);
-    game->prefs().setBool(UIFlowManager::kTutorialSeenKey, true);
     game->skipSplash();
+  }
+  // A game on this shape, before its splash is skipped: the given stages (none: the shipped
+  // ones), by a player who has read the how-to panel unless told otherwise.
+  void begin(std::vector<std::string> stages = {}, bool tutorialSeen = true) {
+    headless::GameHarnessOptions o;
+    o.width = GetParam().w;
+    o.height = GetParam().h;
+    o.startup = false;
+    o.stages = std::move(stages);
+    game = std::make_unique<headless::GameHarness>(o);
+    if (tutorialSeen) game->prefs().setBool(UIFlowManager::kTutorialSeenKey, true);
+  }
+  float width() const { return static_cast<float>(GetParam().w); }
+  float height() const { return static_cast<float>(GetParam().h); }
+  // Scrolls the stage list with slow drags (so it does not fly on) until the object's centre
+  // lies between the two shares of the screen's height, counted from the bottom.
+  void scrollInto(const eng::GameObject& o, float lo, float hi) {
+    for (int i = 0; i < 20; ++i) {
+      float y = game->screenCentreOf(o).y;
+      if (y > lo * height() && y < hi * height()) return;
+      float by = (y <= lo * height() ? 0.15f : -0.15f) * height();
+      game->swipe({0.5f * width(), 0.45f * height()}, {0.5f * width(), 0.45f * height() + by}, 60);
+      game->stepSeconds(1.0);
+    }
   }
   scene::GameScene& g() { return game->game(); }
   // Into a stage the way a player gets there: the stage select's button of the stage before
@@ -75,15 +95,7 @@ class Fitted : public ::testing::TestWithParam<Shape> {
     }
     eng::Button* stage = game->button("Stage" + std::to_string(oneBased - 1));
     ASSERT_NE(stage, nullptr);
-    // Scrolled, slowly so it does not fly on, until the button sits mid-screen.
-    const float w = static_cast<float>(GetParam().w), h = static_cast<float>(GetParam().h);
-    for (int i = 0; i < 12; ++i) {
-      float y = game->screenCentreOf(stage->gameObject()).y;
-      if (y > 0.25f * h && y < 0.65f * h) break;
-      float by = y < 0.25f * h ? 0.2f * h : -0.2f * h;
-      game->swipe({0.5f * w, 0.4f * h}, {0.5f * w, 0.4f * h + by}, 60);
-      game->stepSeconds(1.0);
-    }
+    scrollInto(stage->gameObject(), 0.25f, 0.65f);
     ASSERT_TRUE(game->press(stage));
     game->stepSeconds(0.4);
     ASSERT_TRUE(game->press("BtnSkip"));
@@ -282,13 +294,7 @@ TEST_P(Fitted, WipesGrowVisiblyUntilTheyCoverTheScreen) {
 // The fail screen's words sit on their own card, inside the screen, and read against it
 // whatever the board shows through.
 TEST_P(Fitted, TheFailCaptionReadsOnItsOwnCard) {
-  headless::GameHarnessOptions o;
-  o.width = GetParam().w;
-  o.height = GetParam().h;
-  o.startup = false;
-  o.stages = {flow_test::missedShot(0)};
-  game = std::make_unique<headless::GameHarness>(o);
-  game->prefs().setBool(UIFlowManager::kTutorialSeenKey, true);
+  begin({flow_test::missedShot(0)});
   game->skipSplash();
   ASSERT_TRUE(game->press("BtnPlay"));
   game->stepSeconds(0.4);
@@ -349,11 +355,7 @@ TEST_P(Fitted, TheFailCaptionReadsOnItsOwnCard) {
 // A new player's stage select: every locked number of every chapter keeps at least 3:1 against
 // what is drawn under it, measured on the rendered screen (the numbers drawn, then not).
 TEST_P(Fitted, LockedStageNumbersReadOnEveryChapter) {
-  headless::GameHarnessOptions o;
-  o.width = GetParam().w;
-  o.height = GetParam().h;
-  o.startup = false;
-  game = std::make_unique<headless::GameHarness>(o);
+  begin({}, false);
   game->skipSplash();
   ASSERT_TRUE(game->press("BtnStageSelect"));
   game->stepSeconds(0.4);
@@ -375,15 +377,8 @@ TEST_P(Fitted, LockedStageNumbersReadOnEveryChapter) {
   int measured = 0;
   for (int chapter = 0; chapter < 5; ++chapter) {
     SCOPED_TRACE(chapter);
-    // The block's middle row brought to mid-screen, with slow drags.
-    const eng::GameObject& middle = buttons[static_cast<size_t>(16 * chapter + 6)]->gameObject();
-    for (int i = 0; i < 20; ++i) {
-      float y = game->screenCentreOf(middle).y;
-      if (y > 0.35f * screen.y && y < 0.55f * screen.y) break;
-      float by = y < 0.35f * screen.y ? 0.15f * screen.y : -0.15f * screen.y;
-      game->swipe({0.5f * screen.x, 0.45f * screen.y}, {0.5f * screen.x, 0.45f * screen.y + by}, 60);
-      game->stepSeconds(1.0);
-    }
+    // The block's middle row brought to mid-screen.
+    scrollInto(buttons[static_cast<size_t>(16 * chapter + 6)]->gameObject(), 0.35f, 0.55f);
     eng::RgbaImage shown, bare;
     render(shown);
     std::vector<eng::Color> inks;
