@@ -1,15 +1,20 @@
 // Flow costs: building the whole game scene (what the player waits for under the logo),
 // the share of it that is drawing the flow's pictures, and one frame of the running game on
-// the home screen, in play and during a wipe. Baseline in the same run: one frame of a world
-// with the same systems and no scene.
+// the home screen, in play and during a wipe, and placing a tutorial caption's plate clear of
+// a stage's pieces (once per start of a teaching stage). Baseline in the same run: one frame of
+// a world with the same systems and no scene.
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <vector>
 
 #include "app/headless/GameHarness.h"
 #include "platform/render/Screen.h"
+#include "platform/render/SpriteRenderer.h"
+#include "scene/CaptionPlacer.h"
 #include "scene/GameScene.h"
 #include "scene/ScreenArt.h"
+#include "screens/UIFlowManager.h"
 
 namespace {
 
@@ -76,5 +81,23 @@ void BM_WipeFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_WipeFrame)->Unit(benchmark::kMicrosecond);
+
+// The plate of stage 17's caption placed against that stage's pieces, as its first frame does.
+void BM_CaptionPlace(benchmark::State& state) {
+  headless::GameHarness game(straightIn());
+  game.skipSplash();
+  game.game().flow->NaviStageSellectToInGame(16);
+  game.stepSeconds(0.5);
+  std::vector<eng::Rect> pieces;
+  for (eng::SpriteRenderer* s : game.game().board.stageRoot->GetComponentsInChildren<eng::SpriteRenderer>()) {
+    eng::Rect r;
+    if (scene::CaptionPlacer::drawnRect(s->gameObject(), r)) pieces.push_back(r);
+  }
+  const eng::Rect area{{-5.8f, -8.8f}, {11.6f, 17.6f}};
+  for (auto _ : state)
+    benchmark::DoNotOptimize(scene::CaptionPlacer::Place({3.3f, 4.8f}, 4.4f, {3.7f, 1.3f}, area, pieces));
+  state.counters["pieces"] = static_cast<double>(pieces.size());
+}
+BENCHMARK(BM_CaptionPlace)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -24,7 +24,7 @@ class CaptionPlacer : public eng::Component {
   // swept from `top` down to `low` (its centre at the caption's place at the top and the
   // bottom of the bob), stays inside `area` and off every rectangle of `pieces`. With none
   // the least covering one wins.
-  static constexpr float kStep = 0.05f;
+  static constexpr float kStep = 0.1f;
   static constexpr float kReach = 4.0f;
   static eng::Vec2 Place(eng::Vec2 top, float low, eng::Vec2 size, eng::Rect area, std::span<const eng::Rect> pieces);
 
