@@ -1,9 +1,12 @@
-// Physics benchmarks: the guide trace (31 reflecting ray casts) on boards of 20, 40 and 80
-// pieces, ours against Box2D 2.4 on the same board in the same run, and one contact step.
+// Physics benchmarks: the guide trace (31 reflecting ray casts) on boards of 12, 20, 40 and 80
+// pieces, and one contact step with 12 and 60 shapes; ours against Box2D 2.4 on the same board
+// in the same run. Read the ratios (BM_GuideTrace / BM_GuideTraceBox2D, BM_ContactStep /
+// BM_ContactStepBox2D), not the times.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -114,47 +117,61 @@ struct OurBoard {
   }
 };
 
-// The guide trace as the tracer does it: the shape just hit is switched off for the next cast.
+// The guide trace as the tracer does it: the shape just hit sits out the next cast (passed as
+// the ignored shape), and a hit on a shape tagged other than "box" ends the path.
 template <class Cast>
-int traceOurs(Physics2D& physics, Vec2 start, Vec2 dir, Vec2* points, Cast&& onCast) {
+int traceOurs(Physics2D& physics, Vec2 start, Vec2 dir, Vec2* points, Cast&& cast) {
   int n = 0;
   points[n++] = start;
-  RaycastHit2D hit = physics.raycast(start, dir);
-  onCast();
+  RaycastHit2D hit = cast(physics, start, dir, nullptr);
   Vec2 prev = start;
   for (int i = 0; i < kReflections && hit && hit.collider->CompareTag("box"); ++i) {
     points[n++] = hit.point;
     Vec2 r = reflect(hit.point - prev, hit.normal).normalized();
-    Collider2D* c = hit.collider;
-    c->setEnabled(false);
-    RaycastHit2D next = physics.raycast(hit.point, r);
-    c->setEnabled(true);
-    onCast();
     prev = hit.point;
-    hit = next;
+    hit = cast(physics, prev, r, hit.collider);
   }
   if (hit) points[n++] = hit.point;
   return n;
 }
 
-void BM_GuideTrace(benchmark::State& state) {
+RaycastHit2D sweepCast(Physics2D& p, Vec2 o, Vec2 d, const Collider2D* ignore) {
+  return p.raycast(o, d, std::numeric_limits<float>::infinity(), kDefaultRaycastLayers, ignore);
+}
+RaycastHit2D plainCast(Physics2D& p, Vec2 o, Vec2 d, const Collider2D* ignore) {
+  return p.raycastPlain(o, d, std::numeric_limits<float>::infinity(), kDefaultRaycastLayers, ignore);
+}
+
+template <RaycastHit2D (*Cast)(Physics2D&, Vec2, Vec2, const Collider2D*)>
+void guideTrace(benchmark::State& state) {
   OurBoard board(makeBoard(static_cast<int>(state.range(0))));
   Vec2 points[kReflections + 2];
   int64_t casts = 0, i = 0;
+  auto counted = [&](Physics2D& p, Vec2 o, Vec2 d, const Collider2D* ignore) {
+    ++casts;
+    return Cast(p, o, d, ignore);
+  };
   for (auto _ : state) {
-    int n = traceOurs(*board.physics, kLaunch, aim(static_cast<int>(i++)), points, [&] { ++casts; });
+    int n = traceOurs(*board.physics, kLaunch, aim(static_cast<int>(i++)), points, counted);
     benchmark::DoNotOptimize(n);
     benchmark::DoNotOptimize(points[n - 1]);
   }
   state.counters["casts_per_trace"] = static_cast<double>(casts) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_GuideTrace)->Arg(20)->Arg(40)->Arg(80);
+
+void BM_GuideTrace(benchmark::State& state) { guideTrace<sweepCast>(state); }
+BENCHMARK(BM_GuideTrace)->Arg(12)->Arg(20)->Arg(40)->Arg(80);
+// The same trace through the plain loop over every shape: the sweep's own baseline.
+void BM_GuideTracePlain(benchmark::State& state) { guideTrace<plainCast>(state); }
+BENCHMARK(BM_GuideTracePlain)->Arg(12)->Arg(20)->Arg(40)->Arg(80);
 
 #if defined(LUMEN_HAVE_BOX2D)
 
 struct Box2DBoard {
   b2World world{b2Vec2(0, 0)};
-  explicit Box2DBoard(const std::vector<PieceSpec>& specs) {
+  explicit Box2DBoard(const std::vector<PieceSpec>& specs, bool sensors = false) {
+    b2FixtureDef fd;
+    fd.isSensor = sensors;
     for (const PieceSpec& s : specs) {
       b2BodyDef bd;
       bd.type = b2_staticBody;
@@ -165,13 +182,15 @@ struct Box2DBoard {
         case Kind::Box: {
           b2PolygonShape shape;
           shape.SetAsBox(s.size.x / 2, s.size.y / 2);
-          body->CreateFixture(&shape, 0);
+          fd.shape = &shape;
+          body->CreateFixture(&fd);
           break;
         }
         case Kind::Circle: {
           b2CircleShape shape;
           shape.m_radius = s.radius;
-          body->CreateFixture(&shape, 0);
+          fd.shape = &shape;
+          body->CreateFixture(&fd);
           break;
         }
         case Kind::Polygon: {
@@ -180,7 +199,8 @@ struct Box2DBoard {
           for (int k = 0; k < n; ++k) pts[k].Set(s.points[static_cast<size_t>(k)].x, s.points[static_cast<size_t>(k)].y);
           b2PolygonShape shape;
           shape.Set(pts, n);
-          body->CreateFixture(&shape, 0);
+          fd.shape = &shape;
+          body->CreateFixture(&fd);
           break;
         }
       }
@@ -236,7 +256,7 @@ void BM_GuideTraceBox2D(benchmark::State& state) {
   Vec2 a[kReflections + 2], b[kReflections + 2];
   int agreeing = 0, compared = 0;
   for (int k = 0; k < 29; ++k) {
-    int na = traceOurs(*ours.physics, kLaunch, aim(k), a, [] {});
+    int na = traceOurs(*ours.physics, kLaunch, aim(k), a, sweepCast);
     int nb = traceBox2D(board.world, kLaunch, aim(k), b);
     for (int j = 0; j < std::min({na, nb, 6}); ++j, ++compared)
       if (distance(a[j], b[j]) < 1e-2f) ++agreeing;
@@ -249,7 +269,7 @@ void BM_GuideTraceBox2D(benchmark::State& state) {
   }
   state.counters["leading_points_agreeing"] = static_cast<double>(agreeing) / static_cast<double>(compared);
 }
-BENCHMARK(BM_GuideTraceBox2D)->Arg(20)->Arg(40)->Arg(80);
+BENCHMARK(BM_GuideTraceBox2D)->Arg(12)->Arg(20)->Arg(40)->Arg(80);
 
 #else
 
@@ -258,28 +278,77 @@ void BM_GuideTraceBox2D(benchmark::State& state) {
   }
   state.SkipWithError("Box2D not found (Debian package libbox2d-dev): no baseline measured");
 }
-BENCHMARK(BM_GuideTraceBox2D)->Arg(20)->Arg(40)->Arg(80);
+BENCHMARK(BM_GuideTraceBox2D)->Arg(12)->Arg(20)->Arg(40)->Arg(80);
 
 #endif
 
-// One physics step with a ball flying across 60 static pieces at the game's 17 units/s.
+// The ball's way across the board: one step of a flight at the game's 17 units/s, bouncing
+// off the board's edges, the same in both engines.
+struct Flight {
+  Vec2 pos = kLaunch, vel = Vec2{0.37f, 0.93f}.normalized() * (17 * 0.02f);
+  Vec2 next() {
+    pos += vel;
+    if (pos.x < -5.5f || pos.x > 5.5f) vel.x = -vel.x;
+    if (pos.y < -8.5f || pos.y > 8.5f) vel.y = -vel.y;
+    return pos;
+  }
+};
+
+// One physics step with a ball flying among static pieces; state.range(0) shapes in all, the
+// ball and the four walls among them.
 void BM_ContactStep(benchmark::State& state) {
-  OurBoard board(makeBoard(56));  // 4 walls + 56 pieces
+  OurBoard board(makeBoard(static_cast<int>(state.range(0)) - 5));
   GameObject& ball = *board.world.roots().back();
   ball.setLayer(kLayerDefault);
   Physics2D& physics = *board.physics;
   physics.onPhysicsStep(board.world);
-  const float stepLen = 17 * 0.02f;
-  Vec2 pos = kLaunch, vel = Vec2{0.37f, 0.93f}.normalized() * stepLen;
+  Flight flight;
   for (auto _ : state) {
-    pos += vel;
-    if (pos.x < -5.5f || pos.x > 5.5f) vel.x = -vel.x;
-    if (pos.y < -8.5f || pos.y > 8.5f) vel.y = -vel.y;
-    ball.transform().setLocalPosition({pos, 0});
+    ball.transform().setLocalPosition({flight.next(), 0});
     physics.onPhysicsStep(board.world);
   }
 }
-BENCHMARK(BM_ContactStep);
+BENCHMARK(BM_ContactStep)->Arg(12)->Arg(60);
+
+#if defined(LUMEN_HAVE_BOX2D)
+
+// The same board in Box2D: static sensors, the ball a dynamic circle placed each step as ours
+// is (a contact needs a dynamic body), and b2World::Step finding the sensor contacts.
+void BM_ContactStepBox2D(benchmark::State& state) {
+  Box2DBoard board(makeBoard(static_cast<int>(state.range(0)) - 5), /*sensors=*/true);
+  b2BodyDef bd;
+  bd.type = b2_dynamicBody;
+  bd.position.Set(kLaunch.x, kLaunch.y);
+  b2Body* ball = board.world.CreateBody(&bd);
+  b2CircleShape circle;
+  circle.m_radius = 0.25f;
+  ball->CreateFixture(&circle, 1);
+  struct Counter : b2ContactListener {
+    int64_t begins = 0;
+    void BeginContact(b2Contact*) override { ++begins; }
+  } counter;
+  board.world.SetContactListener(&counter);
+  board.world.Step(0.02f, 8, 3);
+  Flight flight;
+  for (auto _ : state) {
+    Vec2 p = flight.next();
+    ball->SetTransform(b2Vec2(p.x, p.y), 0);
+    board.world.Step(0.02f, 8, 3);
+  }
+  benchmark::DoNotOptimize(counter.begins);
+}
+BENCHMARK(BM_ContactStepBox2D)->Arg(12)->Arg(60);
+
+#else
+
+void BM_ContactStepBox2D(benchmark::State& state) {
+  for (auto _ : state) {
+  }
+  state.SkipWithError("Box2D not found (Debian package libbox2d-dev): no baseline measured");
+}
+BENCHMARK(BM_ContactStepBox2D)->Arg(12)->Arg(60);
+
+#endif
 
 // Switching a shape off and on again, as the trace does around each cast.
 void BM_ShapeToggle(benchmark::State& state) {

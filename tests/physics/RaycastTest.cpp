@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
+#include <limits>
 #include <string>
+#include <vector>
 
 #include "platform/engine/World.h"
 #include "platform/physics/Physics2D.h"
@@ -261,3 +264,52 @@ TEST_F(RaycastFixture, DestroyedShapesLeaveTheWorld) {
 }
 
 }  // namespace
+
+// The four-wide sweep against the plain loop: a crowded board of every kind (some switched
+// off, some on the ignored layer, some triggers, two exact twins for ties, a count that is no
+// multiple of four), thousands of rays from everywhere with every filter: the same hit, bit
+// for bit, or none.
+TEST_F(RaycastFixture, TheBoxSweepFindsWhatThePlainLoopFinds) {
+  uint32_t seed = 2024;
+  auto next = [&] {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+  };
+  auto range = [&](float lo, float hi) { return lo + (hi - lo) * next(); };
+  std::vector<Collider2D*> shapes;
+  for (int i = 0; i < 37; ++i) {
+    GameObject& o = object("piece", {range(-5, 5), range(-8, 8)}, range(0, 360), {range(0.5f, 1.5f), range(0.5f, 1.5f)});
+    Collider2D* c = nullptr;
+    switch (i % 3) {
+      case 0: c = &o.AddComponent<BoxCollider2D>(Vec2{range(0.2f, 2), range(0.2f, 1)}); break;
+      case 1: c = &o.AddComponent<CircleCollider2D>(range(0.2f, 0.8f)); break;
+      default: c = &o.AddComponent<PolygonCollider2D>(std::vector<Vec2>{{-0.5f, -0.4f}, {0.6f, -0.3f}, {0.1f, 0.7f}});
+    }
+    if (i % 7 == 3) c->setEnabled(false);
+    if (i % 11 == 5) o.setLayer(kLayerIgnoreRaycast);
+    if (i % 5 == 2) c->setTrigger(true);
+    shapes.push_back(c);
+  }
+  box("twin", {0, 9}, {12, 0.5f});
+  box("twin", {0, 9}, {12, 0.5f});  // the same distance from below: the tie rule decides
+  physics.syncTransforms();
+  int hits = 0;
+  for (int k = 0; k < 4000; ++k) {
+    const Vec2 o{range(-6, 6), range(-9, 9)};
+    const float a = range(0, 2 * kPi);
+    const Vec2 d = k % 97 == 0 ? Vec2{0, 1} : k % 89 == 0 ? Vec2{-1, 0} : Vec2{std::cos(a), std::sin(a)} * range(0.1f, 3);
+    const float maxDistance = k % 3 == 0 ? range(0.5f, 10) : std::numeric_limits<float>::infinity();
+    const uint32_t mask = k % 4 == 1 ? kAllLayers : kDefaultRaycastLayers;
+    const Collider2D* ignore = k % 2 ? shapes[static_cast<size_t>(k) % shapes.size()] : nullptr;
+    physics.setQueriesHitTriggers(k % 6 != 0);
+    RaycastHit2D fast = physics.raycast(o, d, maxDistance, mask, ignore);
+    RaycastHit2D plain = physics.raycastPlain(o, d, maxDistance, mask, ignore);
+    ASSERT_EQ(fast.collider, plain.collider) << "ray " << k;
+    if (!fast) continue;
+    ++hits;
+    ASSERT_EQ(std::memcmp(&fast.point, &plain.point, sizeof fast.point), 0) << "ray " << k;
+    ASSERT_EQ(std::memcmp(&fast.normal, &plain.normal, sizeof fast.normal), 0) << "ray " << k;
+    ASSERT_EQ(fast.distance, plain.distance) << "ray " << k;
+  }
+  EXPECT_GT(hits, 2000);
+}

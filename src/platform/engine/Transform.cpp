@@ -25,13 +25,13 @@ Vec3 Transform::position() const {
 void Transform::setPosition(Vec3 world) {
   const Transform* p = parent();
   if (!p) {
-    localPosition_ = world;
+    set(localPosition_, world);
     return;
   }
   Vec2 xy = p->localToWorld().inverse().apply(world.xy());
   float sz = p->lossyScale().z;
   float z = sz != 0 ? (world.z - p->position().z) / sz : 0;
-  localPosition_ = {xy, z};
+  set(localPosition_, {xy, z});
 }
 
 float Transform::rotationZ() const {
@@ -41,7 +41,7 @@ float Transform::rotationZ() const {
 
 void Transform::setRotationZ(float deg) {
   const Transform* p = parent();
-  localEuler_.z = p ? deg - p->rotationZ() : deg;
+  set(localEuler_, {localEuler_.x, localEuler_.y, p ? deg - p->rotationZ() : deg});
 }
 
 Vec3 Transform::lossyScale() const {
@@ -84,9 +84,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   if (const Transform* p = parent()) {
     Vec3 ps = p->lossyScale();
     auto safe = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
-    localScale_ = {safe(scale.x, ps.x), safe(scale.y, ps.y), safe(scale.z, ps.z)};
+    set(localScale_, {safe(scale.x, ps.x), safe(scale.y, ps.y), safe(scale.z, ps.z)});
   } else {
-    localScale_ = scale;
+    set(localScale_, scale);
   }
 }
 

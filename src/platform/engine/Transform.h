@@ -21,13 +21,16 @@ class Transform {
   GameObject& gameObject() const { return *owner_; }
 
   Vec3 localPosition() const { return localPosition_; }
-  void setLocalPosition(Vec3 p) { localPosition_ = p; }
+  void setLocalPosition(Vec3 p) { set(localPosition_, p); }
   Vec3 localEulerAngles() const { return localEuler_; }
-  void setLocalEulerAngles(Vec3 e) { localEuler_ = e; }
+  void setLocalEulerAngles(Vec3 e) { set(localEuler_, e); }
   float localRotationZ() const { return localEuler_.z; }
-  void setLocalRotationZ(float deg) { localEuler_.z = deg; }
+  void setLocalRotationZ(float deg) { set(localEuler_, Vec3{localEuler_.x, localEuler_.y, deg}); }
   Vec3 localScale() const { return localScale_; }
-  void setLocalScale(Vec3 s) { localScale_ = s; }
+  void setLocalScale(Vec3 s) { set(localScale_, s); }
+  // Changes whenever this transform's local values or its parent do (an ancestor's change shows
+  // in the ancestor's own version): physics keeps a placement while every link's stands.
+  uint32_t version() const { return version_; }
 
   Vec3 position() const;
   void setPosition(Vec3 p);
@@ -61,10 +64,17 @@ class Transform {
   void SetAsLastSibling();
 
  private:
+  friend class World;  // links and unlinks parents
+  void set(Vec3& field, Vec3 v) {
+    if (field == v) return;
+    field = v;
+    ++version_;
+  }
   GameObject* owner_;
   Vec3 localPosition_{0, 0, 0};
   Vec3 localEuler_{0, 0, 0};
   Vec3 localScale_{1, 1, 1};
+  uint32_t version_ = 0;
   int64_t cornerStep_ = -1;
   int cornerCount_ = 0;
   std::array<Vec2, kMaxStepCorners> corners_{};

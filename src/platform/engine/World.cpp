@@ -43,6 +43,7 @@ GameObject& World::Instantiate(const Template& tmpl, GameObject* parent) {
 
 void World::link(GameObject& object, GameObject* parent) {
   object.parent_ = parent;
+  ++object.transform_.version_;
   if (parent) {
     parent->children_.emplace_back(&object);
     if (parent->destroyed_) object.destroyed_ = true;
@@ -59,6 +60,7 @@ std::unique_ptr<GameObject> World::detach(GameObject& object) {
   std::unique_ptr<GameObject> owned = std::move(*it);
   list.erase(it);
   object.parent_ = nullptr;
+  ++object.transform_.version_;
   return owned;
 }
 

@@ -1,7 +1,11 @@
 #include "platform/physics/Physics2D.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
@@ -52,15 +56,6 @@ bool hullOf(int count, const Vec2* const* outlines, const int* n, Vec2* out, int
   return true;
 }
 
-// Slab test of the ray o + t d, t in [0, tMax], against a box. inv holds 1 / d, with a huge
-// finite stand-in for an axis the ray runs parallel to, so no 0 * inf appears.
-inline bool rayBox(const Aabb& b, Vec2 o, Vec2 inv, float tMax) {
-  float x1 = (b.min.x - o.x) * inv.x, x2 = (b.max.x - o.x) * inv.x;
-  float y1 = (b.min.y - o.y) * inv.y, y2 = (b.max.y - o.y) * inv.y;
-  float lo = std::max(std::max(std::min(x1, x2), std::min(y1, y2)), 0.0f);
-  float hi = std::min(std::min(std::max(x1, x2), std::max(y1, y2)), tMax);
-  return lo <= hi;
-}
 
 }  // namespace
 
@@ -86,6 +81,7 @@ void Physics2D::attach(Collider2D& c) {
     slot = static_cast<int>(slots_.size());
     slots_.emplace_back();
     hot_.emplace_back();
+    chains_.emplace_back();
   }
   Slot& s = slots_[static_cast<size_t>(slot)];
   s.collider = &c;
@@ -93,6 +89,9 @@ void Physics2D::attach(Collider2D& c) {
   s.fresh = true;
   s.touching.clear();
   hot_[static_cast<size_t>(slot)] = {};
+  chains_[static_cast<size_t>(slot)] = {};
+  publishRayBox(slot);
+  markDirty(slot);
   c.physics_ = this;
   c.slot_ = slot;
   markPending(slot);
@@ -104,8 +103,10 @@ void Physics2D::detach(Collider2D& c) {
   Slot& s = slots_[static_cast<size_t>(slot)];
   endTouches(slot);
   if (s.pending) std::erase(pending_, slot);
-  s = {};
+  s = {};  // a stale entry in dirty_ is passed over (listed is false)
   hot_[static_cast<size_t>(slot)] = {};
+  chains_[static_cast<size_t>(slot)] = {};
+  publishRayBox(slot);
   freeSlots_.push_back(slot);
   c.physics_ = nullptr;
   c.slot_ = -1;
@@ -118,8 +119,10 @@ void Physics2D::enable(Collider2D& c) {
   if (s.enabled) return;
   s.enabled = true;
   s.fresh = true;
+  markDirty(c.slot_);
   Hot& h = hot_[static_cast<size_t>(c.slot_)];
   h.live = s.placed && s.cur.n > 0;
+  publishRayBox(c.slot_);
 }
 
 void Physics2D::disable(Collider2D& c) {
@@ -128,6 +131,7 @@ void Physics2D::disable(Collider2D& c) {
   s.enabled = false;
   ++s.offCount;
   hot_[static_cast<size_t>(c.slot_)].live = false;
+  publishRayBox(c.slot_);
   if (!s.touching.empty()) endTouches(c.slot_);
 }
 
@@ -136,6 +140,13 @@ void Physics2D::markPending(int slot) {
   if (s.pending) return;
   s.pending = true;
   pending_.push_back(slot);
+}
+
+void Physics2D::markDirty(int slot) {
+  Slot& s = slots_[static_cast<size_t>(slot)];
+  if (s.listed) return;
+  s.listed = true;
+  dirty_.push_back(slot);
 }
 
 int Physics2D::shapeCount() const {
@@ -150,28 +161,24 @@ void Physics2D::copyOutline(Outline& to, const Outline& from) {
   std::copy(from.v, from.v + from.n, to.v);
 }
 
-bool Physics2D::sameChain(const Slot& s, const Transform& t) {
-  int i = 0;
-  for (const Transform* link = &t; link; link = link->parent(), ++i) {
-    if (i >= s.chainLength) return false;
-    const LinkKey& k = s.chain[i];
-    if (k.t != link || !(k.position == link->localPosition()) || !(k.scale == link->localScale()) ||
-        !(k.rotation == link->localEulerAngles()))
-      return false;
-  }
-  return i == s.chainLength;
+bool Physics2D::chainStands(int slot) const {
+  const Chain& c = chains_[static_cast<size_t>(slot)];
+  for (int i = 0; i < c.length; ++i)
+    if (c.link[i].t->version() != c.link[i].version) return false;
+  return c.length > 0;
 }
 
-void Physics2D::keepChain(Slot& s, const Transform& t) {
+void Physics2D::keepChain(int slot, const Transform& t) {
+  Chain& c = chains_[static_cast<size_t>(slot)];
   int i = 0;
   for (const Transform* link = &t; link; link = link->parent(), ++i) {
-    if (i == kMaxChain) {  // too deep to key: recompute every time
-      s.chainLength = 0;
+    if (i == kMaxChain) {  // too deep to key: placed again every time
+      c.length = 0;
       return;
     }
-    s.chain[i] = {link, link->localPosition(), link->localScale(), link->localEulerAngles()};
+    c.link[i] = {link, link->version()};
   }
-  s.chainLength = i;
+  c.length = i;
 }
 
 void Physics2D::place(int slot, bool force) {
@@ -179,18 +186,15 @@ void Physics2D::place(int slot, bool force) {
   Hot& h = hot_[static_cast<size_t>(slot)];
   s.pending = false;
   Collider2D& c = *s.collider;
-  int layer = c.gameObject().layer();
-  h.layerBit = layer >= 0 && layer < 32 ? (1u << layer) : 0u;
   h.trigger = c.isTrigger();
   const Transform& t = c.transform();
-  if (!force && s.placed && sameChain(s, t)) {
-      return;
-  }
+  if (!force && s.placed && chainStands(slot)) return;
   if (s.placed && !s.changed) {  // keep the last step's placement to sweep from
     copyOutline(s.prev, s.cur);
     s.prevBox = h.box;
     s.prevAnchor = s.anchor;
     s.changed = true;
+    markDirty(slot);
   }
 
   Vec2 local[Collider2D::kMaxLocalVertices];
@@ -213,8 +217,9 @@ void Physics2D::place(int slot, bool force) {
   }
   if (g.n > 0) h.box = outlineBox(g.v, g.n, g.radius);
   h.live = s.enabled && g.n > 0;
+  publishRayBox(slot);
   s.placed = true;
-  keepChain(s, t);
+  keepChain(slot, t);
 }
 
 void Physics2D::placePending() {
@@ -223,9 +228,13 @@ void Physics2D::placePending() {
   pending_.clear();
 }
 
+// Most shapes lie still: a glance at their links' versions, and nothing is placed again.
 void Physics2D::syncTransforms() {
-  for (size_t i = 0; i < slots_.size(); ++i)
-    if (slots_[i].collider) place(static_cast<int>(i), slots_[i].pending);
+  for (size_t i = 0; i < slots_.size(); ++i) {
+    const Slot& s = slots_[i];
+    if (!s.collider || (!s.pending && s.placed && chainStands(static_cast<int>(i)))) continue;
+    place(static_cast<int>(i), s.pending);
+  }
   pending_.clear();
   if (world_) syncedFrame_ = world_->time().frameCount;
 }
@@ -281,39 +290,128 @@ bool Physics2D::rayShape(int slot, Vec2 o, Vec2 d, float maxT, float* tOut, Vec2
   return true;
 }
 
+void Physics2D::publishRayBox(int slot) {
+  const size_t i = static_cast<size_t>(slot);
+  if (rayMinX_.size() < hot_.size()) {
+    const size_t padded = (hot_.size() + 3) & ~size_t{3};
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    rayMinX_.resize(padded, kInf), rayMinY_.resize(padded, kInf);
+    rayMaxX_.resize(padded, -kInf), rayMaxY_.resize(padded, -kInf);
+    rayEntries_.resize(padded);
+  }
+  const Hot& h = hot_[i];
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  const Aabb b = h.live ? h.box : Aabb{{kInf, kInf}, {-kInf, -kInf}};
+  rayMinX_[i] = b.min.x, rayMinY_[i] = b.min.y, rayMaxX_[i] = b.max.x, rayMaxY_[i] = b.max.y;
+}
+
+namespace {
+
+// How far inside its box's entry a shape's exact hit may still come, relative to the distance,
+// for the rounding of the two tests.
+constexpr float kEntrySlack = 1e-4f;
+
+// 1 / d, with a huge finite stand-in for an axis the ray runs (all but) parallel to: no
+// infinity in it, so no 0 * inf and no NaN in the slab tests.
+constexpr float kHugeInverse = 1e30f;
+float inverseOf(float v) { return std::fabs(v) > 1e-30f ? 1 / v : kHugeInverse; }
+Vec2 inverseOf(Vec2 d) { return {inverseOf(d.x), inverseOf(d.y)}; }
+
+}  // namespace
+
+// One shape's exact test against the query's filters, kept when it is the nearest so far
+// (ties: the shape lying lower left). The exact test runs to the query's full length, so the
+// result does not depend on the order shapes are tried in.
+void Physics2D::rayCandidate(int slot, Vec2 o, Vec2 d, float maxT, uint32_t layerMask, const Collider2D* ignore,
+                             RayBest& best) const {
+  const Slot& s = slots_[static_cast<size_t>(slot)];
+  if (s.collider == ignore) return;
+  if (hot_[static_cast<size_t>(slot)].trigger && !queriesHitTriggers_) return;
+  const int layer = s.collider->gameObject().layer();
+  if (layer < 0 || layer >= 32 || !((1u << layer) & layerMask) || s.collider->isDestroyed()) return;
+  float t;
+  Vec2 n;
+  if (!rayShape(slot, o, d, maxT, &t, &n)) return;
+  if (best.slot >= 0 && (t > best.t || (t == best.t && !keyLess(slot, best.slot)))) return;
+  best = {t, slot, n};
+}
+
+RaycastHit2D Physics2D::rayHit(const RayBest& best, Vec2 o, Vec2 d, float len) const {
+  if (best.slot < 0) return {};
+  RaycastHit2D hit;
+  hit.point = o + d * best.t;
+  hit.normal = best.normal;
+  hit.distance = best.t;
+  hit.fraction = best.t / len;
+  hit.collider = slots_[static_cast<size_t>(best.slot)].collider;
+  return hit;
+}
+
+// Sweep: slab tests four boxes at a time, the slabs' near and far sides picked once per ray by
+// the direction's signs (an empty box, min +inf and max -inf, then gives near +inf and far
+// -inf on both axes and is never entered). Every box entered within the query's length is a
+// candidate, with the distance its box is entered at. Then the exact tests, nearest box first:
+// a shape lies inside its box, so once a box is entered beyond the best hit (by more than the
+// rounding of the two tests) no later one can come nearer, and the rest are never tested.
 RaycastHit2D Physics2D::raycast(Vec2 origin, Vec2 direction, float maxDistance, uint32_t layerMask, const Collider2D* ignore) {
   float len = direction.length();
   if (!finite(origin) || !finite(direction) || !(len > 0) || !(maxDistance >= 0)) return {};
   syncIfNewFrame();
-  Vec2 d = direction / len;
-  constexpr float kHuge = 1e30f;
-  Vec2 inv{d.x != 0 ? 1 / d.x : kHuge, d.y != 0 ? 1 / d.y : kHuge};
-  float best = maxDistance;
-  int bestSlot = -1;
-  Vec2 bestNormal;
-  const size_t count = hot_.size();
-  for (size_t i = 0; i < count; ++i) {
-    const Hot& h = hot_[i];
-    if (!h.live || !(h.layerBit & layerMask) || (h.trigger && !queriesHitTriggers_)) continue;
-    if (!rayBox(h.box, origin, inv, best)) continue;
-    const Slot& s = slots_[i];
-    if (s.collider == ignore || s.collider->isDestroyed()) continue;
-    float t;
-    Vec2 n;
-    if (!rayShape(static_cast<int>(i), origin, d, best, &t, &n)) continue;
-    if (bestSlot >= 0 && (t > best || (t == best && !keyLess(static_cast<int>(i), bestSlot)))) continue;
-    best = t;
-    bestSlot = static_cast<int>(i);
-    bestNormal = n;
+  const Vec2 d = direction / len;
+  const Vec2 inv = inverseOf(d);
+  const bool posX = inv.x >= 0, posY = inv.y >= 0;
+  const float* nearX = posX ? rayMinX_.data() : rayMaxX_.data();
+  const float* farX = posX ? rayMaxX_.data() : rayMinX_.data();
+  const float* nearY = posY ? rayMinY_.data() : rayMaxY_.data();
+  const float* farY = posY ? rayMaxY_.data() : rayMinY_.data();
+  const size_t blocks = rayMinX_.size();
+  RayEntry* found = rayEntries_.data();
+  size_t n = 0;
+#if defined(__SSE2__)
+  const __m128 ox = _mm_set1_ps(origin.x), oy = _mm_set1_ps(origin.y);
+  const __m128 ix = _mm_set1_ps(inv.x), iy = _mm_set1_ps(inv.y);
+  const __m128 zero = _mm_setzero_ps(), far = _mm_set1_ps(maxDistance);
+  alignas(16) float enter[4];
+  for (size_t b = 0; b < blocks; b += 4) {
+    __m128 lo = _mm_max_ps(_mm_max_ps(_mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(nearX + b), ox), ix),
+                                      _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(nearY + b), oy), iy)), zero);
+    __m128 hi = _mm_min_ps(_mm_min_ps(_mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(farX + b), ox), ix),
+                                      _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(farY + b), oy), iy)), far);
+    unsigned lanes = static_cast<unsigned>(_mm_movemask_ps(_mm_cmple_ps(lo, hi)));
+    if (!lanes) continue;
+    _mm_store_ps(enter, lo);
+    for (; lanes; lanes &= lanes - 1) {
+      const unsigned k = static_cast<unsigned>(std::countr_zero(lanes));
+      found[n++] = {enter[k], static_cast<int>(b + k)};
+    }
   }
-  if (bestSlot < 0) return {};
-  RaycastHit2D hit;
-  hit.point = origin + d * best;
-  hit.normal = bestNormal;
-  hit.distance = best;
-  hit.fraction = best / len;
-  hit.collider = slots_[static_cast<size_t>(bestSlot)].collider;
-  return hit;
+#else
+  for (size_t i = 0; i < blocks; ++i) {
+    float lo = std::max(std::max((nearX[i] - origin.x) * inv.x, (nearY[i] - origin.y) * inv.y), 0.0f);
+    float hi = std::min(std::min((farX[i] - origin.x) * inv.x, (farY[i] - origin.y) * inv.y), maxDistance);
+    if (lo <= hi) found[n++] = {lo, static_cast<int>(i)};
+  }
+#endif
+  for (size_t i = 1; i < n; ++i)  // a handful: insertion sort
+    for (size_t k = i; k > 0 && found[k].t < found[k - 1].t; --k) std::swap(found[k], found[k - 1]);
+  RayBest best{maxDistance, -1, {}};
+  for (size_t i = 0; i < n; ++i) {
+    if (best.slot >= 0 && found[i].t > best.t + kEntrySlack * (1 + best.t)) break;
+    rayCandidate(found[i].slot, origin, d, maxDistance, layerMask, ignore, best);
+  }
+  return rayHit(best, origin, d, len);
+}
+
+RaycastHit2D Physics2D::raycastPlain(Vec2 origin, Vec2 direction, float maxDistance, uint32_t layerMask,
+                                     const Collider2D* ignore) {
+  float len = direction.length();
+  if (!finite(origin) || !finite(direction) || !(len > 0) || !(maxDistance >= 0)) return {};
+  syncIfNewFrame();
+  const Vec2 d = direction / len;
+  RayBest best{maxDistance, -1, {}};
+  for (size_t i = 0; i < hot_.size(); ++i)
+    if (hot_[i].live) rayCandidate(static_cast<int>(i), origin, d, maxDistance, layerMask, ignore, best);
+  return rayHit(best, origin, d, len);
 }
 
 // ---------------------------------------------------------------- contacts
@@ -499,20 +597,25 @@ void Physics2D::onPhysicsStep(World& world) {
   const int64_t step = world.time().fixedStepCount;
 
   // Which shapes moved (or just arrived) since the last step: only pairs with one of them can
-  // change their touching state.
+  // change their touching state. They are all in dirty_; in storage order, as every other
+  // order below is settled by sorting.
+  for (int i : active_) {
+    slots_[static_cast<size_t>(i)].moved = false;
+    hot_[static_cast<size_t>(i)].active = false;
+  }
   active_.clear();
-  for (size_t i = 0; i < slots_.size(); ++i) {
+  std::sort(dirty_.begin(), dirty_.end());
+  dirty_.erase(std::unique(dirty_.begin(), dirty_.end()), dirty_.end());
+  for (int at : dirty_) {
+    const size_t i = static_cast<size_t>(at);
     Slot& s = slots_[i];
-    s.moved = false;
-    s.isActive = false;
-    if (!takesPart(s, hot_[i])) continue;
+    if (!s.listed || !takesPart(s, hot_[i])) continue;
     if (!s.fresh) s.moved = s.changed && !sameOutline(s.prev, s.cur);
     if (!s.fresh && !s.moved) continue;
     if (s.moved && s.prev.n != s.cur.n) s.moved = false;  // re-shaped: tested where it is now
-    s.isActive = true;
+    hot_[i].active = true;
     s.sweptBox = hot_[i].box;
     if (s.moved) {
-      int at = static_cast<int>(i);
       prepareMove(at, step);
       Outline corner[kMaxCorners];
       const Vec2* lists[kMaxCorners + 2] = {s.prev.v, s.cur.v};
@@ -530,21 +633,26 @@ void Physics2D::onPhysicsStep(World& world) {
       s.sweptBox = merge(s.sweptBox, s.prevBox);
       for (int k = 0; k < s.corners; ++k) s.sweptBox = merge(s.sweptBox, outlineBox(corner[k].v, corner[k].n, radius));
     }
-    active_.push_back(static_cast<int>(i));
+    active_.push_back(at);
   }
 
+  // Each mover against every shape: the compact boxes first, the slot only for a box that
+  // overlaps (or a touch that may end).
   begins_.clear();
   for (int a : active_) {
     const Slot& sa = slots_[static_cast<size_t>(a)];
-    for (size_t j = 0; j < slots_.size(); ++j) {
-      int b = static_cast<int>(j);
+    for (size_t j = 0; j < hot_.size(); ++j) {
+      const int b = static_cast<int>(j);
+      const Hot& hb = hot_[j];
+      if (b == a || !hb.live) continue;
+      if (hb.active && b < a) continue;  // that pair was tested from b's side
       const Slot& sb = slots_[j];
-      if (b == a || !takesPart(sb, hot_[j])) continue;
-      if (sb.isActive && b < a) continue;  // that pair was tested from b's side
+      const bool overlaps = sa.sweptBox.overlaps(hb.active ? sb.sweptBox : hb.box);
+      if (!overlaps && sa.touching.empty()) continue;
+      if (!takesPart(sb, hb)) continue;
       if (&sb.collider->gameObject() == &sa.collider->gameObject()) continue;
-      const Aabb& boxB = sb.isActive ? sb.sweptBox : hot_[j].box;
       bool had = hasTouch(a, b);
-      if (!sa.sweptBox.overlaps(boxB)) {
+      if (!overlaps) {
         if (had) removeTouch(a, b);
         continue;
       }
@@ -567,12 +675,22 @@ void Physics2D::onPhysicsStep(World& world) {
     }
   }
 
-  // The next step sweeps from here. Shapes switched on by a handler below stay fresh.
-  for (size_t i = 0; i < slots_.size(); ++i) {
+  // The next step sweeps from here. Shapes switched on by a handler below stay fresh (and
+  // listed); a fresh shape that takes no part yet stays listed for a later step.
+  size_t kept = 0;
+  for (int at : dirty_) {
+    const size_t i = static_cast<size_t>(at);
     Slot& s = slots_[i];
+    if (!s.listed) continue;
     s.changed = false;
     if (takesPart(s, hot_[i])) s.fresh = false;
+    if (s.fresh) {
+      dirty_[kept++] = at;
+    } else {
+      s.listed = false;
+    }
   }
+  dirty_.resize(kept);
 
   // In the order the shapes meet; ties by where they lie, so storage order never decides.
   // (An insertion sort: a step has a handful of begins, and it allocates nothing.)

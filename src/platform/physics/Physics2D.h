@@ -74,8 +74,15 @@ class Physics2D final : public System {
   // step. `ignore` leaves one shape out of one cast without that.
   // Two shapes hit at the same distance: the one lying lower left wins, whatever the storage
   // order. A zero or non-finite direction hits nothing. Allocates nothing.
+  // The boxes are swept four at a time and only shapes whose box the ray enters are tested
+  // exactly, nearest box first, until a box lies beyond the best hit: the hit is the very one
+  // raycastPlain finds.
   RaycastHit2D raycast(Vec2 origin, Vec2 direction, float maxDistance = std::numeric_limits<float>::infinity(),
                        uint32_t layerMask = kDefaultRaycastLayers, const Collider2D* ignore = nullptr);
+  // The same query as a plain loop testing every shape exactly: the reference raycast must
+  // match to the last bit (tests and benchmarks compare them).
+  RaycastHit2D raycastPlain(Vec2 origin, Vec2 direction, float maxDistance = std::numeric_limits<float>::infinity(),
+                            uint32_t layerMask = kDefaultRaycastLayers, const Collider2D* ignore = nullptr);
 
   bool queriesHitTriggers() const { return queriesHitTriggers_; }
   void setQueriesHitTriggers(bool on) { queriesHitTriggers_ = on; }
@@ -101,20 +108,26 @@ class Physics2D final : public System {
     int n = 0;
     float radius = 0;
   };
-  // Per shape, read by the ray loop: kept small and together.
+  // Per shape, read by the step's pair loop: kept small and together.
   struct Hot {
     Aabb box;
-    uint32_t layerBit = 0;
     bool live = false;      // enabled and placed with a usable outline
     bool trigger = false;
+    bool active = false;    // per step: moved or fresh
   };
-  // One link of the transform chain a placement was computed from: when every link still
-  // holds the same local values, the placement stands and the trigonometry is skipped.
+  // The transform chain a placement was computed from, self first: while every link keeps its
+  // version the placement stands, and the shape is not placed again. Links are read in order
+  // and the first changed one ends the check, so a link is only read while the ones below it
+  // still hang from it (and it is alive).
   struct LinkKey {
     const Transform* t = nullptr;
-    Vec3 position, scale, rotation;
+    uint32_t version = 0;
   };
   static constexpr int kMaxChain = 8;
+  struct Chain {
+    LinkKey link[kMaxChain];
+    int length = 0;  // 0: no usable key, always place again
+  };
   static constexpr int kMaxCorners = Transform::kMaxStepCorners;
   struct Slot {
     Collider2D* collider = nullptr;
@@ -124,7 +137,7 @@ class Physics2D final : public System {
     bool pending = false;    // in pending_
     bool changed = false;    // placement recomputed since the last step; prev holds that step's
     bool moved = false;      // per step: outline differs from the last step's
-    bool isActive = false;   // per step: moved or fresh
+    bool listed = false;     // in dirty_
     Outline cur, prev, swept;
     bool sweptKnown = false;    // swept holds a hull of the whole move (else test exactly)
     Vec2 anchor{0, 0}, prevAnchor{0, 0};  // the transform's world position at cur and prev
@@ -133,8 +146,6 @@ class Physics2D final : public System {
     Vec2 cornerShift[kMaxCorners];  // and the offset from the straight move there
     Vec2 normals[kMaxVerts];  // outward edge normals of cur (polygons)
     Aabb prevBox, sweptBox;
-    LinkKey chain[kMaxChain];
-    int chainLength = 0;        // 0: no usable key, always recompute
     uint32_t offCount = 0;      // times switched off: a begin queued before is stale
     std::vector<int> touching;  // slots this one touches at its current placement
   };
@@ -151,8 +162,9 @@ class Physics2D final : public System {
   void placePending();
   void syncIfNewFrame();
   void place(int slot, bool force);
-  static bool sameChain(const Slot& s, const Transform& t);
-  static void keepChain(Slot& s, const Transform& t);
+  bool chainStands(int slot) const;
+  void keepChain(int slot, const Transform& t);
+  void markDirty(int slot);
   static void copyOutline(Outline& to, const Outline& from);
   void endTouches(int slot);
   void prepareMove(int slot, int64_t step);
@@ -164,11 +176,32 @@ class Physics2D final : public System {
   void addTouch(int a, int b);
   void removeTouch(int a, int b);
   bool rayShape(int slot, Vec2 o, Vec2 d, float maxT, float* t, Vec2* n) const;
+  // One query's nearest hit so far.
+  struct RayBest {
+    float t;
+    int slot = -1;
+    Vec2 normal;
+  };
+  void rayCandidate(int slot, Vec2 o, Vec2 d, float maxT, uint32_t layerMask, const Collider2D* ignore,
+                    RayBest& best) const;
+  struct RayEntry {
+    float t;  // where the ray enters the shape's box
+    int slot;
+  };
+  RaycastHit2D rayHit(const RayBest& best, Vec2 o, Vec2 d, float len) const;
+  void publishRayBox(int slot);
 
   std::vector<Slot> slots_;
   std::vector<Hot> hot_;
+  std::vector<Chain> chains_;
+  // The ray sweep's boxes, one array per bound, padded to whole blocks of four. A shape rays
+  // cannot hit (switched off, not placed, no outline) has an empty box, min +inf and max -inf,
+  // which no ray enters: the sweep needs no flags.
+  std::vector<float> rayMinX_, rayMinY_, rayMaxX_, rayMaxY_;
+  std::vector<RayEntry> rayEntries_;  // one query's candidates, room for every shape
   std::vector<int> freeSlots_;
   std::vector<int> pending_;
+  std::vector<int> dirty_;                        // placed anew or fresh since the last step
   std::vector<int> active_;                       // per step: moved or fresh shapes
   struct Begin {
     int a, b;  // a's object hears first
