@@ -1,3 +1,7 @@
+// GCC 12 at -O3 reports a false -Wrestrict inside std::string's copy (GCC bug 105329).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
 #include "app/frontend/RunRecorder.h"
 
 #include <fcntl.h>
