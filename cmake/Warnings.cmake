@@ -8,11 +8,11 @@ function(lumen_warnings target)
   endif()
   if(LUMEN_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
-    # GCC 12's -O3 -Wrestrict misfires on plain std::string building (GCC bug 105329); the known
-    # places carry a pragma, and outside src/ a new one stays a warning rather than breaking a
-    # release build of the tests.
-    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT CMAKE_CURRENT_SOURCE_DIR MATCHES "^${PROJECT_SOURCE_DIR}/src")
-      target_compile_options(${target} PRIVATE -Wno-error=restrict)
+    # GCC 12's -O3 -Wrestrict misfires on plain std::string building (GCC bug 105329): in a
+    # Release build it stays a warning, so any new string concatenation cannot break a user's
+    # build; the -O2 presets we develop with still treat it as an error.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-Wno-error=restrict>)
     endif()
   endif()
 endfunction()

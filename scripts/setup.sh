@@ -14,7 +14,7 @@ packages=(
   libbox2d-dev
   clang libclang-rt-14-dev
   xvfb xauth
-  desktop-file-utils appstream dpkg-dev
+  desktop-file-utils appstream dpkg-dev file
 )
 
 missing=()

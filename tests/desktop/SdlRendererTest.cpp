@@ -170,6 +170,28 @@ class SdlRendererTest : public ::testing::Test {
     return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.pixels.data(), kW * 4) == 0;
   }
 
+  // One picture over the whole screen.
+  static DrawList fullScreen(Picture& pic) {
+    DrawList list;
+    list.screen = {kW, kH};
+    DrawCommand& c = list.commands.emplace_back();
+    c.kind = DrawKind::Texture;
+    c.picture = &pic;
+    c.pictureId = pic.id();
+    c.quad.axisU = {kW, 0};
+    c.quad.axisV = {0, kH};
+    c.color = Color::white();
+    return list;
+  }
+  // Draws the list and reads back the screen's middle pixel.
+  Color middlePixel(frontend::SdlRenderer& r, const DrawList& list) {
+    r.draw(list);
+    uint8_t px[4] = {};
+    SDL_Rect one{kW / 2, kH / 2, 1, 1};
+    SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_RGBA32, px, 4);
+    return Color::bytes(px[0], px[1], px[2]);
+  }
+
   static inline bool videoUp_ = false;
   static inline std::string videoError_;
   SDL_Window* window_ = nullptr;
@@ -231,24 +253,9 @@ TEST_F(SdlRendererTest, ChangedAndResizedPicturesAreUploadedAgain) {
     for (int y = 0; y < frame->height(); ++y)
       for (int x = 0; x < frame->width(); ++x) frame->setTexel(x, y, r, g, b, 255);
   };
-  DrawList list;
-  list.screen = {kW, kH};
-  DrawCommand& c = list.commands.emplace_back();
-  c.kind = DrawKind::Texture;
-  c.picture = frame.get();
-  c.pictureId = frame->id();
-  c.quad.origin = {0, 0};
-  c.quad.axisU = {kW, 0};
-  c.quad.axisV = {0, kH};
-  c.color = Color::white();
+  const DrawList list = fullScreen(*frame);
   frontend::SdlRenderer r(renderer_);
-  auto centre = [&] {
-    r.draw(list);
-    uint8_t px[4] = {};
-    SDL_Rect one{kW / 2, kH / 2, 1, 1};
-    SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_RGBA32, px, 4);
-    return Color::bytes(px[0], px[1], px[2]);
-  };
+  auto centre = [&] { return middlePixel(r, list); };
   paint(255, 0, 0);
   EXPECT_GT(centre().r, 0.9f);
   paint(0, 255, 0);  // a new video frame: same picture, new version
@@ -294,22 +301,9 @@ TEST_F(SdlRendererTest, ReleasedPixelsLiveOnInTheirTextures) {
     for (int y = 0; y < 2; ++y)
       for (int x = 0; x < 2; ++x) frame->setTexel(x, y, red, green, 0, 255);
   };
-  DrawList list;
-  list.screen = {kW, kH};
-  DrawCommand& c = list.commands.emplace_back();
-  c.kind = DrawKind::Texture;
-  c.picture = frame.get();
-  c.pictureId = frame->id();
-  c.quad.axisU = {kW, 0};
-  c.quad.axisV = {0, kH};
-  c.color = Color::white();
-  auto centre = [&] {
-    r.draw(list);
-    uint8_t px[4] = {};
-    SDL_Rect one{kW / 2, kH / 2, 1, 1};
-    SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_RGBA32, px, 4);
-    return Color::bytes(px[0], px[1], px[2]);
-  };
+  DrawList list = fullScreen(*frame);
+  DrawCommand& c = list.commands.front();
+  auto centre = [&] { return middlePixel(r, list); };
   paint(255, 0);
   EXPECT_GT(centre().r, 0.9f);
   EXPECT_TRUE(frame->pixelsReleased());

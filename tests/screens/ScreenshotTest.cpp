@@ -20,6 +20,13 @@ struct Phone {
 };
 const Phone kPhones[] = {{"1242x2208", 1242, 2208}, {"1080x2340", 1080, 2340}, {"1536x2048", 1536, 2048}};
 
+headless::GameHarnessOptions shapeOf(const Phone& phone) {
+  headless::GameHarnessOptions o;
+  o.width = phone.w;
+  o.height = phone.h;
+  return o;
+}
+
 void shoot(headless::GameHarness& game, const std::filesystem::path& dir, const char* name) {
   std::filesystem::path file = dir / (std::string(name) + ".png");
   ASSERT_TRUE(game.screenshot(file)) << file;
@@ -40,10 +47,7 @@ TEST(Screenshots, EveryScreenOnEveryShape) {
   for (Phone phone : kPhones) {
     SCOPED_TRACE(phone.name);
     std::filesystem::path dir = std::filesystem::path("screenshots") / phone.name;
-    headless::GameHarnessOptions o;
-    o.width = phone.w;
-    o.height = phone.h;
-    headless::GameHarness game(o);
+    headless::GameHarness game(shapeOf(phone));
     game.stepSeconds(1.5);
     shoot(game, dir, "0-logo");
     game.skipSplash();
@@ -74,10 +78,7 @@ TEST(Screenshots, SkinShopOnEveryShape) {
   for (Phone phone : kPhones) {
     SCOPED_TRACE(phone.name);
     std::filesystem::path dir = std::filesystem::path("screenshots") / phone.name;
-    headless::GameHarnessOptions o;
-    o.width = phone.w;
-    o.height = phone.h;
-    headless::GameHarness game(o);
+    headless::GameHarness game(shapeOf(phone));
     game.prefs().setInt("COIN", 1250);
     game.prefs().setInt("SKINOWNED", 1 | 1 << 1);
     game.prefs().setBool("ISFIRSTLAUNCH", false);
@@ -109,10 +110,7 @@ TEST(Screenshots, SkinShopOnEveryShape) {
 TEST(Screenshots, TrailSkinInFlightOnBothPhones) {
   for (Phone phone : {Phone{"1242x2208", 1242, 2208}, Phone{"1080x2340", 1080, 2340}}) {
     SCOPED_TRACE(phone.name);
-    headless::GameHarnessOptions o;
-    o.width = phone.w;
-    o.height = phone.h;
-    headless::GameHarness game(o);
+    headless::GameHarness game(shapeOf(phone));
     game.prefs().setInt("SKINOWNED", 1 | 1 << 8);
     game.prefs().setInt("SKININUSE", 8);
     game.prefs().setBool("COLORGLYPH", true);
@@ -131,9 +129,7 @@ TEST(Screenshots, ClearAndFailScreensOnEveryShape) {
   for (Phone phone : kPhones) {
     SCOPED_TRACE(phone.name);
     std::filesystem::path dir = std::filesystem::path("screenshots") / phone.name;
-    headless::GameHarnessOptions o;
-    o.width = phone.w;
-    o.height = phone.h;
+    headless::GameHarnessOptions o = shapeOf(phone);
     o.startup = false;
     o.stages = {flow_test::oneShot(8), flow_test::missedShot(1)};
     headless::GameHarness game(o);

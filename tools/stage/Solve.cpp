@@ -1,6 +1,8 @@
 // solve: finds and verifies three-star throws for each stage document, prints them with the
 // grade and the width of each throw's aim window, and can keep them in a solutions file.
+#include <algorithm>
 #include <chrono>
+#include <map>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -14,6 +16,8 @@
 namespace stagetool {
 namespace {
 
+constexpr int kStagesPerChapter = 16;
+
 void printSolution(const std::string& file, const StageSolution& s) {
   if (!s.solved) {
     std::printf("%s: NOT SOLVED: %s (%.2f s)\n", file.c_str(), s.problem.c_str(), s.seconds);
@@ -22,10 +26,25 @@ void printSolution(const std::string& file, const StageSolution& s) {
   std::printf("%s: clear with %d stars (grade %d) in %zu throw%s, %d bulbs, %d pieces, %.2f s\n", file.c_str(),
               s.grade >= 3 ? 3 : s.grade, s.grade, s.throws.size(), s.throws.size() == 1 ? "" : "s", s.bulbs, s.pieces,
               s.seconds);
+  if (s.planShare >= 0)
+    std::printf("  %.1f%% of the aim range starts a three-star plan\n", 100.0 * s.planShare);
   for (size_t i = 0; i < s.throws.size(); ++i) {
     const PlannedThrow& t = s.throws[i];
     std::printf("  throw %zu: aim %.4f,%.4f  angle %.2f deg  window %.2f deg  %d bounces\n", i + 1, t.aim.x, t.aim.y,
                 t.angle, t.window, t.reflections);
+  }
+}
+
+// The difficulty curve a designer reads: per chapter (16 stage ids each), the median share of
+// the aim range that starts a three-star plan; harder chapters have less.
+void printChapterMedians(std::map<int, std::vector<float>>& shares) {
+  if (shares.size() < 2) return;
+  for (auto& [chapter, list] : shares) {
+    std::sort(list.begin(), list.end());
+    size_t n = list.size();
+    float median = n % 2 ? list[n / 2] : (list[n / 2 - 1] + list[n / 2]) * 0.5f;
+    std::printf("chapter %d: median %.1f%% of the aim range starts a three-star plan (%zu stages)\n", chapter + 1,
+                100.0 * median, n);
   }
 }
 
@@ -59,6 +78,7 @@ int solve(const std::vector<std::string>& args) {
   }
   auto started = std::chrono::steady_clock::now();
   std::vector<StoredSolution> stored;
+  std::map<int, std::vector<float>> shares;  // by chapter
   int failed = 0;
   for (size_t i = 0; i < files.size(); ++i) {
     SolveOptions options;
@@ -69,10 +89,12 @@ int solve(const std::vector<std::string>& args) {
     StageInfo info;
     StageFile::Read(docs[i], info);
     stored.push_back({baseName(files[i]), info.stageID, s.grade, s.ownBalls, s.bulbs, s.pieces, s.throws});
+    if (s.planShare >= 0 && info.stageID >= 0) shares[info.stageID / kStagesPerChapter].push_back(s.planShare);
   }
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   std::printf("%zu of %zu stages cleared with three stars; solve took %.2f s\n", files.size() - failed, files.size(),
               seconds);
+  printChapterMedians(shares);
   if (!out.empty()) {
     std::ofstream file(out, std::ios::binary | std::ios::trunc);
     file << writeSolutions(stored);

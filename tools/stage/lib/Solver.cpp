@@ -63,13 +63,26 @@ std::optional<Vec2> aimFor(Vec2 slot, float angleDeg) {
   return a;
 }
 
-std::vector<AimWindow> aimWindows(const BoardModel& m, const BoardState& s, ColorType ball, float stepDeg) {
+// Every window of a throw, the widest per outcome (everyRun: every run, in fan order).
+std::vector<AimWindow> aimWindows(const BoardModel& m, const BoardState& s, ColorType ball, float stepDeg,
+                                  bool everyRun, bool bridge) {
+  std::vector<AimWindow> runs;
   std::map<std::tuple<uint32_t, uint32_t, uint32_t, bool>, AimWindow> widest;
   bool open = false;
   AimWindow run;
+  float lastClean = 0;
   auto close = [&] {
     if (!open) return;
     open = false;
+    // Close calls at the edge are not trusted to widen it; the throw goes where none is.
+    run.hi = lastClean;
+    while (!run.closeCalls.empty() && run.closeCalls.back() > run.hi) run.closeCalls.pop_back();
+    run.aim = run.closeCalls.empty() ? run.centre() : run.lo;
+    for (float a = run.lo; !run.closeCalls.empty() && a <= run.hi + stepDeg * 0.5f; a += stepDeg)
+      if (std::fabs(a - run.centre()) < std::fabs(run.aim - run.centre()) &&
+          std::none_of(run.closeCalls.begin(), run.closeCalls.end(), [&](float c) { return std::fabs(c - a) < stepDeg * 0.5f; }))
+        run.aim = a;
+    if (everyRun) runs.push_back(run);
     auto key = std::make_tuple(run.after.lit, run.after.open, run.after.fired, run.clears);
     auto it = widest.find(key);
     if (it == widest.end() || it->second.width() < run.width()) widest[key] = run;
@@ -83,20 +96,34 @@ std::vector<AimWindow> aimWindows(const BoardModel& m, const BoardState& s, Colo
     }
     Flight f = m.fly(s, directionOf(a), ball);
     const bool clears = (f.litAtEnd & m.allBulbs()) == m.allBulbs();
-    if (!f.clean) {
+    const bool same = open && f.after == run.after && clears == run.clears;
+    if (!f.clean && !bridge) {
       close();
       continue;
     }
-    if (open && f.after == run.after && clears == run.clears) {
-      run.hi = a;
+    // A close call that comes out the same inside a window (a graze that changes nothing on
+    // the model) does not split it; the real scene measures the window in the end.
+    if (!f.clean) {
+      if (same) {
+        run.hi = a;
+        run.closeCalls.push_back(a);
+        continue;
+      }
+      close();
+      continue;
+    }
+    if (same) {
+      run.hi = lastClean = a;
       run.reflections = std::max(run.reflections, f.reflections);
       continue;
     }
     close();
     open = true;
-    run = AimWindow{a, a, f.after, f.reflections, clears};
+    run = AimWindow{a, a, f.after, f.reflections, clears, a, {}};
+    lastClean = a;
   }
   close();
+  if (everyRun) return runs;
   std::vector<AimWindow> out;
   for (auto& [key, w] : widest) out.push_back(w);
   return out;
@@ -138,7 +165,7 @@ struct Plan {
 // The windows of every state of a level not yet in the cache, worked out on all cores: the
 // model is read-only and each flight keeps its own scratch.
 void expandAll(const BoardModel& m, const std::vector<Node>& level, ColorType ball, float stepDeg,
-               std::map<CacheKey, std::vector<AimWindow>>& cache) {
+               std::map<CacheKey, std::vector<AimWindow>>& cache, bool bridge) {
   std::vector<CacheKey> todo;
   for (const Node& n : level) {
     CacheKey key{n.state.lit, n.state.open, n.state.fired, static_cast<int>(ball)};
@@ -149,7 +176,7 @@ void expandAll(const BoardModel& m, const std::vector<Node>& level, ColorType ba
   auto work = [&] {
     for (size_t i = next++; i < todo.size(); i = next++) {
       BoardState s{std::get<0>(todo[i]), std::get<1>(todo[i]), std::get<2>(todo[i])};
-      found[i] = aimWindows(m, s, ball, stepDeg);
+      found[i] = aimWindows(m, s, ball, stepDeg, false, bridge);
     }
   };
   unsigned threads = std::max(1u, std::min(std::thread::hardware_concurrency(), static_cast<unsigned>(todo.size())));
@@ -169,7 +196,7 @@ std::vector<Plan> searchPlans(const BoardModel& m, int maxThrows, float minWindo
   for (int k = 0; k < maxThrows && k < static_cast<int>(m.balls.size()); ++k) {
     std::map<std::tuple<uint32_t, uint32_t, uint32_t, bool>, Node> next;
     ColorType ball = m.balls[k];
-    expandAll(m, levels[k], ball, opt.stepDeg, cache);
+    expandAll(m, levels[k], ball, opt.stepDeg, cache, opt.bridgeCloseCalls);
     for (size_t n = 0; n < levels[k].size(); ++n) {
       const Node& from = levels[k][n];
       CacheKey key{from.state.lit, from.state.open, from.state.fired, static_cast<int>(ball)};
@@ -215,6 +242,63 @@ std::vector<Plan> searchPlans(const BoardModel& m, int maxThrows, float minWindo
   return {};
 }
 
+// The share of the sampled first throws from which the stage's own balls can still clear it
+// with three stars, every later throw in a window a finger can find. Level by level over the
+// model (the states of a level worked out on all cores), at most keepStates per level, then
+// back from the clearing states to the first throw.
+float planShare(const BoardModel& m, int maxThrows, float minWindow, const SolveOptions& opt,
+                std::map<CacheKey, std::vector<AimWindow>>& cache) {
+  using Key = std::tuple<uint32_t, uint32_t, uint32_t>;
+  auto keyOf = [](const BoardState& s) { return Key{s.lit, s.open, s.fired}; };
+  std::vector<AimWindow> first = aimWindows(m, {}, m.balls.front(), opt.stepDeg, /*everyRun=*/true, opt.bridgeCloseCalls);
+  // levels[k]: the states after k + 1 throws that have not cleared yet, and where they lead.
+  std::vector<std::vector<Key>> levels(1);
+  std::vector<std::map<Key, std::vector<Key>>> next(1);
+  std::vector<std::map<Key, bool>> good(static_cast<size_t>(std::max(1, maxThrows)));
+  for (const AimWindow& w : first)
+    if (!w.clears && !good[0].count(keyOf(w.after))) {
+      good[0][keyOf(w.after)] = false;
+      levels[0].push_back(keyOf(w.after));
+    }
+  for (int k = 1; k < maxThrows && k < static_cast<int>(m.balls.size()); ++k) {
+    std::vector<Node> nodes;
+    for (const Key& key : levels[static_cast<size_t>(k - 1)])
+      nodes.push_back(Node{{std::get<0>(key), std::get<1>(key), std::get<2>(key)}, 0, -1, {}});
+    if (static_cast<int>(nodes.size()) > opt.keepStates) {
+      std::sort(nodes.begin(), nodes.end(), better);
+      nodes.resize(static_cast<size_t>(opt.keepStates));
+    }
+    const ColorType ball = m.balls[static_cast<size_t>(k)];
+    expandAll(m, nodes, ball, opt.stepDeg, cache, opt.bridgeCloseCalls);
+    levels.emplace_back();
+    next.emplace_back();
+    for (const Node& n : nodes) {
+      const Key from = keyOf(n.state);
+      std::vector<Key>& to = next[static_cast<size_t>(k - 1)][from];
+      for (const AimWindow& w : cache[CacheKey{n.state.lit, n.state.open, n.state.fired, static_cast<int>(ball)}]) {
+        if (w.width() < minWindow) continue;
+        if (w.clears) {
+          good[static_cast<size_t>(k - 1)][from] = true;
+          continue;
+        }
+        to.push_back(keyOf(w.after));
+        if (!good[static_cast<size_t>(k)].count(keyOf(w.after))) {
+          good[static_cast<size_t>(k)][keyOf(w.after)] = false;
+          levels[static_cast<size_t>(k)].push_back(keyOf(w.after));
+        }
+      }
+    }
+  }
+  for (int k = static_cast<int>(next.size()) - 1; k >= 0; --k)
+    for (auto& [from, to] : next[static_cast<size_t>(k)])
+      for (const Key& t : to)
+        if (good[static_cast<size_t>(k + 1)][t]) good[static_cast<size_t>(k)][from] = true;
+  double covered = 0;
+  for (const AimWindow& w : first)
+    if (w.clears || good[0][keyOf(w.after)]) covered += w.width() + opt.stepDeg;
+  return static_cast<float>(covered / (kFanTo - kFanFrom));
+}
+
 bool clearsWithStars(RealBoard& real, const std::vector<Vec2>& aims) {
   RealBoard::Result r = real.play(aims);
   return r.cleared && r.grade >= kExtraBalls;
@@ -225,8 +309,8 @@ bool clearsWithStars(RealBoard& real, const std::vector<Vec2>& aims) {
 // The throw is then re-centred in what held.
 AimWindow realWindow(RealBoard& real, const BoardModel& m, std::vector<Vec2> aims, size_t index, const AimWindow& w,
                      float stepDeg) {
-  const float centre = w.centre();
-  const float reach = w.width() * 0.5f + 2 * stepDeg;
+  const float centre = w.aim;
+  const float reach = std::max(w.aim - w.lo, w.hi - w.aim) + 2 * stepDeg;
   float edge[2] = {0, 0};
   auto holds = [&](float angle) {
     auto aim = aimFor(m.slot, angle);
@@ -294,7 +378,7 @@ StageSolution solveStage(const std::string& document, const SolveOptions& opt) {
   atLeast = static_cast<int>(plans.front().windows.size()) + 1;
   for (const Plan& plan : plans) {
     std::vector<Vec2> aims;
-    for (const AimWindow& w : plan.windows) aims.push_back(*aimFor(model.slot, w.centre()));
+    for (const AimWindow& w : plan.windows) aims.push_back(*aimFor(model.slot, w.aim));
     RealBoard::Result r = real.play(aims);
     if (std::getenv("LUMEN_SOLVE_DEBUG")) {
       std::fprintf(stderr, "plan:");
@@ -329,6 +413,16 @@ StageSolution solveStage(const std::string& document, const SolveOptions& opt) {
     out.throws = throws;
     break;
   }
+  }
+  if (!out.solved && !blocked && opt.bridgeCloseCalls) {
+    SolveOptions strict = opt;
+    strict.bridgeCloseCalls = false;
+    StageSolution again = solveStage(document, strict);
+    if (again.solved) return again;
+  }
+  if (out.solved && opt.planShare) {
+    std::map<CacheKey, std::vector<AimWindow>> cache;
+    out.planShare = planShare(model, maxThrows, searchWindow, opt, cache);
   }
   out.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   return out;

@@ -24,12 +24,15 @@ struct AimWindow {
   BoardState after;
   int reflections = 0;
   bool clears = false;  // every bulb lit when the flight ends
+  float aim = 0;        // where to throw: the sample nearest the centre that is no close call
+  std::vector<float> closeCalls;  // samples inside that came out the same but too close to call
   float width() const { return hi - lo; }
   float centre() const { return (lo + hi) * 0.5f; }
 };
 
 // Every window of one throw from state s with a ball of colour `ball`, the widest per outcome.
-std::vector<AimWindow> aimWindows(const BoardModel& m, const BoardState& s, ColorType ball, float stepDeg = 0.1f);
+std::vector<AimWindow> aimWindows(const BoardModel& m, const BoardState& s, ColorType ball, float stepDeg = 0.1f,
+                                  bool everyRun = false, bool bridge = true);
 
 struct PlannedThrow {
   float angle = 0;   // degrees
@@ -45,6 +48,9 @@ struct StageSolution {
   int ownBalls = 0;        // the stage's own balls (the magazine less the extra ones)
   int bulbs = 0, pieces = 0;
   std::vector<PlannedThrow> throws;
+  // How much of the aim range (every sampled first throw) starts some three-star plan, 0 to 1:
+  // the lower, the harder the stage is to find. Negative when not worked out.
+  float planShare = -1;
   double seconds = 0;
 };
 
@@ -74,6 +80,10 @@ struct SolveOptions {
   int keepStates = 400;     // states kept per throw in the search
   int candidates = 12;       // plans tried on the real scene before giving up
   bool confirmEdges = true;
+  bool planShare = true;     // work out StageSolution::planShare
+  // Close calls inside a window that come out the same do not split it. Without, every window
+  // is one of clean samples only (the solver falls back to that when the first finds no plan).
+  bool bridgeCloseCalls = true;
 };
 
 StageSolution solveStage(const std::string& document, const SolveOptions& options = {});
