@@ -17,7 +17,9 @@ cat >"$work/script" <<'SCRIPT'
 until BtnPlay 600
 wait 10
 click BtnPlay
-wait 90
+wait 60
+click BtnCloseTutorial   # the how-to panel of a first start
+wait 30
 down 647 1799
 wait 2
 move 859.70 1237.97
