@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 SETUP_STAMP := build/.setup-done
 
-.PHONY: play test test-asan bench bench-check fuzz package setup build build-release clean
+.PHONY: play test test-asan bench bench-check fuzz package setup build build-release clean web serve-web test-web
 
 setup:
 	@./scripts/setup.sh
@@ -38,6 +38,27 @@ package: build-release
 
 fuzz: setup
 	@./scripts/fuzz.sh
+
+# The browser build: Emscripten and the libraries from Debian source (scripts/setup.sh web,
+# scripts/web-deps.sh), the install icons drawn by the native lumenshot-art, the page in build/web.
+# Emscripten's tools need Debian's node modules, which a Node from elsewhere does not look for.
+web serve-web test-web: export NODE_PATH := /usr/share/nodejs$(if $(NODE_PATH),:$(NODE_PATH))
+web:
+	@./scripts/setup.sh web
+	@JOBS=$(JOBS) ./scripts/web-deps.sh
+	@cmake --preset default >/dev/null
+	@cmake --build --preset default -j $(JOBS) --target lumenshot-art
+	@emcmake cmake -S . -B build/web-cmake -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+	  -DLUMEN_ART_TOOL=$(CURDIR)/build/default/tools/lumenshot-art >/dev/null
+	@cmake --build build/web-cmake -j $(JOBS)
+	@[ -f build/web/settings.ini ] || cp src/app/web/settings.ini build/web/settings.ini
+	@echo "web: the page is in build/web (make serve-web to play it here)"
+
+serve-web: web
+	@./scripts/serve-web.py --dir build/web --port $${PORT:-8080}
+
+test-web: web build
+	@cd tests/web && node web.test.mjs
 
 clean:
 	rm -rf build

@@ -1,4 +1,4 @@
-// AccessReport: the EveryDay object, its endpoint and the desktop's platform pieces.
+// AccessReport: the EveryDay object and its endpoint (the desktop's bundle: DesktopPublisher.cpp).
 #include "scene/AccessReport.h"
 
 #include "platform/device/Settings.h"
@@ -6,15 +6,6 @@
 #include "services/EveryDay.h"
 
 namespace scene {
-namespace {
-
-eng::CurlHttpOptions httpOptions(const std::filesystem::path& dataDir, const eng::EnvLookup& env) {
-  eng::CurlHttpOptions o;
-  o.caFile = eng::readSetting(kAccessCaFileKey, kAccessCaFileEnv, dataDir, env);
-  return o;
-}
-
-}  // namespace
 
 std::string AccessHostSetting(const std::filesystem::path& dataDir, const eng::EnvLookup& env) {
   return eng::readSetting(kAccessHostKey, kAccessHostEnv, dataDir, env);
@@ -30,12 +21,5 @@ Vornel::EveryDay& PlaceEveryDay(eng::World& world, Vornel::Host& host, std::stri
   });
   return *every;
 }
-
-DesktopPublisher::DesktopPublisher(eng::PrefStore& prefs, eng::Clock& clock, eng::AppEvents* appEvents,
-                                   const std::filesystem::path& dataDir, const eng::EnvLookup& env)
-    : accessHost_(AccessHostSetting(dataDir, env)),
-      device_({dataDir, "com.vornel.lumenshot", env}),
-      http_(httpOptions(dataDir, env)),
-      host_{&prefs, &clock, &device_, appEvents, &http_, {}} {}
 
 }  // namespace scene

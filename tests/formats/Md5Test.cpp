@@ -1,4 +1,4 @@
-// MD5 over libcrypto: the reference vectors and the lowercase hex form with leading zeros.
+// MD5 over libmd: the reference vectors and the lowercase hex form with leading zeros.
 #include "platform/formats/Md5.h"
 
 #include <gtest/gtest.h>

@@ -22,6 +22,7 @@
 #include "lumen/Version.h"
 #include "stage/ShippedStages.h"
 #include "platform/input/FingerInput.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
 #include "platform/render/SoftwareRenderer.h"
 #include "platform/ui/Button.h"
@@ -369,6 +370,7 @@ bool FrontEnd::step() {
   if (quit_) return false;
   if (paused_) {
     drawPaused();
+    host_.afterFrame();
     if (backgroundFrames_ > 0) {
       if (--backgroundFrames_ == 0) setPaused(false);
     } else {
@@ -588,18 +590,25 @@ void FrontEnd::pollEvents() {
 
 void FrontEnd::handleWindowEvent(const SDL_WindowEvent& e) {
   const bool pauses = !options_.noPause && !automated_;
+  const bool onFocus = pauses && host_.pausesOnFocusLoss(), onHidden = pauses && host_.pausesWhenHidden();
   switch (e.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED: syncScreenSize(); break;
     case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
     case SDL_WINDOWEVENT_MINIMIZED:
-      if (pauses) setPaused(true);
+      if (onFocus) setPaused(true);
       break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
-      if (pauses && paused_) {
+      if (onFocus && paused_) {
         focusBackAt_ = e.timestamp;
         setPaused(false);
       }
+      break;
+    case SDL_WINDOWEVENT_HIDDEN:
+      if (onHidden) setPaused(true);
+      break;
+    case SDL_WINDOWEVENT_SHOWN:
+      if (onHidden && paused_) setPaused(false);
       break;
     default: break;
   }
@@ -648,7 +657,7 @@ void FrontEnd::setPaused(bool paused) {
     lastPresent_ = SteadyClock::now();
     lastTick_ = lastPresent_ - std::chrono::microseconds(16'667);
   }
-  eng::log::info(paused ? "frontend: paused (in the background)" : "desktop: resumed");
+  eng::log::info(paused ? "frontend: paused (in the background)" : "frontend: resumed");
 }
 
 eng::Vec2 FrontEnd::toScreenPoint(float windowX, float windowY) const {
@@ -742,6 +751,65 @@ std::optional<eng::Vec2> FrontEnd::buttonCentre(std::string_view name) const {
     return eng::uiToScreen(o).apply(eng::uiRect(o).center());
   }
   return std::nullopt;
+}
+
+namespace {
+
+const eng::GameObject* firstShown(const eng::GameObject& o, std::string_view name) {
+  if (!o.activeSelf()) return nullptr;
+  if (o.name() == name) return &o;
+  for (const auto& ch : o.children())
+    if (const eng::GameObject* hit = firstShown(*ch, name)) return hit;
+  return nullptr;
+}
+
+}  // namespace
+
+std::optional<eng::Vec2> FrontEnd::shownAt(std::string_view name) const {
+  if (!world_) return std::nullopt;
+  std::optional<eng::Vec2> at = buttonCentre(name);
+  if (!at) {
+    for (const auto& root : world_->roots()) {
+      const eng::GameObject* o = firstShown(*root, name);
+      if (!o) continue;
+      at = eng::uiToScreen(*o).apply(eng::uiRect(*o).center());
+      break;
+    }
+  }
+  if (!at) return std::nullopt;
+  return eng::Vec2{at->x, screen_->size().y - at->y};
+}
+
+namespace {
+
+const eng::Text* firstText(const eng::GameObject& o) {
+  if (const auto* t = o.GetComponent<eng::Text>()) return t;
+  for (const auto& ch : o.children())
+    if (ch->activeSelf())
+      if (const eng::Text* t = firstText(*ch)) return t;
+  return nullptr;
+}
+
+}  // namespace
+
+std::string FrontEnd::captionOf(std::string_view name) const {
+  if (!world_) return {};
+  for (const auto& root : world_->roots())
+    if (const eng::GameObject* o = firstShown(*root, name)) {
+      const eng::Text* t = firstText(*o);
+      return t ? std::string(t->text()) : std::string();
+    }
+  return {};
+}
+
+double FrontEnd::gameTime() const { return world_ ? world_->time().time : 0.0; }
+
+std::optional<eng::Vec2> FrontEnd::worldAt(eng::Vec2 world) const {
+  const eng::Camera* cam = world_ ? eng::Camera::main(*world_) : nullptr;
+  if (!cam) return std::nullopt;
+  const eng::Vec2 s = screen_->size();
+  const eng::Vec2 p = cam->worldToScreenPoint({world.x, world.y, 0}, s);
+  return eng::Vec2{p.x, s.y - p.y};
 }
 
 void FrontEnd::resize(int width, int height) {

@@ -84,6 +84,10 @@ class Host {
   // Places the publisher's daily report in the world; it lives as long as the World.
   virtual void placePublisher(eng::World& world, eng::PrefStore& prefs, eng::Clock& clock, eng::AppEvents* events,
                               const std::filesystem::path& dataDir) = 0;
+  // The background rule's triggers: a window losing focus (the desktop's), a page being hidden
+  // (the browser's, where a blur is only a click into the address bar).
+  virtual bool pausesOnFocusLoss() const { return true; }
+  virtual bool pausesWhenHidden() const { return false; }
   // Waits out the rest of a frame that began at frameStart, for fps frames a second.
   virtual void pace(TimePoint frameStart, int fps) { (void)frameStart, (void)fps; }
   // Between loop passes while paused, with nothing to draw but the pause screen.
@@ -112,6 +116,19 @@ class FrontEnd final : private ScriptHands {
   // The background rule: a hidden page or a window without focus.
   void setPaused(bool paused);
   bool paused() const { return paused_; }
+  const FrameStats& frameStats() const { return stats_; }
+  // For a page's tests: the centre of the shown button named so (or captioned so), else of the
+  // first shown UI object of that name, in drawn pixels from the top-left corner.
+  std::optional<eng::Vec2> shownAt(std::string_view name) const;
+  // A world point as the main camera draws it, in the same pixels.
+  std::optional<eng::Vec2> worldAt(eng::Vec2 world) const;
+  // The text shown by the first shown object of that name (or its first text below it).
+  std::string captionOf(std::string_view name) const;
+  // Frames drawn, and game seconds played (still while paused).
+  int frames() const { return frames_; }
+  double gameTime() const;
+  // Writes what the next frame shows to file (and file.software.png with compareSoftware).
+  void screenshotNextFrame(const std::string& file) { pendingShots_.push_back(file); }
 
  private:
   using SteadyClock = std::chrono::steady_clock;

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/formats/FloatChars.h"
+
 namespace frontend {
 
 eng::Vec2 screenPointFromReference(eng::Vec2 reference, eng::Vec2 screen) {
@@ -27,11 +29,7 @@ std::string_view word(std::string_view& s) {
   return w;
 }
 
-bool number(std::string_view w, float& out) {
-  if (w.empty()) return false;
-  auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), out);
-  return ec == std::errc{} && p == w.data() + w.size();
-}
+bool number(std::string_view w, float& out) { return eng::parseFloat(w, out); }
 
 bool count(std::string_view w, int& out) {
   if (w.empty()) return false;

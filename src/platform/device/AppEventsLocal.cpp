@@ -1,11 +1,11 @@
 // AppEventsLocal: frame-delayed initialisation and a JSON-lines log of what would be sent.
 #include "platform/device/AppEventsLocal.h"
 
-#include <charconv>
 #include <cstdio>
 
 #include "platform/device/AtomicFile.h"
 #include "platform/engine/Log.h"
+#include "platform/formats/FloatChars.h"
 
 namespace eng {
 namespace {
@@ -46,7 +46,7 @@ std::string appEventJsonLine(std::string_view name, float valueToSum, const AppE
   std::string out = "{\"type\":\"event\",\"name\":";
   appendJsonString(out, name);
   char num[32];
-  auto end = std::to_chars(num, num + sizeof num, valueToSum).ptr;
+  char* end = shortestChars(num, num + sizeof num, valueToSum);
   out += ",\"valueToSum\":";
   out.append(num, end);
   out += ",\"parameters\":{";

@@ -2,9 +2,9 @@
 #include "platform/device/DeviceFactsDesktop.h"
 
 #include <sys/random.h>
+#include <unistd.h>
 
 #include <array>
-#include <cerrno>
 #include <random>
 
 #include "platform/device/AtomicFile.h"
@@ -21,18 +21,10 @@ bool isDeviceId(const std::string& text) {
   return true;
 }
 
+// getentropy: the system's random source on Linux and in the browser (crypto.getRandomValues).
 void fillRandom(std::array<uint8_t, 16>& bytes) {
-  size_t got = 0;
-  while (got < bytes.size()) {
-    const ssize_t n = getrandom(bytes.data() + got, bytes.size() - got, 0);
-    if (n > 0) {
-      got += static_cast<size_t>(n);
-    } else if (errno != EINTR) {
-      break;
-    }
-  }
-  if (got == bytes.size()) return;
-  std::random_device fallback;  // getrandom missing (old kernel): the library's own source
+  if (getentropy(bytes.data(), bytes.size()) == 0) return;
+  std::random_device fallback;  // no such call (old kernel): the library's own source
   for (auto& b : bytes) b = static_cast<uint8_t>(fallback());
 }
 

@@ -1,4 +1,4 @@
-// Http: form encoding shared by every client.
+// Http: the url check and form encoding shared by every client.
 #include "platform/device/Http.h"
 
 namespace eng {
@@ -23,6 +23,16 @@ void appendEscaped(std::string& out, std::string_view text) {
 }
 
 }  // namespace
+
+bool isHttpsUrl(std::string_view url) {
+  constexpr std::string_view scheme = "https://";
+  if (url.size() <= scheme.size()) return false;
+  for (size_t i = 0; i < scheme.size(); ++i) {
+    const char c = url[i] >= 'A' && url[i] <= 'Z' ? static_cast<char>(url[i] - 'A' + 'a') : url[i];
+    if (c != scheme[i]) return false;
+  }
+  return true;
+}
 
 std::string encodeForm(const FormFields& fields) {
   std::string out;

@@ -40,6 +40,9 @@ class HttpClient {
   virtual std::unique_ptr<HttpRequest> postForm(const std::string& url, const FormFields& fields) = 0;
 };
 
+// Whether url starts with "https://" (the scheme in any case) and has something after it.
+bool isHttpsUrl(std::string_view url);
+
 // name=value pairs joined by '&', each side percent-encoded (letters, digits and -._~ kept,
 // everything else as %XX, spaces included), in the given order.
 std::string encodeForm(const FormFields& fields);

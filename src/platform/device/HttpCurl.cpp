@@ -8,16 +8,6 @@
 namespace eng {
 namespace {
 
-bool isHttpsUrl(std::string_view url) {
-  constexpr std::string_view scheme = "https://";
-  if (url.size() <= scheme.size()) return false;
-  for (size_t i = 0; i < scheme.size(); ++i) {
-    const char c = url[i] >= 'A' && url[i] <= 'Z' ? static_cast<char>(url[i] - 'A' + 'a') : url[i];
-    if (c != scheme[i]) return false;
-  }
-  return true;
-}
-
 // The answer's body is not looked at; dropping it keeps memory flat whatever the server sends.
 size_t discardBody(char*, size_t size, size_t count, void*) { return size * count; }
 

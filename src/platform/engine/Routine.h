@@ -11,11 +11,12 @@
 // resumed in the routines phase of later frames. An exception inside ends the routine and is
 // logged by the host.
 #pragma once
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <utility>
+
+#include "platform/engine/Coroutine.h"
 
 namespace eng {
 
@@ -34,13 +35,13 @@ class Routine {
   struct promise_type {
     WaitState wait;
     std::exception_ptr error;
-    Routine get_return_object() { return Routine{std::coroutine_handle<promise_type>::from_promise(*this)}; }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    Routine get_return_object() { return Routine{co::coroutine_handle<promise_type>::from_promise(*this)}; }
+    co::suspend_always initial_suspend() noexcept { return {}; }
+    co::suspend_always final_suspend() noexcept { return {}; }
     void return_void() noexcept {}
     void unhandled_exception() noexcept { error = std::current_exception(); }
   };
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = co::coroutine_handle<promise_type>;
 
   Routine() = default;
   explicit Routine(Handle h) : handle_(h) {}

@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/formats/FloatChars.h"
+
 namespace eng {
 
 namespace {
@@ -16,8 +18,8 @@ template <class F>
 void appendFloat(std::string& out, F v) {
   if (!std::isfinite(v)) throw std::invalid_argument("JSON has no form for a non-finite number");
   char buf[64];
-  auto res = std::to_chars(buf, buf + sizeof buf, v);
-  std::string_view s(buf, static_cast<size_t>(res.ptr - buf));
+  char* end = shortestChars(buf, buf + sizeof buf, v);
+  std::string_view s(buf, static_cast<size_t>(end - buf));
   out.append(s);
   if (s.find_first_of(".e") == std::string_view::npos) out.append(".0");
 }

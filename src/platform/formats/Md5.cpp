@@ -1,18 +1,18 @@
-// Md5: one-shot EVP digest.
 #include "platform/formats/Md5.h"
 
-#include <openssl/evp.h>
+#include <md5.h>
 
-#include <stdexcept>
+#include <tuple>
 
 namespace eng::md5 {
 
 Digest digest(std::string_view bytes) {
+  static_assert(MD5_DIGEST_LENGTH == std::tuple_size_v<Digest>);
+  MD5_CTX ctx;
+  MD5Init(&ctx);
+  MD5Update(&ctx, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
   Digest out{};
-  unsigned int length = 0;
-  if (EVP_Digest(bytes.data(), bytes.size(), out.data(), &length, EVP_md5(), nullptr) != 1 || length != out.size()) {
-    throw std::runtime_error("md5: libcrypto could not compute the digest");
-  }
+  MD5Final(out.data(), &ctx);
   return out;
 }
 

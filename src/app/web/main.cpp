@@ -1,0 +1,91 @@
+// lumenshot in the browser: the shared front-end on the web host, one loop pass per animation
+// frame of the page. The page (shell.html, pre.js) mounts the data folder, sizes the canvas
+// and tells the game when it is hidden. For measurements and the browser test the page's
+// address may carry `?frame-stats` (keep every frame's timing for lumen_frame_summary()),
+// `?compare-software` (screenshots also as the software renderer draws them) and `?stats` (the
+// F3 read-out from the start).
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "app/frontend/FrontEnd.h"
+#include "app/web/WebHost.h"
+
+namespace {
+
+web::WebHost* host = nullptr;
+frontend::FrontEnd* game = nullptr;
+std::string summary;
+
+bool pageAsks(const char* flag) {
+  return EM_ASM_INT({ return new URLSearchParams(location.search).has(UTF8ToString($0)) ? 1 : 0; }, flag) != 0;
+}
+
+void pass() {
+  if (game->step()) return;
+  emscripten_cancel_main_loop();
+  std::printf("lumenshot: the game ended (%d)\n", game->finish());
+}
+
+}  // namespace
+
+extern "C" {
+void lumen_keep_sdl_helpers();  // library.js
+
+// What the page and its tests ask of the running game.
+EMSCRIPTEN_KEEPALIVE int lumen_paused() { return game && game->paused() ? 1 : 0; }
+// The page was hidden (1) or shown again (0): the same background rule as a window's focus.
+EMSCRIPTEN_KEEPALIVE void lumen_background(int hidden) {
+  if (!game) return;
+  game->setPaused(hidden != 0);
+  host->afterFrame();  // the pause committed the store: copy it before the tab may be closed
+}
+// "x y" in CSS pixels of the canvas, or "" when nothing of that name is shown.
+EMSCRIPTEN_KEEPALIVE const char* lumen_where(const char* name) {
+  const std::optional<eng::Vec2> at = game ? game->shownAt(name) : std::nullopt;
+  const double ratio = emscripten_get_device_pixel_ratio();
+  summary = at ? std::to_string(at->x / ratio) + " " + std::to_string(at->y / ratio) : "";
+  return summary.c_str();
+}
+// A world point (a stage document's or a solution's) in CSS pixels of the canvas.
+EMSCRIPTEN_KEEPALIVE const char* lumen_world_at(float x, float y) {
+  const std::optional<eng::Vec2> at = game ? game->worldAt({x, y}) : std::nullopt;
+  const double ratio = emscripten_get_device_pixel_ratio();
+  summary = at ? std::to_string(at->x / ratio) + " " + std::to_string(at->y / ratio) : "";
+  return summary.c_str();
+}
+EMSCRIPTEN_KEEPALIVE const char* lumen_caption(const char* name) {
+  summary = game ? game->captionOf(name) : "";
+  return summary.c_str();
+}
+EMSCRIPTEN_KEEPALIVE int lumen_frames() { return game ? game->frames() : 0; }
+EMSCRIPTEN_KEEPALIVE double lumen_game_time() { return game ? game->gameTime() : 0; }
+// The next frame as drawn into file (and, with ?compare-software, file.software.png), in the
+// page's memory file system.
+EMSCRIPTEN_KEEPALIVE void lumen_screenshot(const char* file) {
+  if (game) game->screenshotNextFrame(file);
+}
+EMSCRIPTEN_KEEPALIVE const char* lumen_frame_summary() {
+  summary = game ? game->frameStats().summaryText(0) : "";
+  return summary.c_str();
+}
+}
+
+int main() {
+  lumen_keep_sdl_helpers();
+  frontend::Options options;
+  if (pageAsks("frame-stats")) options.frameStats = "/tmp/frame-stats.txt";
+  options.stats = pageAsks("stats");
+  options.compareSoftware = pageAsks("compare-software");
+  host = new web::WebHost;  // both live as long as the page
+  game = new frontend::FrontEnd(options, *host);
+  if (!game->start()) {
+    std::fprintf(stderr, "lumenshot: the game could not start (%d)\n", game->finish());
+    return 1;
+  }
+  emscripten_set_main_loop(pass, 0, 1);
+  return 0;
+}

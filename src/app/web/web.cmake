@@ -1,0 +1,28 @@
+# The browser build's program and page (make web): lumenshot.js, .wasm and .data (the fonts) in
+# LUMEN_WEB_OUT beside the page's own files, the install icons and the offline cache list.
+set(LUMEN_WEB_OUT ${PROJECT_SOURCE_DIR}/build/web CACHE PATH "where the page is assembled")
+set(LUMEN_ART_TOOL "" CACHE FILEPATH "the native lumenshot-art that draws the install icons")
+set(page ${CMAKE_CURRENT_SOURCE_DIR}/web)
+
+add_executable(lumenshot-web web/main.cpp web/WebHost.cpp web/FetchHttp.cpp)
+target_link_libraries(lumenshot-web PRIVATE lumenshot_frontend)
+lumen_warnings(lumenshot-web)
+# EM_ASM's inline JavaScript names its arguments $0, $1...
+target_compile_options(lumenshot-web PRIVATE -Wno-dollar-in-identifier-extension -Wno-gnu-zero-variadic-macro-arguments)
+set(fonts /usr/share/fonts/truetype/dejavu)
+target_link_options(lumenshot-web PRIVATE
+  -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sFETCH=1 -lidbfs.js
+  "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString']"
+  "SHELL:--js-library ${page}/library.js"
+  "SHELL:--pre-js ${page}/pre.js"
+  "SHELL:--preload-file ${fonts}/DejaVuSans.ttf@${fonts}/DejaVuSans.ttf"
+  "SHELL:--preload-file ${fonts}/DejaVuSans-Bold.ttf@${fonts}/DejaVuSans-Bold.ttf")
+set_target_properties(lumenshot-web PROPERTIES OUTPUT_NAME lumenshot SUFFIX .js
+  RUNTIME_OUTPUT_DIRECTORY ${LUMEN_WEB_OUT} LINK_DEPENDS "${page}/pre.js;${page}/library.js")
+
+# The page's own files, the icons, and the service worker with this build's file list and
+# fingerprint (a new build is a new cache, so a returning visitor gets it).
+add_custom_command(TARGET lumenshot-web POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -DOUT=${LUMEN_WEB_OUT} -DPAGE=${page} -DART_TOOL=${LUMEN_ART_TOOL}
+          -P ${page}/assemble.cmake
+  VERBATIM)

@@ -1,0 +1,129 @@
+// Shared by the browser test and the measurements: the page served from build/web on
+// localhost, the system's Chromium on a phone-sized touch screen, and small helpers that ask
+// the running game where things are and touch them there.
+import { spawn, execFileSync } from 'node:child_process';
+import { mkdtempSync, rmSync, writeFileSync, mkdirSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
+export const phone = { width: 390, height: 844, scale: 3 };
+
+export async function serve() {
+  const server = spawn('python3', [path.join(root, 'scripts/serve-web.py'), '--dir', path.join(root, 'build/web'), '--port', '0'],
+    { stdio: ['ignore', 'pipe', 'inherit'] });
+  const url = await new Promise((resolve, reject) => {
+    server.on('exit', (code) => reject(new Error(`the page server ended (${code})`)));
+    server.stdout.on('data', (d) => { const m = /serving (\S+)/.exec(d.toString()); if (m) resolve(m[1]); });
+  });
+  return { url, close: () => server.kill() };
+}
+
+// Debian's Chromium from PATH, a fresh profile, nothing fetched in the background.
+export async function launch() {
+  const executablePath = execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
+  const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');  // Chromium refuses root otherwise
+  const profile = mkdtempSync(path.join(tmpdir(), 'lumenshot-chromium-'));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath, headless: true, args,
+    viewport: { width: phone.width, height: phone.height }, deviceScaleFactor: phone.scale, hasTouch: true, isMobile: true,
+  });
+  const page = context.pages()[0] || await context.newPage();
+  return { context, page, close: async () => { await context.close(); rmSync(profile, { recursive: true, force: true }); } };
+}
+
+export const call = (page, name, ret, types, args) =>
+  page.evaluate(([n, r, t, a]) => Module.ccall(n, r, t, a), [name, ret, types, args]);
+
+export async function frames(page, n) {
+  await page.evaluate((count) => new Promise((done) => {
+    const next = (left) => (left ? requestAnimationFrame(() => next(left - 1)) : done());
+    next(count);
+  }), n);
+}
+
+// Where a shown object is, in page pixels; null when it is not shown.
+export async function where(page, name) {
+  const at = await call(page, 'lumen_where', 'string', ['string'], [name]);
+  return at ? offset(page, at) : null;
+}
+export async function worldAt(page, x, y) {
+  return offset(page, await call(page, 'lumen_world_at', 'string', ['number', 'number'], [x, y]));
+}
+async function offset(page, text) {
+  const [x, y] = text.split(' ').map(Number);
+  const box = await page.locator('#canvas').boundingBox();
+  return { x: box.x + x, y: box.y + y };
+}
+
+export async function waitShown(page, name, timeout = 15000) {
+  await page.waitForFunction((n) => typeof Module !== 'undefined' && Module.calledRun &&
+    Module.ccall('lumen_where', 'string', ['string'], [n]) !== '', name, { timeout, polling: 100 });
+}
+
+// A finger through Chromium's own touch input: down, a glide over `steps` frames, held, up.
+export async function drag(page, cdp, from, to, steps = 12) {
+  const point = (p) => [{ x: p.x, y: p.y, id: 1, radiusX: 4, radiusY: 4, force: 1 }];
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point(from) });
+  await frames(page, 3);
+  for (let i = 1; i <= steps; ++i) {
+    const p = { x: from.x + (to.x - from.x) * i / steps, y: from.y + (to.y - from.y) * i / steps };
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: point(p) });
+    await frames(page, 1);
+  }
+  await frames(page, 3);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await frames(page, 1);
+}
+
+// The next frame as the browser drew it and as the software renderer draws the same list, read
+// back in the page; the two pictures are also written to build/web-test for a look.
+export async function shotPair(page, name) {
+  const file = `/tmp/${name}.png`;
+  await call(page, 'lumen_screenshot', null, ['string'], [file]);
+  await frames(page, 3);
+  const result = await page.evaluate(async (f) => {
+    const soft = f.replace(/\.png$/, '.software.png');
+    const decode = async (p) => {
+      const bytes = FS.readFile(p);
+      const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
+      const c = new OffscreenCanvas(bitmap.width, bitmap.height);
+      const g = c.getContext('2d');
+      g.drawImage(bitmap, 0, 0);
+      return { w: bitmap.width, h: bitmap.height, px: g.getImageData(0, 0, bitmap.width, bitmap.height).data, bytes };
+    };
+    const a = await decode(f);
+    const b = FS.analyzePath(soft).exists ? await decode(soft) : null;
+    let mean = 0, far = 0;
+    if (b) {
+      for (let i = 0; i < a.px.length; i += 4) {
+        const d = Math.max(Math.abs(a.px[i] - b.px[i]), Math.abs(a.px[i + 1] - b.px[i + 1]), Math.abs(a.px[i + 2] - b.px[i + 2]));
+        mean += d;
+        if (d > 40) ++far;
+      }
+      mean /= a.w * a.h;
+    }
+    const b64 = (u8) => { let s = ''; for (let i = 0; i < u8.length; i += 0x8000) s += String.fromCharCode(...u8.subarray(i, i + 0x8000)); return btoa(s); };
+    window.lumenShot = a;
+    return { width: a.w, height: a.h, mean, far, png: b64(a.bytes), softwarePng: b ? b64(b.bytes) : null };
+  }, file);
+  const out = path.join(root, 'build/web-test');
+  mkdirSync(out, { recursive: true });
+  writeFileSync(path.join(out, `${name}.png`), Buffer.from(result.png, 'base64'));
+  if (result.softwarePng) writeFileSync(path.join(out, `${name}.software.png`), Buffer.from(result.softwarePng, 'base64'));
+  return result;
+}
+
+// RGB of the last shotPair's picture at a page point.
+export async function pixel(page, at) {
+  const box = await page.locator('#canvas').boundingBox();
+  return page.evaluate(([x, y]) => {
+    const s = window.lumenShot;
+    const i = (Math.round(y * devicePixelRatio) * s.w + Math.round(x * devicePixelRatio)) * 4;
+    return [s.px[i], s.px[i + 1], s.px[i + 2]];
+  }, [at.x - box.x, at.y - box.y]);
+}
