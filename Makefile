@@ -57,7 +57,7 @@ web:
 serve-web: web
 	@./scripts/serve-web.py --dir build/web --port $${PORT:-8080}
 
-test-web: web build
+test-web: web
 	@cd tests/web && node web.test.mjs
 
 clean:

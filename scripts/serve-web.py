@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
 """Serves the browser build (build/web) on localhost, as a static web host would: gzip for
-clients that take it, the right types for .wasm and the manifest, and "no-cache" so a new build
-is seen at once (the page's service worker keeps the offline copy).
+clients that take it, the right types for .wasm and the manifest, and "no-cache" with an ETag
+so a new build is seen at once while an unchanged file is only revalidated (the page's service
+worker keeps the offline copy).
 
     scripts/serve-web.py [--dir build/web] [--port 8080]   (port 0: any free one)
 
 Prints "serving http://127.0.0.1:PORT/" once it listens."""
 import argparse
 import gzip
+import hashlib
 import http.server
 import os
 import sys
@@ -38,7 +40,15 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         with open(path, "rb") as f:
             body = f.read()
         ext = os.path.splitext(path)[1]
+        tag = '"' + hashlib.md5(body).hexdigest() + '"'
+        if tag in self.headers.get("If-None-Match", ""):
+            self.send_response(304)
+            self.send_header("ETag", tag)
+            self.send_header("Cache-Control", "no-cache")
+            self.end_headers()
+            return
         self.send_response(200)
+        self.send_header("ETag", tag)
         self.send_header("Content-Type", TYPES.get(ext, "application/octet-stream"))
         self.send_header("Cache-Control", "no-cache")
         if "gzip" in self.headers.get("Accept-Encoding", "") and ext != ".png":

@@ -60,7 +60,15 @@ async function offset(page, text) {
   return { x: box.x + x, y: box.y + y };
 }
 
-export async function waitShown(page, name, timeout = 15000) {
+// Waits measured in the game's own seconds, so a slow machine (software WebGL drawing three
+// million pixels a frame) only takes longer.
+export async function gameSeconds(page, seconds) {
+  const t0 = await call(page, 'lumen_game_time', 'number', [], []);
+  await page.waitForFunction((t) => Module.ccall('lumen_game_time', 'number', [], []) >= t, t0 + seconds,
+    { timeout: 120000 + seconds * 20000, polling: 100 });
+}
+
+export async function waitShown(page, name, timeout = 120000) {
   await page.waitForFunction((n) => typeof Module !== 'undefined' && Module.calledRun &&
     Module.ccall('lumen_where', 'string', ['string'], [n]) !== '', name, { timeout, polling: 100 });
 }

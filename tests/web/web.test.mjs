@@ -7,7 +7,7 @@
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
-import { root, serve, launch, call, frames, where, worldAt, waitShown, drag, shotPair, pixel } from './browser.mjs';
+import { root, serve, launch, call, frames, gameSeconds, where, worldAt, waitShown, drag, shotPair, pixel } from './browser.mjs';
 
 // The same frame drawn through WebGL and by the software renderer differs only by the rounding
 // of blends and texture sampling and by the stencil's hard mask edges where the software mask
@@ -32,9 +32,11 @@ page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
 page.on('pageerror', (e) => errors.push(String(e)));
 let failed = false;
 try {
-  await page.goto(`${server.url}?compare-software`);
+  // Frames step 1/60 s of game time, as the desktop's scripted runs do, so a machine too busy
+  // to draw 60 frames a second plays the same throws.
+  await page.goto(`${server.url}?compare-software&fixed-frames`);
   await waitShown(page, 'BtnPlay');
-  await frames(page, 30);
+  await gameSeconds(page, 0.5);
   step('the home screen appears');
   const home = await shotPair(page, 'home');
   assert.equal(home.width, 390 * 3);
@@ -46,16 +48,16 @@ try {
   const play = await where(page, 'BtnPlay');
   await page.touchscreen.tap(play.x, play.y);
   await waitShown(page, 'BtnHint');
-  await frames(page, 60);
+  await gameSeconds(page, 1);
   step('PLAY tapped: stage 1 is on the board');
 
   const cdp = await context.newCDPSession(page);
   for (const t of solution.throws) {
     await drag(page, cdp, await worldAt(page, slot.x, slot.y), await worldAt(page, t.aimX, t.aimY));
-    await frames(page, 300);  // the flight and the next ball gliding in
+    await gameSeconds(page, 5);  // the flight and the next ball gliding in
   }
-  await waitShown(page, 'ClearUI', 20000);
-  await frames(page, 180);  // the stars have popped in and the buttons slid up
+  await waitShown(page, 'ClearUI');
+  await gameSeconds(page, 3);  // the stars have popped in and the buttons slid up
   const clear = await shotPair(page, 'clear');
   for (const name of ['Star0', 'Star1', 'Star2'].slice(0, Math.max(solution.grade, 1))) {
     const px = await pixel(page, await where(page, name));
@@ -78,7 +80,7 @@ try {
   await frames(page, 10);  // the store's copy to IndexedDB is under way
   await page.reload();
   await waitShown(page, 'BtnPlay');
-  await frames(page, 10);
+  await gameSeconds(page, 0.2);
   const tally = await call(page, 'lumen_caption', 'string', ['string'], ['TotalStar']);
   assert.equal(tally, `${solution.grade}/240`, 'the home screen forgot the stars of stage 1');
   step(`reloaded: the home screen still counts ${tally} stars`);

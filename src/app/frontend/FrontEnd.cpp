@@ -424,7 +424,7 @@ void FrontEnd::frame() {
     quit_ = true;
     return;
   }
-  float dt = scriptDelta_ ? *scriptDelta_ : automated_ ? kFixedFrame : static_cast<float>(msBetween(lastTick_, start) / 1000.0);
+  float dt = scriptDelta_ ? *scriptDelta_ : automated_ || options_.fixedFrames ? kFixedFrame : static_cast<float>(msBetween(lastTick_, start) / 1000.0);
   scriptDelta_.reset();
   lastDelta_ = dt;
   lastTick_ = start;

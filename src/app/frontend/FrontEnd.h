@@ -117,6 +117,7 @@ class FrontEnd final : private ScriptHands {
   void setPaused(bool paused);
   bool paused() const { return paused_; }
   const FrameStats& frameStats() const { return stats_; }
+  void restartFrameStats() { stats_ = FrameStats(!options_.frameStats.empty()); }
   // For a page's tests: the centre of the shown button named so (or captioned so), else of the
   // first shown UI object of that name, in drawn pixels from the top-left corner.
   std::optional<eng::Vec2> shownAt(std::string_view name) const;

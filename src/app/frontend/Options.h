@@ -21,6 +21,7 @@ struct Options {
   bool software = false;                  // every frame through the software renderer
   bool compareSoftware = false;           // each screenshot also as the software renderer draws it
   bool noPause = false;                   // keep running without focus
+  bool fixedFrames = false;               // 1/60 s of game time a frame, as scripted runs step
   bool stats = false;                     // start with the F3 read-out shown
   bool verbose = false;                   // debug log lines (haptic pulses among them)
   bool probeDisplay = false;              // only say whether a window can be opened (exit code)

@@ -2,8 +2,9 @@
 // frame of the page. The page (shell.html, pre.js) mounts the data folder, sizes the canvas
 // and tells the game when it is hidden. For measurements and the browser test the page's
 // address may carry `?frame-stats` (keep every frame's timing for lumen_frame_summary()),
-// `?compare-software` (screenshots also as the software renderer draws them) and `?stats` (the
-// F3 read-out from the start).
+// `?compare-software` (screenshots also as the software renderer draws them), `?fixed-frames`
+// (1/60 s of game time a frame, as the desktop's scripted runs, whatever the machine's speed)
+// and `?stats` (the F3 read-out from the start).
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -68,6 +69,9 @@ EMSCRIPTEN_KEEPALIVE double lumen_game_time() { return game ? game->gameTime() :
 EMSCRIPTEN_KEEPALIVE void lumen_screenshot(const char* file) {
   if (game) game->screenshotNextFrame(file);
 }
+EMSCRIPTEN_KEEPALIVE void lumen_frame_restart() {
+  if (game) game->restartFrameStats();
+}
 EMSCRIPTEN_KEEPALIVE const char* lumen_frame_summary() {
   summary = game ? game->frameStats().summaryText(0) : "";
   return summary.c_str();
@@ -80,6 +84,7 @@ int main() {
   if (pageAsks("frame-stats")) options.frameStats = "/tmp/frame-stats.txt";
   options.stats = pageAsks("stats");
   options.compareSoftware = pageAsks("compare-software");
+  options.fixedFrames = pageAsks("fixed-frames");
   host = new web::WebHost;  // both live as long as the page
   game = new frontend::FrontEnd(options, *host);
   if (!game->start()) {
