@@ -68,6 +68,14 @@ export async function gameSeconds(page, seconds) {
     { timeout: 120000 + seconds * 20000, polling: 100 });
 }
 
+// The first stage's "how to play" card, closed with a tap as a player would.
+export async function dismissTutorial(page) {
+  const ok = await where(page, 'GOT IT');
+  if (!ok) return;
+  await page.touchscreen.tap(ok.x, ok.y);
+  await gameSeconds(page, 1);
+}
+
 export async function waitShown(page, name, timeout = 120000) {
   await page.waitForFunction((n) => typeof Module !== 'undefined' && Module.calledRun &&
     Module.ccall('lumen_where', 'string', ['string'], [n]) !== '', name, { timeout, polling: 100 });

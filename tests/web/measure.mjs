@@ -5,7 +5,7 @@
 // played by touch from their stored solutions, the last of them reported on its own.
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
-import { root, serve, launch, call, frames, gameSeconds, where, worldAt, waitShown, drag } from './browser.mjs';
+import { root, serve, launch, call, frames, gameSeconds, dismissTutorial, where, worldAt, waitShown, drag } from './browser.mjs';
 
 const solutions = JSON.parse(readFileSync(path.join(root, 'data/solutions/solutions.json'), 'utf8')).stages;
 const kStages = 8;
@@ -34,6 +34,7 @@ try {
   for (let i = 0; i < kStages; ++i) {
     await waitShown(page, 'BtnHint');
     await gameSeconds(page, 1);
+    await dismissTutorial(page);
     if (i === kStages - 1) await call(page, 'lumen_frame_restart', null, [], []);
     const stage = JSON.parse(readFileSync(path.join(root, 'data/stages', solutions[i].file), 'utf8'));
     const slot = { x: stage.spawnPos.x + 0.26, y: stage.spawnPos.y + 0.55 };

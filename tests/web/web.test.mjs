@@ -7,7 +7,7 @@
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
-import { root, serve, launch, call, frames, gameSeconds, where, worldAt, waitShown, drag, shotPair, pixel } from './browser.mjs';
+import { root, serve, launch, call, frames, gameSeconds, dismissTutorial, where, worldAt, waitShown, drag, shotPair, pixel } from './browser.mjs';
 
 // The same frame drawn through WebGL and by the software renderer differs only by the rounding
 // of blends and texture sampling and by the stencil's hard mask edges where the software mask
@@ -49,6 +49,7 @@ try {
   await page.touchscreen.tap(play.x, play.y);
   await waitShown(page, 'BtnHint');
   await gameSeconds(page, 1);
+  await dismissTutorial(page);
   step('PLAY tapped: stage 1 is on the board');
 
   const cdp = await context.newCDPSession(page);
