@@ -239,7 +239,7 @@ bool FrontEnd::buildWorld() {
     exitCode_ = kExitFailed;
     return false;
   }
-  if (!replaying_ && !dataDir.empty()) {
+  if (!replaying_ && !dataDir.empty() && host_.recordsRuns()) {
     start.screenWidth = ow, start.screenHeight = oh;
     char stamp[32];
     const std::time_t secs = static_cast<std::time_t>(clock_.nowLocalMicros() / 1'000'000);

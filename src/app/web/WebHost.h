@@ -36,6 +36,9 @@ class WebHost final : public frontend::Host {
   eng::Haptics* deviceHaptics() override { return &haptics_; }
   void placePublisher(eng::World& world, eng::PrefStore& prefs, eng::Clock& clock, eng::AppEvents* events,
                       const std::filesystem::path& dataDir) override;
+  // A page has no file to attach, and a recording growing every frame would be copied to
+  // IndexedDB with every commit.
+  bool recordsRuns() const override { return false; }
   bool pausesOnFocusLoss() const override { return false; }
   bool pausesWhenHidden() const override { return true; }
   void afterFrame() override;
