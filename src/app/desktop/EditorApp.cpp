@@ -425,18 +425,7 @@ void EditorApp::drainLog() {
 
 bool EditorApp::capture(const std::string& file) {
   int w = 0, h = 0;
-  SDL_GetRendererOutputSize(sdl_, &w, &h);
-  eng::RgbaImage shot;
-  shot.resize(w, h);
-  if (SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_RGBA32, shot.pixels.data(), w * 4) != 0) {
-    eng::log::error("editor: cannot read the window's pixels: ", SDL_GetError());
-    return false;
-  }
-  for (size_t i = 3; i < shot.pixels.size(); i += 4) shot.pixels[i] = 255;
-  std::error_code ec;
-  const std::filesystem::path parent = std::filesystem::path(file).parent_path();
-  if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-  if (!eng::writePng(shot, file)) return false;
+  if (!frontend::writeWindowShot(sdl_, file, "editor", w, h)) return false;
   eng::log::info("editor: screenshot of frame ", frames_, " written to ", file);
   return true;
 }

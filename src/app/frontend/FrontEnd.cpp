@@ -530,18 +530,7 @@ void FrontEnd::addOverlay() {
 
 bool FrontEnd::capture(const std::string& file) {
   int w = 0, h = 0;
-  SDL_GetRendererOutputSize(sdl_, &w, &h);
-  eng::RgbaImage shot;
-  shot.resize(w, h);
-  if (SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_RGBA32, shot.pixels.data(), w * 4) != 0) {
-    eng::log::error("frontend: cannot read the window's pixels: ", SDL_GetError());
-    return false;
-  }
-  for (size_t i = 3; i < shot.pixels.size(); i += 4) shot.pixels[i] = 255;  // the window is opaque
-  std::filesystem::path parent = std::filesystem::path(file).parent_path();
-  std::error_code ec;
-  if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-  if (!eng::writePng(shot, file)) return false;
+  if (!writeWindowShot(sdl_, file, "frontend", w, h)) return false;
   eng::log::info("frontend: screenshot of frame ", frames_, " written to ", file);
   if (!options_.compareSoftware) return true;
   eng::RgbaImage reference;

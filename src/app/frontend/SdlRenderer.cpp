@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "platform/engine/Log.h"
 
@@ -321,6 +322,22 @@ void SdlRenderer::finishMask() {
     content(shown);
   }
   shownMasks_.clear();
+}
+
+bool writeWindowShot(SDL_Renderer* sdl, const std::string& file, const char* who, int& w, int& h) {
+  w = 0, h = 0;
+  SDL_GetRendererOutputSize(sdl, &w, &h);
+  eng::RgbaImage shot;
+  shot.resize(w, h);
+  if (SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_RGBA32, shot.pixels.data(), w * 4) != 0) {
+    eng::log::error(who, ": cannot read the window's pixels: ", SDL_GetError());
+    return false;
+  }
+  for (size_t i = 3; i < shot.pixels.size(); i += 4) shot.pixels[i] = 255;  // the window is opaque
+  std::error_code ec;
+  const std::filesystem::path parent = std::filesystem::path(file).parent_path();
+  if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+  return eng::writePng(shot, file);
 }
 
 }  // namespace frontend

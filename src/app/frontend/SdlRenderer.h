@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -22,6 +23,10 @@
 #include "platform/render/SoftwareRenderer.h"
 
 namespace frontend {
+
+// Writes what the window shows as an opaque PNG (its folder made if missing); w, h get the
+// picture's size. A failure is logged under `who`.
+bool writeWindowShot(SDL_Renderer* sdl, const std::string& file, const char* who, int& w, int& h);
 
 class SdlRenderer {
  public:
