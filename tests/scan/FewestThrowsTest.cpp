@@ -21,11 +21,9 @@
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr float kScanStep = 0.2f;  // the sanitizer build scans every fourth angle
-#else
+// A coarser step would bridge the narrow misses between lucky clears and report one wide run,
+// so the sanitizer build leaves this folder out rather than sampling it thinner.
 constexpr float kScanStep = 0.05f;
-#endif
 constexpr float kFanFrom = -12.0f, kFanTo = 192.0f;
 
 std::vector<stagetool::StoredSolution> stored() {
