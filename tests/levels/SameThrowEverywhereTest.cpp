@@ -1,7 +1,8 @@
 // The same throw gives the same result on every shipped stage: each first throw across the
-// whole aim range, every half degree, is thrown at 30, 60 and 144 frames a second, after 0 to
-// 3 idle frames and 1 to 4 builds of the stage in one world, and must light the same bulbs,
-// reach the same grade and fly the same path every time.
+// whole aim range, every half degree, is thrown at 30, 60 and 144 frames a second and with
+// frames of uneven length (anything from 1/144 s to 1/4 s, as a busy browser's animation
+// frames come), after 0 to 3 idle frames and 1 to 4 builds of the stage in one world, and must
+// light the same bulbs, reach the same grade and fly the same path every time.
 //
 // Each aim is thrown once at each frame rate; the idle frames and the build counts turn over
 // from aim to aim, so every stage meets every combination many times. One test per stage, so
@@ -30,7 +31,15 @@ constexpr float kAimStep = 2.0f;  // the sanitizer build samples every fourth ai
 constexpr float kAimStep = 0.5f;
 #endif
 constexpr float kFanFrom = -12.0f, kFanTo = 192.0f;  // the solver's fan: the whole range the band takes
-constexpr float kRates[] = {1.0f / 30, 1.0f / 60, 1.0f / 144};
+struct Frames {
+  float seconds;
+  float longest = 0;  // above seconds: each frame drawn between the two
+  std::string text() const {
+    return longest > 0 ? std::to_string(seconds) + " to " + std::to_string(longest) + " s frames"
+                       : std::to_string(seconds) + " s frames";
+  }
+};
+const Frames kRates[] = {{1.0f / 30}, {1.0f / 60}, {1.0f / 144}, {1.0f / 144, 1.0f / 4}};
 
 struct Result {
   bool thrown = false;
@@ -71,9 +80,12 @@ class SameThrowEverywhere : public ::testing::TestWithParam<int> {};
 TEST_P(SameThrowEverywhere, EveryFirstThrowComesOutTheSame) {
   const ShippedStage& stage = ShippedStages()[static_cast<size_t>(GetParam())];
   std::vector<std::unique_ptr<headless::BoardGame>> owned;
-  for (float frame : kRates) {
+  for (const Frames& frames : kRates) {
     owned.push_back(std::make_unique<headless::BoardGame>(std::vector<std::string>{std::string(stage.text)}));
-    owned.back()->setFrameSeconds(frame);
+    if (frames.longest > 0)
+      owned.back()->setFrameJitter(frames.seconds, frames.longest, 0x9e3779b9u + static_cast<uint32_t>(GetParam()));
+    else
+      owned.back()->setFrameSeconds(frames.seconds);
   }
   owned.front()->startStage(0);
   const eng::Vec2 slot = owned.front()->board().ballSpawner->spawnBallList.front()->transform().position().xy();
@@ -96,9 +108,9 @@ TEST_P(SameThrowEverywhere, EveryFirstThrowComesOutTheSame) {
       }
       if (got == first) continue;
       if (++differences <= 5)
-        ADD_FAILURE() << stage.name << " at " << angle << " degrees: " << kRates[r] << " s frames, " << idle
+        ADD_FAILURE() << stage.name << " at " << angle << " degrees: " << kRates[r].text() << ", " << idle
                       << " idle, " << builds << " builds gave [" << describe(got) << "], "
-                      << kRates[0] << " s frames gave [" << describe(first) << "]";
+                      << kRates[0].text() << " gave [" << describe(first) << "]";
     }
   }
   EXPECT_EQ(differences, 0) << stage.name;

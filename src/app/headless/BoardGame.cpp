@@ -92,11 +92,35 @@ void BoardGame::fingerDown(eng::Vec2 world) { world_.system<eng::FingerInput>()-
 void BoardGame::fingerMove(eng::Vec2 world) { world_.system<eng::FingerInput>()->pointerMove(kFingerId, toScreen(world)); }
 void BoardGame::fingerUp(eng::Vec2 world) { world_.system<eng::FingerInput>()->pointerUp(kFingerId, toScreen(world)); }
 
-void BoardGame::step(int frames) {
-  for (int i = 0; i < frames; ++i) world_.tick(frame_);
+void BoardGame::setFrameJitter(float shortest, float longest, uint32_t seed) {
+  frame_ = shortest;
+  jitter_ = {shortest, longest, seed | 1u};
 }
 
-void BoardGame::stepSeconds(double seconds) { step(static_cast<int>(seconds / frame_ + 0.5)); }
+float BoardGame::nextFrame() {
+  if (jitter_.longest <= 0) return frame_;
+  uint32_t& x = jitter_.state;  // xorshift32: the same frames for the same seed everywhere
+  x ^= x << 13;
+  x ^= x >> 17;
+  x ^= x << 5;
+  return jitter_.shortest + (jitter_.longest - jitter_.shortest) * static_cast<float>(x >> 8) / 16777216.0f;
+}
+
+void BoardGame::step(int frames) {
+  for (int i = 0; i < frames; ++i) world_.tick(nextFrame());
+}
+
+void BoardGame::stepSeconds(double seconds) {
+  if (jitter_.longest <= 0) {
+    step(static_cast<int>(seconds / frame_ + 0.5));
+    return;
+  }
+  for (double t = 0; t < seconds;) {
+    const float dt = nextFrame();
+    world_.tick(dt);
+    t += dt;
+  }
+}
 
 bool BoardGame::flightInProgress() const { return board_.ballSpawner->fireBall.get() != nullptr; }
 

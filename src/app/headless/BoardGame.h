@@ -2,6 +2,7 @@
 // tool and the board's end-to-end tests play on. Throws go through the finger path (press near
 // the launcher, drag to the aim point, hold a frame, lift), exactly as a player's would.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,8 +52,14 @@ class BoardGame {
   void step(int frames = 1);
   void stepSeconds(double seconds);
   // The frame length (1/60 s unless set): a throw must come out the same at any frame rate.
-  void setFrameSeconds(float seconds) { frame_ = seconds; }
+  void setFrameSeconds(float seconds) {
+    frame_ = seconds;
+    jitter_ = {};
+  }
   float frameSeconds() const { return frame_; }
+  // Frames of uneven length, each drawn between `shortest` and `longest` seconds from `seed`: a
+  // browser's animation frames on a busy machine.
+  void setFrameJitter(float shortest, float longest, uint32_t seed);
 
   bool flightInProgress() const;
   int ballsLeft() const;
@@ -62,7 +69,12 @@ class BoardGame {
 
  private:
   eng::Vec2 toScreen(eng::Vec2 world) const;
+  float nextFrame();
   float frame_ = 1.0f / 60.0f;
+  struct Jitter {
+    float shortest = 0, longest = 0;
+    uint32_t state = 0;
+  } jitter_;
   eng::FakeClock clock_;
   eng::RecordingHaptics haptics_;
   eng::PrefStore prefs_;
