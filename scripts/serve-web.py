@@ -27,8 +27,12 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     lock = threading.Lock()
 
     def log_message(self, fmt, *args):
+        pass
+
+    def answer(self, code, sent, coding=""):
         if os.environ.get("LUMEN_SERVE_LOG"):
-            super().log_message(fmt, *args)
+            sys.stderr.write(f"served {self.path.split('?', 1)[0]} {code} {sent} {coding or 'identity'}\n")
+            sys.stderr.flush()
 
     def do_GET(self):
         path = self.translate_path(self.path.split("?", 1)[0])
@@ -36,6 +40,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             path = os.path.join(path, "index.html")
         if not os.path.isfile(path):
             self.send_error(404)
+            self.answer(404, 0)
             return
         with open(path, "rb") as f:
             body = f.read()
@@ -46,17 +51,20 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             self.send_header("ETag", tag)
             self.send_header("Cache-Control", "no-cache")
             self.end_headers()
+            self.answer(304, 0)
             return
         self.send_response(200)
         self.send_header("ETag", tag)
         self.send_header("Content-Type", TYPES.get(ext, "application/octet-stream"))
         self.send_header("Cache-Control", "no-cache")
-        if "gzip" in self.headers.get("Accept-Encoding", "") and ext != ".png":
+        zipped = "gzip" in self.headers.get("Accept-Encoding", "") and ext != ".png"
+        if zipped:
             body = self.gzipped(path, body)
             self.send_header("Content-Encoding", "gzip")
         self.send_header("Content-Length", str(len(body)))
         self.end_headers()
         self.wfile.write(body)
+        self.answer(200, len(body), "gzip" if zipped else "")
 
     def gzipped(self, path, body):
         mtime = os.path.getmtime(path)

@@ -100,6 +100,7 @@ void BallSpawner::ThrowBall(std::span<const eng::Vec3> pathPointList) {
   const size_t count = std::min(pathPointList.size(), firePath_.size());
   if (count < pathPointList.size()) eng::log::warn("BallSpawner: path cut to ", count, " points");
   std::copy_n(pathPointList.begin(), count, firePath_.begin());
+  firePathCount_ = count;
   const std::span<const eng::Vec3> path(firePath_.data(), count);
   ballFireTween = tweens->path(obj->transform(), path, SetSpeed(path))
                       .setEase(eng::Ease::Linear)

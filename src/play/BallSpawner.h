@@ -69,6 +69,8 @@ class BallSpawner : public eng::Component {
   void ResortBall();
   void EquipBall();
   void DestroyBall(eng::GameObject* firedBall);
+  // The path of the last throw (empty before the first).
+  std::span<const eng::Vec3> thrownPath() const { return {firePath_.data(), firePathCount_}; }
 
  private:
   static void SetShape(BallThrower& b, bool on);
@@ -76,5 +78,6 @@ class BallSpawner : public eng::Component {
 
   // The thrown path, copied at the throw: later traces rewrite the tracer's list.
   std::array<eng::Vec3, GuideLineDrawer::kMaxPathPoints> firePath_{};
+  size_t firePathCount_ = 0;
   eng::Tween glideTween_;  // the current ball's glide into the slot
 };

@@ -11,14 +11,30 @@ import { chromium } from 'playwright-core';
 export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
 export const phone = { width: 390, height: 844, scale: 3 };
 
-export async function serve() {
-  const server = spawn('python3', [path.join(root, 'scripts/serve-web.py'), '--dir', path.join(root, 'build/web'), '--port', '0'],
-    { stdio: ['ignore', 'pipe', 'inherit'] });
+// The page from `dir` (build/web unless given) on `port` (any free one unless given). With
+// `onServed`, each answer's path, status, body bytes as sent and content coding are handed to it.
+export async function serve({ dir = path.join(root, 'build/web'), port = 0, onServed } = {}) {
+  const server = spawn('python3', [path.join(root, 'scripts/serve-web.py'), '--dir', dir, '--port', String(port)],
+    { stdio: ['ignore', 'pipe', onServed ? 'pipe' : 'inherit'], env: { ...process.env, ...(onServed ? { LUMEN_SERVE_LOG: '1' } : {}) } });
+  if (onServed) {
+    let rest = '';
+    server.stderr.on('data', (d) => {
+      const lines = (rest + d.toString()).split('\n');
+      rest = lines.pop();
+      for (const l of lines) {
+        const m = /^served (\S+) (\d+) (\d+) (\S+)$/.exec(l);
+        if (m) onServed({ path: m[1], status: Number(m[2]), bytes: Number(m[3]), coding: m[4] });
+        else if (l) process.stderr.write(l + '\n');
+      }
+    });
+  }
   const url = await new Promise((resolve, reject) => {
     server.on('exit', (code) => reject(new Error(`the page server ended (${code})`)));
     server.stdout.on('data', (d) => { const m = /serving (\S+)/.exec(d.toString()); if (m) resolve(m[1]); });
   });
-  return { url, close: () => server.kill() };
+  server.removeAllListeners('exit');
+  const ended = new Promise((done) => server.on('exit', done));
+  return { url, port: Number(new URL(url).port), close: async () => { server.kill(); await ended; } };
 }
 
 // Debian's Chromium from PATH, a fresh profile, nothing fetched in the background.

@@ -1,58 +1,112 @@
-// Numbers for the browser build, in headless Chromium on localhost (node measure.mjs, after
-// make web): bytes a first visit transfers (gzip, as served by scripts/serve-web.py), time from
-// navigation to the game's first frame and to the home screen, and the frame work (input,
-// world tick, drawing, until the frame is handed to WebGL) during the flights of stages 1 to 8
-// played by touch from their stored solutions, the last of them reported on its own.
+// Numbers for the browser build, in headless Chromium on localhost (node measure.mjs [RUNS],
+// after make web). Each run is a first visit in a fresh profile:
+// - bytes: what the page's own requests transferred (Chromium's count, headers included) and
+//   every body the server sent, the service worker's offline copy among them; gzip as served,
+//   then once with compression refused;
+// - time from navigation to the game's first frame and to the home screen (after its 3 s logo),
+//   the page as a player opens it (real-time frames);
+// - frame work (input, world tick, drawing, until the frame is handed to WebGL) during the
+//   flights of the busiest shipped stage (most pieces), played by touch from its stored
+//   solution with 1/60 s of game time a frame, as a 60 Hz phone steps it.
+// Medians over the runs, with the machine's load average before and after.
 import { readFileSync } from 'node:fs';
+import { loadavg } from 'node:os';
 import path from 'node:path';
-import { root, serve, launch, call, frames, gameSeconds, dismissTutorial, where, worldAt, waitShown, drag } from './browser.mjs';
+import { root, serve, launch, call, gameSeconds, dismissTutorial, where, worldAt, waitShown, drag } from './browser.mjs';
 
-const solutions = JSON.parse(readFileSync(path.join(root, 'data/solutions/solutions.json'), 'utf8')).stages;
-const kStages = 8;
+const runs = Number(process.argv[2] || 5);
+const median = (v) => { const s = [...v].sort((a, b) => a - b); const n = s.length; return n % 2 ? s[(n - 1) / 2] : (s[n / 2 - 1] + s[n / 2]) / 2; };
+const load = () => loadavg().map((x) => x.toFixed(1)).join(' ');
+const kib = (b) => `${(b / 1024).toFixed(0)} KiB`;
 
-const server = await serve();
-const browser = await launch();
-const { page, context } = browser;
-const cdp = await context.newCDPSession(page);
-await cdp.send('Network.enable');
-let bytes = 0, requests = 0;
-cdp.on('Network.loadingFinished', (e) => { bytes += e.encodedDataLength; ++requests; });
-try {
-  await page.goto(`${server.url}?frame-stats&fixed-frames`);
-  const firstFrame = await page.waitForFunction(() => typeof Module !== 'undefined' && Module.calledRun &&
-    Module.ccall('lumen_frames', 'number', [], []) > 0 && performance.now(), null, { polling: 'raf', timeout: 20000 });
-  const tFirst = await firstFrame.jsonValue();
-  const homeShown = await page.waitForFunction(() => Module.ccall('lumen_where', 'string', ['string'], ['BtnPlay']) !== '' &&
-    performance.now(), null, { polling: 'raf', timeout: 20000 });
-  const tHome = await homeShown.jsonValue();
-  await frames(page, 60);
-  console.log(`first visit: ${requests} requests, ${(bytes / 1024).toFixed(0)} KiB transferred`);
-  console.log(`navigation to the first frame ${tFirst.toFixed(0)} ms, to the home screen ${tHome.toFixed(0)} ms (after the 3 s logo)`);
+// One first visit: bytes and start times. Waits for the offline copy to be complete.
+async function firstVisit(compress) {
+  const served = [];
+  const server = await serve({ onServed: (a) => served.push(a) });
+  const browser = await launch();
+  const { page, context } = browser;
+  try {
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Network.enable');
+    if (!compress) await cdp.send('Network.setExtraHTTPHeaders', { headers: { 'Accept-Encoding': 'identity' } });
+    let pageBytes = 0;
+    cdp.on('Network.loadingFinished', (e) => { pageBytes += e.encodedDataLength; });
+    await page.goto(server.url);
+    const at = (probe) => page.waitForFunction(probe, null, { polling: 'raf', timeout: 60000 }).then((h) => h.jsonValue());
+    const first = await at(() => typeof Module !== 'undefined' && Module.calledRun && Module.ccall('lumen_frames', 'number', [], []) > 0 && performance.now());
+    const home = await at(() => Module.ccall('lumen_where', 'string', ['string'], ['BtnPlay']) !== '' && performance.now());
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.waitForFunction(() => navigator.serviceWorker.controller, null, { timeout: 30000 }).catch(() => {});
+    const sent = served.reduce((a, s) => a + s.bytes, 0);
+    const zipped = served.filter((s) => s.coding === 'gzip').length;
+    return { first, home, pageBytes, sent, answers: served.length, zipped, files: served };
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+}
 
-  const play = await where(page, 'BtnPlay');
-  await page.touchscreen.tap(play.x, play.y);
-  for (let i = 0; i < kStages; ++i) {
+// The busiest stage alone, played to its clear; the frame summary of its throws.
+async function busyFlights(solution) {
+  const server = await serve();
+  const browser = await launch();
+  const { page, context } = browser;
+  try {
+    const text = readFileSync(path.join(root, 'data/stages', solution.file), 'utf8');
+    await page.addInitScript(([name, doc]) => { window.lumenStages = { [name]: doc }; }, [solution.file, text]);
+    await page.goto(`${server.url}?frame-stats&fixed-frames&stages`);
+    await waitShown(page, 'BtnPlay');
+    const play = await where(page, 'BtnPlay');
+    await page.touchscreen.tap(play.x, play.y);
     await waitShown(page, 'BtnHint');
     await gameSeconds(page, 1);
     await dismissTutorial(page);
-    if (i === kStages - 1) await call(page, 'lumen_frame_restart', null, [], []);
-    const stage = JSON.parse(readFileSync(path.join(root, 'data/stages', solutions[i].file), 'utf8'));
+    const cdp = await context.newCDPSession(page);
+    const stage = JSON.parse(text);
     const slot = { x: stage.spawnPos.x + 0.26, y: stage.spawnPos.y + 0.55 };
-    for (const t of solutions[i].throws) {
+    await call(page, 'lumen_frame_restart', null, [], []);
+    for (const t of solution.throws) {
       await drag(page, cdp, await worldAt(page, slot.x, slot.y), await worldAt(page, t.aimX, t.aimY));
       await gameSeconds(page, 5);
     }
     await waitShown(page, 'ClearUI');
-    if (i === kStages - 1) break;
-    const summaryOf = await call(page, 'lumen_frame_summary', 'string', [], []);
-    if (i === kStages - 2) console.log(`stages 1 to ${kStages - 1}:\n${summaryOf}`);
-    await gameSeconds(page, 2);
-    const next = await where(page, 'NextBtn');
-    await page.touchscreen.tap(next.x, next.y);
+    const summary = await call(page, 'lumen_frame_summary', 'string', [], []);
+    const pick = (label) => {
+      const m = new RegExp(`^# ${label} .*$`, 'm').exec(summary);
+      return m ? m[0] : `# ${label}: none`;
+    };
+    const numbers = (line) => Object.fromEntries([...line.matchAll(/(\w+) ([\d.]+)/g)].map((m) => [m[1], Number(m[2])]));
+    return { line: pick('flight work'), all: pick('work'), flight: numbers(pick('flight work')) };
+  } finally {
+    await browser.close();
+    await server.close();
   }
-  console.log(`stage ${kStages} (${solutions[kStages - 1].pieces} pieces, ${solutions[kStages - 1].throws.length} throws):\n` +
-    await call(page, 'lumen_frame_summary', 'string', [], []));
-} finally {
-  await browser.close();
-  server.close();
 }
+
+const solutions = JSON.parse(readFileSync(path.join(root, 'data/solutions/solutions.json'), 'utf8')).stages;
+const busiest = solutions.reduce((a, s) => (s.pieces > a.pieces ? s : a));
+console.log(`load average before: ${load()} (${runs} runs)`);
+
+const visits = [];
+for (let r = 0; r < runs; ++r) {
+  const v = await firstVisit(true);
+  visits.push(v);
+  console.log(`visit ${r + 1}: first frame ${v.first.toFixed(0)} ms, home ${v.home.toFixed(0)} ms; page requests ${kib(v.pageBytes)}, ` +
+    `server sent ${kib(v.sent)} in ${v.answers} answers (${v.zipped} gzip); load ${load()}`);
+}
+const v0 = visits[0];
+for (const f of v0.files) console.log(`  ${f.path} ${f.status} ${f.bytes} ${f.coding}`);
+const plain = await firstVisit(false);
+console.log(`uncompressed visit: page requests ${kib(plain.pageBytes)}, server sent ${kib(plain.sent)} (${plain.zipped} gzip)`);
+console.log(`median first frame ${median(visits.map((v) => v.first)).toFixed(0)} ms, home ${median(visits.map((v) => v.home)).toFixed(0)} ms, ` +
+  `page requests ${kib(median(visits.map((v) => v.pageBytes)))}, server sent ${kib(median(visits.map((v) => v.sent)))}`);
+
+const flights = [];
+for (let r = 0; r < runs; ++r) {
+  const f = await busyFlights(busiest);
+  flights.push(f);
+  console.log(`flights ${r + 1} (${busiest.file}, ${busiest.pieces} pieces, ${busiest.throws.length} throws): ${f.line}; load ${load()}`);
+}
+const fm = (k) => median(flights.map((f) => f.flight[k] ?? NaN)).toFixed(3);
+console.log(`median of runs: flight work median ${fm('median')} ms, p99 ${fm('p99')} ms`);
+console.log(`load average after: ${load()}`);

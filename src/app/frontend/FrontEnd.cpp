@@ -791,6 +791,10 @@ std::string FrontEnd::captionOf(std::string_view name) const {
   return {};
 }
 
+std::span<const eng::Vec3> FrontEnd::lastThrow() const {
+  return magazine_ ? magazine_->thrownPath() : std::span<const eng::Vec3>{};
+}
+
 double FrontEnd::gameTime() const { return world_ ? world_->time().time : 0.0; }
 
 std::optional<eng::Vec2> FrontEnd::worldAt(eng::Vec2 world) const {

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,8 @@ class FrontEnd final : private ScriptHands {
   std::optional<eng::Vec2> worldAt(eng::Vec2 world) const;
   // The text shown by the first shown object of that name (or its first text below it).
   std::string captionOf(std::string_view name) const;
+  // The world points of the last throw's path, empty before the first.
+  std::span<const eng::Vec3> lastThrow() const;
   // Frames drawn, and game seconds played (still while paused).
   int frames() const { return frames_; }
   double gameTime() const;

@@ -3,8 +3,9 @@
 // and tells the game when it is hidden. For measurements and the browser test the page's
 // address may carry `?frame-stats` (keep every frame's timing for lumen_frame_summary()),
 // `?compare-software` (screenshots also as the software renderer draws them), `?fixed-frames`
-// (1/60 s of game time a frame, as the desktop's scripted runs, whatever the machine's speed)
-// and `?stats` (the F3 read-out from the start).
+// (1/60 s of game time a frame, as the desktop's scripted runs, whatever the machine's speed),
+// `?stages` (the stage documents a test wrote into /stages instead of the shipped ones) and
+// `?stats` (the F3 read-out from the start).
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -14,6 +15,7 @@
 
 #include "app/frontend/FrontEnd.h"
 #include "app/web/WebHost.h"
+#include "platform/formats/FloatChars.h"
 
 namespace {
 
@@ -62,6 +64,20 @@ EMSCRIPTEN_KEEPALIVE const char* lumen_caption(const char* name) {
   summary = game ? game->captionOf(name) : "";
   return summary.c_str();
 }
+// The last throw's path as "x y" world points joined by commas, exactly as the flight took it.
+EMSCRIPTEN_KEEPALIVE const char* lumen_last_throw() {
+  summary.clear();
+  if (game)
+    for (const eng::Vec3& p : game->lastThrow()) {
+      if (!summary.empty()) summary += ',';
+      char text[64];
+      char* end = eng::shortestChars(text, text + sizeof text, p.x);
+      *end++ = ' ';
+      end = eng::shortestChars(end, text + sizeof text, p.y);
+      summary.append(text, end);
+    }
+  return summary.c_str();
+}
 EMSCRIPTEN_KEEPALIVE int lumen_frames() { return game ? game->frames() : 0; }
 EMSCRIPTEN_KEEPALIVE double lumen_game_time() { return game ? game->gameTime() : 0; }
 // The next frame as drawn into file (and, with ?compare-software, file.software.png), in the
@@ -85,6 +101,7 @@ int main() {
   options.stats = pageAsks("stats");
   options.compareSoftware = pageAsks("compare-software");
   options.fixedFrames = pageAsks("fixed-frames");
+  if (pageAsks("stages")) options.stagesDir = "/stages";
   host = new web::WebHost;  // both live as long as the page
   game = new frontend::FrontEnd(options, *host);
   if (!game->start()) {

@@ -11,6 +11,14 @@ Module.preRun.push(function () {
     if (err) console.warn('lumenshot: saved progress could not be read (' + err + '); starting without it');
     removeRunDependency('lumen-data');
   });
+  // Stage documents a test handed the page (window.lumenStages, name -> text), played with
+  // ?stages in place of the shipped ones.
+  if (window.lumenStages) {
+    FS.mkdir('/stages');
+    Object.keys(window.lumenStages).forEach(function (name) {
+      FS.writeFile('/stages/' + name, window.lumenStages[name]);
+    });
+  }
   FS.mkdir('/page');
   addRunDependency('lumen-settings');
   fetch('settings.ini', { cache: 'no-store' })

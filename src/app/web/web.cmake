@@ -18,7 +18,9 @@ target_link_options(lumenshot-web PRIVATE
   "SHELL:--preload-file ${fonts}/DejaVuSans.ttf@${fonts}/DejaVuSans.ttf"
   "SHELL:--preload-file ${fonts}/DejaVuSans-Bold.ttf@${fonts}/DejaVuSans-Bold.ttf")
 set_target_properties(lumenshot-web PROPERTIES OUTPUT_NAME lumenshot SUFFIX .js
-  RUNTIME_OUTPUT_DIRECTORY ${LUMEN_WEB_OUT} LINK_DEPENDS "${page}/pre.js;${page}/library.js")
+  RUNTIME_OUTPUT_DIRECTORY ${LUMEN_WEB_OUT}
+  # The page's own files are put in place after the link: a change to one links again.
+  LINK_DEPENDS "${page}/pre.js;${page}/library.js;${page}/index.html;${page}/sw.js;${page}/manifest.webmanifest;${page}/assemble.cmake")
 
 # The page's own files, the icons, and the service worker with this build's file list and
 # fingerprint (a new build is a new cache, so a returning visitor gets it).
