@@ -2,10 +2,14 @@
 // device scale 3, touch). The home screen appears and matches the software renderer's picture
 // of the same frame; PLAY is tapped; stage 1 is played by touch drags from its stored solution
 // to the clear screen (stars and CONTINUE checked by pixels); after a reload stage 1 is still
-// cleared; a hidden page pauses the game and a shown one resumes it; the console stays free
-// of errors throughout.
+// cleared; a hidden page pauses the game and a shown one resumes it; a tab closed while the
+// data folder is being copied to IndexedDB leaves the copy before it, and one closed after the
+// copy keeps the change; the page starts from the offline copy with the server stopped; a
+// changed build served is installed on the next load and runs on the one after; the console
+// stays free of errors throughout.
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
+import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { root, serve, launch, call, frames, gameSeconds, dismissTutorial, where, worldAt, waitShown, drag, shotPair, pixel } from './browser.mjs';
 
@@ -24,17 +28,24 @@ const slot = { x: stage.spawnPos.x + 0.26, y: stage.spawnPos.y + 0.55 };  // the
 const near = (px, rgb, tol) => Math.max(...px.map((v, i) => Math.abs(v - rgb[i]))) <= tol;
 const step = (what) => console.log(`test-web: ${what}`);
 
-const server = await serve();
+// A copy of the build, so a later step can serve a changed one in its place.
+const site = mkdtempSync(path.join(tmpdir(), 'lumenshot-site-'));
+cpSync(path.join(root, 'build/web'), site, { recursive: true });
+let server = await serve({ dir: site });
 const browser = await launch();
-const { page, context } = browser;
+const { context } = browser;
+let page = browser.page;
 const errors = [];
-page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
-page.on('pageerror', (e) => errors.push(String(e)));
+const watch = (p) => {
+  p.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  p.on('pageerror', (e) => errors.push(String(e)));
+};
+watch(page);
 let failed = false;
 try {
-  // Frames step 1/60 s of game time, as the desktop's scripted runs do, so a machine too busy
-  // to draw 60 frames a second plays the same throws.
-  await page.goto(`${server.url}?compare-software&fixed-frames`);
+  // Frames in real time, as a player's: a machine too busy for 60 frames a second draws fewer,
+  // longer ones, and the throws must come out the same.
+  await page.goto(`${server.url}?compare-software`);
   await waitShown(page, 'BtnPlay');
   await gameSeconds(page, 0.5);
   step('the home screen appears');
@@ -102,6 +113,102 @@ try {
   assert.ok(await call(page, 'lumen_game_time', 'number', [], []) > t0, 'game time did not resume');
   step('a hidden page pauses the game, a shown one resumes it');
 
+  // The tab is closed while the copy that carries the sound switch is under way: the copy's
+  // IndexedDB transaction is kept busy from its write of the store file on, so it is still open
+  // when the tab goes. The next start must find the copy before it (stars kept, sound on);
+  // the same switch copied in full and then the tab closed is kept.
+  const reopen = async () => {
+    await page.close();
+    page = await context.newPage();
+    watch(page);
+    await page.goto(server.url);
+    await waitShown(page, 'BtnPlay');
+    await gameSeconds(page, 0.5);
+  };
+  const stored = () => page.evaluate(() => {
+    const text = FS.analyzePath('/data/prefs.dat').exists ? FS.readFile('/data/prefs.dat', { encoding: 'utf8' }) : '';
+    const sound = /^b\tSOUND\t([01])\t/m.exec(text);
+    return { whole: /^end\t\d+\t[0-9a-f]{8}\n$/m.test(text), sound: sound ? sound[1] : 'unset' };
+  });
+  const tapNamed = async (name) => {
+    const at = await where(page, name);
+    assert.ok(at, `${name} is not shown`);
+    await page.touchscreen.tap(at.x, at.y);
+    await gameSeconds(page, 1);
+  };
+  const openSettings = async () => {
+    await tapNamed('BtnSetting');
+    await gameSeconds(page, 1);  // the copy of what opening the panel wrote has ended
+  };
+  await openSettings();
+  const before = await stored();
+  assert.ok(before.whole && before.sound !== '0', `the store before the switch: ${JSON.stringify(before)}`);
+  await page.evaluate(() => {
+    window.lumenHeld = false;
+    const put = IDBObjectStore.prototype.put;
+    IDBObjectStore.prototype.put = function (value, key) {
+      const asked = put.call(this, value, key);
+      if (key === '/data/prefs.dat' && !window.lumenHeld) {
+        window.lumenHeld = true;
+        const store = this;
+        const spin = () => { store.get(key).onsuccess = spin; };
+        spin();
+      }
+      return asked;
+    };
+  });
+  await tapNamed('BtnSOUND');
+  await page.waitForFunction(() => window.lumenHeld === true, null, { timeout: 30000 });
+  await reopen();
+  let now = await stored();
+  assert.deepEqual(now, before, 'a tab closed during the copy left a changed store');
+  assert.equal(await call(page, 'lumen_caption', 'string', ['string'], ['TotalStar']), tally, 'stars lost');
+  await openSettings();
+  await tapNamed('BtnSOUND');
+  await page.waitForFunction(() => new Promise((done) => {  // the copy is in IndexedDB
+    const open = indexedDB.open('/data');
+    open.onsuccess = () => {
+      const get = open.result.transaction('FILE_DATA').objectStore('FILE_DATA').get('/data/prefs.dat');
+      get.onsuccess = () => done(/\tSOUND\t0\t/.test(new TextDecoder().decode(get.result.contents)));
+      get.onerror = () => done(false);
+    };
+    open.onerror = () => done(false);
+  }), null, { timeout: 30000, polling: 200 });
+  await reopen();
+  now = await stored();
+  assert.deepEqual(now, { whole: true, sound: '0' }, 'a tab closed after the copy lost the change');
+  assert.equal(await call(page, 'lumen_caption', 'string', ['string'], ['TotalStar']), tally, 'stars lost');
+  step('a tab closed during a copy keeps the copy before it; closed after it, the change');
+
+  // Offline: the server stops and the page starts from the service worker's copy.
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  const port = server.port;
+  await server.close();
+  await page.reload();
+  await waitShown(page, 'BtnPlay');
+  assert.equal(await call(page, 'lumen_caption', 'string', ['string'], ['TotalStar']), tally, 'offline start lost the stars');
+  step('with the server stopped the page starts from its offline copy');
+
+  // A new build served (another page and a new fingerprint): the next load installs it in the
+  // background, and the load after runs it with the progress kept.
+  const swFile = path.join(site, 'sw.js');
+  const cacheOld = /const CACHE = '([^']+)'/.exec(readFileSync(swFile, 'utf8'))[1];
+  writeFileSync(swFile, readFileSync(swFile, 'utf8').replace(cacheOld, `${cacheOld}-next`));
+  const indexFile = path.join(site, 'index.html');
+  writeFileSync(indexFile, readFileSync(indexFile, 'utf8').replace('<title>', '<meta name="lumenshot-next"><title>'));
+  server = await serve({ dir: site, port });
+  await page.reload();
+  await waitShown(page, 'BtnPlay');
+  for (const end = Date.now() + 60000; (await page.evaluate(() => caches.keys())).join(' ') !== `${cacheOld}-next`;) {
+    assert.ok(Date.now() < end, 'the new build was not installed');
+    await new Promise((r) => setTimeout(r, 200));
+  }
+  await page.reload();
+  await waitShown(page, 'BtnPlay');
+  assert.ok(await page.evaluate(() => document.querySelector('meta[name="lumenshot-next"]') !== null), 'the new build is not running');
+  assert.equal(await call(page, 'lumen_caption', 'string', ['string'], ['TotalStar']), tally, 'the update lost the stars');
+  step('a changed build is installed on the next load and runs on the one after');
+
   assert.deepEqual(errors, [], 'the console showed errors');
   step('no error in the console');
 } catch (e) {
@@ -110,7 +217,8 @@ try {
   try { await page.screenshot({ path: path.join(root, 'build/web-test/failure.png') }); } catch {}
 } finally {
   await browser.close();
-  server.close();
+  await server.close();
+  rmSync(site, { recursive: true, force: true });
 }
 if (failed) process.exit(1);
 console.log('test-web: passed');

@@ -17,11 +17,25 @@ self.addEventListener('activate', (event) => {
       .then(() => self.clients.claim()));
 });
 
-// The build's own files from the copy; anything else (settings.ini) from the network only.
+// The build's own files from the copy. settings.ini from the network, so a changed one counts at
+// the next start; its last copy answers when there is no network.
 self.addEventListener('fetch', (event) => {
   if (event.request.method !== 'GET') return;
   const url = new URL(event.request.url);
-  if (url.origin !== self.location.origin || url.pathname.endsWith('/settings.ini')) return;
+  if (url.origin !== self.location.origin) return;
+  if (url.pathname.endsWith('/settings.ini')) {
+    event.respondWith(fetch(event.request)
+      .then((answer) => {
+        if (answer.ok) {
+          const copy = answer.clone();
+          event.waitUntil(caches.open(CACHE).then((c) => c.put(url.pathname, copy)));
+        }
+        return answer;
+      })
+      .catch(() => caches.open(CACHE).then((c) => c.match(url.pathname))
+        .then((hit) => hit || new Response('', { status: 404 }))));
+    return;
+  }
   event.respondWith(caches.open(CACHE).then((c) => c.match(event.request, { ignoreSearch: true }))
     .then((hit) => hit || fetch(event.request)));
 });
