@@ -54,8 +54,11 @@ int solve(const std::vector<std::string>& args) {
   std::vector<std::string> files;
   std::string out;
   float minWindow = -1;  // the solver's own: 2 degrees in the first chapter, 1 after
+  bool share = true;
   for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--out" || args[i] == "--min-window") {
+    if (args[i] == "--no-share") {
+      share = false;
+    } else if (args[i] == "--out" || args[i] == "--min-window") {
       if (i + 1 >= args.size()) {
         std::fprintf(stderr, "lumenshot-stage solve: %s needs a value\n", args[i].c_str());
         return kExitUsage;
@@ -67,7 +70,7 @@ int solve(const std::vector<std::string>& args) {
     }
   }
   if (files.empty()) {
-    std::fprintf(stderr, "usage: lumenshot-stage solve FILE... [--out SOLUTIONS.json] [--min-window DEG]\n");
+    std::fprintf(stderr, "usage: lumenshot-stage solve FILE... [--out SOLUTIONS.json] [--min-window DEG] [--no-share]\n");
     return kExitUsage;
   }
   std::vector<std::string> docs;
@@ -83,6 +86,7 @@ int solve(const std::vector<std::string>& args) {
   for (size_t i = 0; i < files.size(); ++i) {
     SolveOptions options;
     options.minWindow = minWindow;
+    options.planShare = share;
     StageSolution s = solveStage(docs[i], options);
     printSolution(files[i], s);
     if (!s.solved) ++failed;
