@@ -15,14 +15,17 @@ void usage() {
                "usage: lumenshot-stage <command> ...\n"
                "  play FILE --aim X,Y [--aim X,Y ...]   throw one ball per aim point, print the result as JSON\n"
                "  validate FILE...                      check the record rules and the laid-out board\n"
-               "  solve FILE... [--out SOLUTIONS.json] [--min-window DEG]\n"
+               "  solve FILE... [--out SOLUTIONS.json] [--min-window DEG] [--no-share]\n"
                "                                        find and verify three-star throws, with their aim windows;\n"
                "                                        a throw's window must be DEG wide (default 2 below stage id\n"
-               "                                        16, 1 after); LUMEN_SOLVE_DEBUG=1 prints the search levels\n"
+               "                                        16, 1 after); --no-share skips the share of the aim range\n"
+               "                                        that starts a plan; LUMEN_SOLVE_DEBUG=1 prints the search levels\n"
                "  render FILE -o OUT.png [--width PX] [--solutions SOLUTIONS.json]\n"
                "  render --sheet OUT.png FILE... [--columns N] [--width PX] [--solutions SOLUTIONS.json]\n"
                "                                        draw the board, or an overview of many stages\n"
                "  hint FILE [--solutions SOLUTIONS.json] add the first throw of a verified solution as a hint\n"
+               "  scan FILE...                          every first throw at 0.05 degrees: the widest one-throw clear\n"
+               "                                        and the finger-wide span where most first throws clear\n"
                "  --version                             print the version\n");
 }
 
@@ -41,6 +44,7 @@ int main(int argc, char** argv) {
   if (command == "solve") return stagetool::solve(args);
   if (command == "render") return stagetool::render(args);
   if (command == "hint") return stagetool::hint(args);
+  if (command == "scan") return stagetool::scan(args);
   if (command == "--version") {
     std::printf("lumenshot-stage %s\n", lumen::kVersion);
     return 0;

@@ -13,6 +13,7 @@
 #include <tuple>
 
 #include "core/StageInfo.h"
+#include "lib/FirstThrowScan.h"
 #include "play/GuideLineDrawer.h"
 #include "stage/StageFile.h"
 
@@ -363,7 +364,7 @@ StageSolution solveStage(const std::string& document, const SolveOptions& opt) {
   if (model.bulbs.empty()) out.problem = "no bulb";
   if (std::string beyond = model.beyondModel(); !beyond.empty()) out.problem = beyond;
   if (maxThrows <= 0) out.problem = "fewer than four balls in the magazine: three stars cannot be earned";
-  const float minWindow = opt.minWindow >= 0 ? opt.minWindow : (info.stageID >= 0 && info.stageID < 16 ? 2.0f : 1.0f);
+  const float minWindow = opt.minWindow >= 0 ? opt.minWindow : fingerRoom(info.stageID);
   // The model samples every stepDeg, so a window a finger can find may show up to a step
   // narrower: plans are searched with that much grace and the real scene measures them. When
   // no plan of the fewest throws holds there, the search goes on to one more throw.
