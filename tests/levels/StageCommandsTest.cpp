@@ -1,4 +1,4 @@
-// lumenshot-stage validate, solve, render and hint as a designer runs them, on small documents
+// lumenshot-stage validate, solve, scan, render and hint as a designer runs them, on small documents
 // written for each case; and the solver's board model against the real scene.
 #include <gtest/gtest.h>
 
@@ -170,6 +170,20 @@ TEST_F(StageCommands, SolveFindsVerifiedThreeStarThrowsWithTheirWindows) {
   r = runTool("solve " + write("hopeless.json", hopeless.text()));
   EXPECT_EQ(r.code, 1) << r.output;
   EXPECT_TRUE(has(r.output, "NOT SOLVED")) << r.output;
+}
+
+TEST_F(StageCommands, ScanReportsAOneThrowClearAFingerCanFind) {
+  // Two colours, one bulb each: no first throw clears, so nothing to find (exit 0).
+  CommandRun r = runTool("scan " + write("two.json", twoBulbs().text()));
+  EXPECT_EQ(r.code, 0) << r.output;
+  EXPECT_TRUE(has(r.output, "widest one-throw clear 0.00 deg")) << r.output;
+  EXPECT_TRUE(has(r.output, "0 of 41 aims clear in the 2-deg span")) << r.output;
+  // One red bulb above the slot: a wide band of first throws clears it (exit 1).
+  StageDoc one(9);
+  one.balls({ColorType::red}).bulb(0.26f, 2.0f, ColorType::red);
+  r = runTool("scan " + write("one.json", one.text()));
+  EXPECT_EQ(r.code, 1) << r.output;
+  EXPECT_TRUE(has(r.output, "41 of 41 aims") && has(r.output, "FINDABLE ONE-THROW CLEAR")) << r.output;
 }
 
 TEST_F(StageCommands, HintAppendsTheFirstThrowsDirectionBehindTheDocumentsHints) {
