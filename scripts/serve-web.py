@@ -4,7 +4,7 @@ clients that take it, the right types for .wasm and the manifest, and "no-cache"
 so a new build is seen at once while an unchanged file is only revalidated (the page's service
 worker keeps the offline copy).
 
-    scripts/serve-web.py [--dir build/web] [--port 8080]   (port 0: any free one)
+    scripts/serve-web.py [--dir build/web] [--port 8080] [--no-gzip]   (port 0: any free one)
 
 Prints "serving http://127.0.0.1:PORT/" once it listens."""
 import argparse
@@ -24,6 +24,7 @@ TYPES = {
 
 class Handler(http.server.SimpleHTTPRequestHandler):
     zipped = {}  # path -> (mtime, bytes); the folder is small
+    gzip = True
     lock = threading.Lock()
 
     def log_message(self, fmt, *args):
@@ -57,7 +58,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         self.send_header("ETag", tag)
         self.send_header("Content-Type", TYPES.get(ext, "application/octet-stream"))
         self.send_header("Cache-Control", "no-cache")
-        zipped = "gzip" in self.headers.get("Accept-Encoding", "") and ext != ".png"
+        zipped = self.gzip and "gzip" in self.headers.get("Accept-Encoding", "") and ext != ".png"
         if zipped:
             body = self.gzipped(path, body)
             self.send_header("Content-Encoding", "gzip")
@@ -82,7 +83,9 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--dir", default=os.path.join(os.path.dirname(__file__), "..", "build", "web"))
     ap.add_argument("--port", type=int, default=8080)
+    ap.add_argument("--no-gzip", action="store_true", help="answer every file uncompressed")
     args = ap.parse_args()
+    Handler.gzip = not args.no_gzip
     if not os.path.isfile(os.path.join(args.dir, "index.html")):
         sys.exit(f"serve-web: no page in {args.dir}; run make web first")
     os.chdir(args.dir)

@@ -11,10 +11,11 @@ import { chromium } from 'playwright-core';
 export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
 export const phone = { width: 390, height: 844, scale: 3 };
 
-// The page from `dir` (build/web unless given) on `port` (any free one unless given). With
-// `onServed`, each answer's path, status, body bytes as sent and content coding are handed to it.
-export async function serve({ dir = path.join(root, 'build/web'), port = 0, onServed } = {}) {
-  const server = spawn('python3', [path.join(root, 'scripts/serve-web.py'), '--dir', dir, '--port', String(port)],
+// The page from `dir` (build/web unless given) on `port` (any free one unless given), gzip
+// unless `plain`. With `onServed`, each answer's path, status, body bytes as sent and content
+// coding are handed to it.
+export async function serve({ dir = path.join(root, 'build/web'), port = 0, plain = false, onServed } = {}) {
+  const server = spawn('python3', [path.join(root, 'scripts/serve-web.py'), '--dir', dir, '--port', String(port), ...(plain ? ['--no-gzip'] : [])],
     { stdio: ['ignore', 'pipe', onServed ? 'pipe' : 'inherit'], env: { ...process.env, ...(onServed ? { LUMEN_SERVE_LOG: '1' } : {}) } });
   if (onServed) {
     let rest = '';

@@ -1,10 +1,10 @@
 // Numbers for the browser build, in headless Chromium on localhost (node measure.mjs [RUNS],
 // after make web). Each run is a first visit in a fresh profile:
-// - bytes: what the page's own requests transferred (Chromium's count, headers included) and
-//   every body the server sent, the service worker's offline copy among them; gzip as served,
-//   then once with compression refused;
+// - bytes: every body the server sent (the service worker's requests among them, which the
+//   page's own count from Chromium does not see); gzip as served, then once uncompressed;
 // - time from navigation to the game's first frame and to the home screen (after its 3 s logo),
-//   the page as a player opens it (real-time frames);
+//   the page as a player opens it (real-time frames), then again on a returning start from the
+//   offline copy;
 // - frame work (input, world tick, drawing, until the frame is handed to WebGL) during the
 //   flights of the busiest shipped stage (most pieces), played by touch from its stored
 //   solution with 1/60 s of game time a frame, as a 60 Hz phone steps it.
@@ -22,13 +22,12 @@ const kib = (b) => `${(b / 1024).toFixed(0)} KiB`;
 // One first visit: bytes and start times. Waits for the offline copy to be complete.
 async function firstVisit(compress) {
   const served = [];
-  const server = await serve({ onServed: (a) => served.push(a) });
+  const server = await serve({ plain: !compress, onServed: (a) => served.push(a) });
   const browser = await launch();
   const { page, context } = browser;
   try {
     const cdp = await context.newCDPSession(page);
     await cdp.send('Network.enable');
-    if (!compress) await cdp.send('Network.setExtraHTTPHeaders', { headers: { 'Accept-Encoding': 'identity' } });
     let pageBytes = 0;
     cdp.on('Network.loadingFinished', (e) => { pageBytes += e.encodedDataLength; });
     await page.goto(server.url);
@@ -39,7 +38,11 @@ async function firstVisit(compress) {
     await page.waitForFunction(() => navigator.serviceWorker.controller, null, { timeout: 30000 }).catch(() => {});
     const sent = served.reduce((a, s) => a + s.bytes, 0);
     const zipped = served.filter((s) => s.coding === 'gzip').length;
-    return { first, home, pageBytes, sent, answers: served.length, zipped, files: served };
+    const files = [...served];
+    await page.reload();
+    const again = await at(() => typeof Module !== 'undefined' && Module.calledRun && Module.ccall('lumen_frames', 'number', [], []) > 0 && performance.now());
+    const againHome = await at(() => Module.ccall('lumen_where', 'string', ['string'], ['BtnPlay']) !== '' && performance.now());
+    return { first, home, again, againHome, pageBytes, sent, answers: files.length, zipped, files };
   } finally {
     await browser.close();
     await server.close();
@@ -91,15 +94,16 @@ const visits = [];
 for (let r = 0; r < runs; ++r) {
   const v = await firstVisit(true);
   visits.push(v);
-  console.log(`visit ${r + 1}: first frame ${v.first.toFixed(0)} ms, home ${v.home.toFixed(0)} ms; page requests ${kib(v.pageBytes)}, ` +
-    `server sent ${kib(v.sent)} in ${v.answers} answers (${v.zipped} gzip); load ${load()}`);
+  console.log(`visit ${r + 1}: first frame ${v.first.toFixed(0)} ms, home ${v.home.toFixed(0)} ms; returning: ${v.again.toFixed(0)} ms, ` +
+    `${v.againHome.toFixed(0)} ms; server sent ${kib(v.sent)} in ${v.answers} answers (${v.zipped} gzip), page's own count ${kib(v.pageBytes)}; load ${load()}`);
 }
 const v0 = visits[0];
 for (const f of v0.files) console.log(`  ${f.path} ${f.status} ${f.bytes} ${f.coding}`);
 const plain = await firstVisit(false);
-console.log(`uncompressed visit: page requests ${kib(plain.pageBytes)}, server sent ${kib(plain.sent)} (${plain.zipped} gzip)`);
-console.log(`median first frame ${median(visits.map((v) => v.first)).toFixed(0)} ms, home ${median(visits.map((v) => v.home)).toFixed(0)} ms, ` +
-  `page requests ${kib(median(visits.map((v) => v.pageBytes)))}, server sent ${kib(median(visits.map((v) => v.sent)))}`);
+console.log(`uncompressed visit: server sent ${kib(plain.sent)} in ${plain.answers} answers (${plain.zipped} gzip)`);
+const mv = (k) => median(visits.map((v) => v[k])).toFixed(0);
+console.log(`medians: first frame ${mv('first')} ms, home ${mv('home')} ms; returning ${mv('again')} ms, ${mv('againHome')} ms; ` +
+  `server sent ${kib(median(visits.map((v) => v.sent)))}`);
 
 const flights = [];
 for (let r = 0; r < runs; ++r) {

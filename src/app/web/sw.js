@@ -6,8 +6,21 @@ const CACHE = 'lumenshot-@BUILD@';
 const FILES = [
 @FILES@];
 
+// The game's own large files; on a first visit the page loads them through this worker.
+const GAME = ['./lumenshot.js', './lumenshot.wasm', './lumenshot.data'];
+const path = (f) => new URL(f, self.location).pathname;
+const KEPT = new Set(FILES.map(path));
+
+// A new build over an older copy takes over only with all of its files in hand. A first visit
+// copies the page's small files; the game's large ones are kept as the page loads them.
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(CACHE).then((c) => c.addAll(FILES)).then(() => self.skipWaiting()));
+  event.waitUntil(caches.keys()
+    .then((keys) => {
+      const first = !keys.some((k) => k.startsWith('lumenshot-') && k !== CACHE);
+      const wanted = first ? FILES.filter((f) => !GAME.includes(f)) : FILES;
+      return caches.open(CACHE).then((c) => c.addAll(wanted));
+    })
+    .then(() => self.skipWaiting()));
 });
 
 self.addEventListener('activate', (event) => {
@@ -17,7 +30,7 @@ self.addEventListener('activate', (event) => {
       .then(() => self.clients.claim()));
 });
 
-// The build's own files from the copy. settings.ini from the network, so a changed one counts at
+// The build's own files from the copy (one missing is fetched and kept). settings.ini from the network, so a changed one counts at
 // the next start; its last copy answers when there is no network.
 self.addEventListener('fetch', (event) => {
   if (event.request.method !== 'GET') return;
@@ -36,6 +49,12 @@ self.addEventListener('fetch', (event) => {
         .then((hit) => hit || new Response('', { status: 404 }))));
     return;
   }
-  event.respondWith(caches.open(CACHE).then((c) => c.match(event.request, { ignoreSearch: true }))
-    .then((hit) => hit || fetch(event.request)));
+  event.respondWith(caches.open(CACHE).then((c) => c.match(event.request, { ignoreSearch: true })
+    .then((hit) => hit || fetch(event.request).then((answer) => {
+      if (answer.status === 200 && KEPT.has(url.pathname)) {
+        const copy = answer.clone();
+        event.waitUntil(c.put(url.pathname, copy));
+      }
+      return answer;
+    }))));
 });
