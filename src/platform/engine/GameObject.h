@@ -3,6 +3,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -29,7 +30,8 @@ class GameObject {
   void setName(std::string n) { name_ = std::move(n); }
   const std::string& tag() const { return tag_; }
   void setTag(std::string t) { tag_ = std::move(t); }
-  bool CompareTag(const std::string& t) const { return tag_ == t; }
+  // A view: a literal tag is compared in place, never copied into a string first.
+  bool CompareTag(std::string_view t) const { return tag_ == t; }
   int layer() const { return layer_; }
   void setLayer(int l) { layer_ = l; }
 

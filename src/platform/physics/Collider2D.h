@@ -8,6 +8,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -47,7 +48,7 @@ class Collider2D : public Component {
   Aabb bounds() const;
 
   // Conveniences for contact handlers: other.CompareTag("BALL"), other.GetComponent<Lights>().
-  bool CompareTag(const std::string& t) const { return gameObject().CompareTag(t); }
+  bool CompareTag(std::string_view t) const { return gameObject().CompareTag(t); }
   template <class T>
   T* GetComponent() const { return gameObject().GetComponent<T>(); }
 

@@ -252,7 +252,15 @@ void Physics2D::syncIfNewFrame() {
 // Box2D's formulation: clip the ray against each edge's half-plane, keeping the latest entry
 // and the earliest exit. An origin inside or on the outline never records an entry, so it
 // does not hit.
-bool Physics2D::rayShape(int slot, Vec2 o, Vec2 d, float maxT, float* tOut, Vec2* nOut) const {
+#if defined(__GNUC__)
+#define LUMEN_RAY_INLINE inline __attribute__((always_inline))
+#else
+#define LUMEN_RAY_INLINE inline
+#endif
+
+// The exact tests are inlined into the sweeps: a call would pass the ray through the stack, a
+// store and a reload on every cast's critical path.
+LUMEN_RAY_INLINE bool Physics2D::rayShape(int slot, Vec2 o, Vec2 d, float maxT, float* tOut, Vec2* nOut) const {
   const Slot& s = slots_[static_cast<size_t>(slot)];
   const Outline& g = s.cur;
   if (g.n == 1) {
@@ -269,22 +277,46 @@ bool Physics2D::rayShape(int slot, Vec2 o, Vec2 d, float maxT, float* tOut, Vec2
     return true;
   }
   if (g.n < 3) return false;
+  // Every edge's numerator, denominator and quotient first, four edges per instruction where
+  // SSE2 is there (the very operations of the one-edge form, so the very bits), then the
+  // clipping walked in edge order without branches: the divisions no longer wait on each other.
+  alignas(16) float num[kMaxVerts], den[kMaxVerts], quo[kMaxVerts];
+#if defined(__SSE2__)
+  const __m128 ox = _mm_set1_ps(o.x), oy = _mm_set1_ps(o.y), dx = _mm_set1_ps(d.x), dy = _mm_set1_ps(d.y);
+  for (int i = 0; i < g.n; i += 4) {  // outlines and normals have room for whole blocks
+    const __m128 v01 = _mm_loadu_ps(&g.v[i].x), v23 = _mm_loadu_ps(&g.v[i + 2].x);
+    const __m128 n01 = _mm_loadu_ps(&s.normals[i].x), n23 = _mm_loadu_ps(&s.normals[i + 2].x);
+    const __m128 vx = _mm_shuffle_ps(v01, v23, _MM_SHUFFLE(2, 0, 2, 0));
+    const __m128 vy = _mm_shuffle_ps(v01, v23, _MM_SHUFFLE(3, 1, 3, 1));
+    const __m128 nx = _mm_shuffle_ps(n01, n23, _MM_SHUFFLE(2, 0, 2, 0));
+    const __m128 ny = _mm_shuffle_ps(n01, n23, _MM_SHUFFLE(3, 1, 3, 1));
+    const __m128 nu = _mm_add_ps(_mm_mul_ps(nx, _mm_sub_ps(vx, ox)), _mm_mul_ps(ny, _mm_sub_ps(vy, oy)));
+    const __m128 de = _mm_add_ps(_mm_mul_ps(nx, dx), _mm_mul_ps(ny, dy));
+    _mm_store_ps(num + i, nu);
+    _mm_store_ps(den + i, de);
+    _mm_store_ps(quo + i, _mm_div_ps(nu, de));
+  }
+#else
+  for (int i = 0; i < g.n; ++i) {
+    num[i] = dot(s.normals[i], g.v[i] - o);
+    den[i] = dot(s.normals[i], d);
+    quo[i] = num[i] / den[i];
+  }
+#endif
   float lower = 0, upper = maxT;
   int index = -1;
+  bool missed = false;
   for (int i = 0; i < g.n; ++i) {
-    float num = dot(s.normals[i], g.v[i] - o);
-    float den = dot(s.normals[i], d);
-    if (den == 0) {
-      if (num < 0) return false;
-    } else if (den < 0 && num < lower * den) {
-      lower = num / den;
-      index = i;
-    } else if (den > 0 && num < upper * den) {
-      upper = num / den;
-    }
-    if (upper < lower) return false;
+    const float nu = num[i], de = den[i];
+    missed |= de == 0 && nu < 0;
+    const bool enters = de < 0 && nu < lower * de;
+    const bool leaves = de > 0 && nu < upper * de;
+    lower = enters ? quo[i] : lower;
+    index = enters ? i : index;
+    upper = leaves ? quo[i] : upper;
+    missed |= upper < lower;
   }
-  if (index < 0) return false;
+  if (missed || index < 0) return false;
   *tOut = lower;
   *nOut = s.normals[index];
   return true;
@@ -297,12 +329,24 @@ void Physics2D::publishRayBox(int slot) {
     constexpr float kInf = std::numeric_limits<float>::infinity();
     rayMinX_.resize(padded, kInf), rayMinY_.resize(padded, kInf);
     rayMaxX_.resize(padded, -kInf), rayMaxY_.resize(padded, -kInf);
+    rayNegMinX_.resize(padded, -kInf), rayNegMinY_.resize(padded, -kInf);
+    rayNegMaxX_.resize(padded, kInf), rayNegMaxY_.resize(padded, kInf);
     rayEntries_.resize(padded);
   }
   const Hot& h = hot_[i];
   constexpr float kInf = std::numeric_limits<float>::infinity();
-  const Aabb b = h.live ? h.box : Aabb{{kInf, kInf}, {-kInf, -kInf}};
-  rayMinX_[i] = b.min.x, rayMinY_[i] = b.min.y, rayMaxX_[i] = b.max.x, rayMaxY_[i] = b.max.y;
+  if (!h.live) {
+    rayMinX_[i] = rayMinY_[i] = rayNegMaxX_[i] = rayNegMaxY_[i] = kInf;
+    rayMaxX_[i] = rayMaxY_[i] = rayNegMinX_[i] = rayNegMinY_[i] = -kInf;
+    return;
+  }
+  // Grown by far more than the sweep's rounding: a ray the exact test finds always enters.
+  auto grow = [](float v) { return 1e-5f * (1 + std::fabs(v)); };
+  const Aabb& b = h.box;
+  rayMinX_[i] = b.min.x - grow(b.min.x), rayMinY_[i] = b.min.y - grow(b.min.y);
+  rayMaxX_[i] = b.max.x + grow(b.max.x), rayMaxY_[i] = b.max.y + grow(b.max.y);
+  rayNegMinX_[i] = -rayMinX_[i], rayNegMinY_[i] = -rayMinY_[i];
+  rayNegMaxX_[i] = -rayMaxX_[i], rayNegMaxY_[i] = -rayMaxY_[i];
 }
 
 namespace {
@@ -310,6 +354,10 @@ namespace {
 // How far inside its box's entry a shape's exact hit may still come, relative to the distance,
 // for the rounding of the two tests.
 constexpr float kEntrySlack = 1e-4f;
+// Up to this many candidates are all tested exactly, in no particular order.
+constexpr size_t kTestAllCandidates = 4;
+// Boards of up to this many shapes test every box the ray enters, as the sweep finds it.
+constexpr size_t kTestInSweep = 32;
 
 // 1 / d, with a huge finite stand-in for an axis the ray runs (all but) parallel to: no
 // infinity in it, so no 0 * inf and no NaN in the slab tests.
@@ -322,7 +370,7 @@ Vec2 inverseOf(Vec2 d) { return {inverseOf(d.x), inverseOf(d.y)}; }
 // One shape's exact test against the query's filters, kept when it is the nearest so far
 // (ties: the shape lying lower left). The exact test runs to the query's full length, so the
 // result does not depend on the order shapes are tried in.
-void Physics2D::rayCandidate(int slot, Vec2 o, Vec2 d, float maxT, uint32_t layerMask, const Collider2D* ignore,
+LUMEN_RAY_INLINE void Physics2D::rayCandidate(int slot, Vec2 o, Vec2 d, float maxT, uint32_t layerMask, const Collider2D* ignore,
                              RayBest& best) const {
   const Slot& s = slots_[static_cast<size_t>(slot)];
   if (s.collider == ignore) return;
@@ -347,54 +395,93 @@ RaycastHit2D Physics2D::rayHit(const RayBest& best, Vec2 o, Vec2 d, float len) c
   return hit;
 }
 
-// Sweep: slab tests four boxes at a time, the slabs' near and far sides picked once per ray by
-// the direction's signs (an empty box, min +inf and max -inf, then gives near +inf and far
-// -inf on both axes and is never entered). Every box entered within the query's length is a
-// candidate, with the distance its box is entered at. Then the exact tests, nearest box first:
-// a shape lies inside its box, so once a box is entered beyond the best hit (by more than the
-// rounding of the two tests) no later one can come nearer, and the rest are never tested.
+// Sweep: slab tests four boxes at a time on the direction as given, so it need not wait for the
+// square root and division that make the unit direction only the exact tests use. Each axis is
+// flipped to run the ray's way (the near and far sides picked once per ray by the direction's
+// signs), and the slabs are compared cross-multiplied, without a division: the ray enters a box
+// when both far sides lie ahead and each near side comes before the other axis's far side. An
+// empty box (min +inf, max -inf) has its far sides at -inf and is never entered. Every box
+// entered is a candidate (the shape left out by `ignore` never is). A handful of candidates are
+// all tested exactly: independent tests that overlap. More are sorted by where their boxes are
+// entered and tested nearest first: a shape lies inside its box, so once a box is entered beyond
+// the best hit (by more than the rounding of the two tests) no later one can come nearer.
 RaycastHit2D Physics2D::raycast(Vec2 origin, Vec2 direction, float maxDistance, uint32_t layerMask, const Collider2D* ignore) {
-  float len = direction.length();
-  if (!finite(origin) || !finite(direction) || !(len > 0) || !(maxDistance >= 0)) return {};
+  if (!finite(origin) || !finite(direction) || !(maxDistance >= 0)) return {};
+  const float len = direction.length();
+  if (!(len > 0) || !std::isfinite(len)) return {};
   syncIfNewFrame();
-  const Vec2 d = direction / len;
-  const Vec2 inv = inverseOf(d);
-  const bool posX = inv.x >= 0, posY = inv.y >= 0;
-  const float* nearX = posX ? rayMinX_.data() : rayMaxX_.data();
-  const float* farX = posX ? rayMaxX_.data() : rayMinX_.data();
-  const float* nearY = posY ? rayMinY_.data() : rayMaxY_.data();
-  const float* farY = posY ? rayMaxY_.data() : rayMinY_.data();
+  // Each axis as the ray runs it: a ray running towards -x sees the board mirrored, its boxes
+  // from -max to -min (kept negated) and its origin at -x.
+  const bool posX = direction.x >= 0, posY = direction.y >= 0;
+  const float* nearX = posX ? rayMinX_.data() : rayNegMaxX_.data();
+  const float* farX = posX ? rayMaxX_.data() : rayNegMinX_.data();
+  const float* nearY = posY ? rayMinY_.data() : rayNegMaxY_.data();
+  const float* farY = posY ? rayMaxY_.data() : rayNegMinY_.data();
+  const float runOx = posX ? origin.x : -origin.x, runOy = posY ? origin.y : -origin.y;
+  const float runX = std::fabs(direction.x), runY = std::fabs(direction.y);
   const size_t blocks = rayMinX_.size();
+  const size_t skip = ignore && ignore->physics_ == this && ignore->slot_ >= 0 ? static_cast<size_t>(ignore->slot_) : blocks;
+  // A direction of length 1 to the last bit (the tracer's, mostly: x * x + y * y is 1 or the
+  // float above it) is its own unit direction; x / 1 == x, so this only skips the wait.
+  const float sq = direction.x * direction.x + direction.y * direction.y;
+  const Vec2 d = sq == 1.0f || sq == 0x1.000002p0f ? direction : direction / len;
+#if defined(__SSE2__)
+  const __m128 ox = _mm_set1_ps(runOx), oy = _mm_set1_ps(runOy);
+  const __m128 rx = _mm_set1_ps(runX), ry = _mm_set1_ps(runY);
+  const __m128 zero = _mm_setzero_ps();
+  auto entered = [&](size_t b) {  // one bit per box of the block at b
+    const __m128 nx = _mm_sub_ps(_mm_loadu_ps(nearX + b), ox), fx = _mm_sub_ps(_mm_loadu_ps(farX + b), ox);
+    const __m128 ny = _mm_sub_ps(_mm_loadu_ps(nearY + b), oy), fy = _mm_sub_ps(_mm_loadu_ps(farY + b), oy);
+    const __m128 ahead = _mm_and_ps(_mm_cmpge_ps(fx, zero), _mm_cmpge_ps(fy, zero));
+    const __m128 cross = _mm_and_ps(_mm_cmple_ps(_mm_mul_ps(nx, ry), _mm_mul_ps(fy, rx)),
+                                    _mm_cmple_ps(_mm_mul_ps(ny, rx), _mm_mul_ps(fx, ry)));
+    unsigned lanes = static_cast<unsigned>(_mm_movemask_ps(_mm_and_ps(ahead, cross)));
+    if (skip - b < 4) lanes &= ~(1u << (skip - b));
+    return lanes;
+  };
+#else
+  auto entered = [&](size_t b) {
+    unsigned lanes = 0;
+    for (size_t k = 0; k < 4; ++k) {
+      const size_t i = b + k;
+      const float nx = nearX[i] - runOx, fx = farX[i] - runOx, ny = nearY[i] - runOy, fy = farY[i] - runOy;
+      if (fx >= 0 && fy >= 0 && nx * runY <= fy * runX && ny * runX <= fx * runY && i != skip) lanes |= 1u << k;
+    }
+    return lanes;
+  };
+#endif
+  RayBest best{maxDistance, -1, {}};
+  if (blocks <= kTestInSweep) {
+    // A small board: every box entered is tested on the spot. Which lanes are set is a branch,
+    // not data the tests wait on, so the exact tests start while the sweep is still running.
+    for (size_t b = 0; b < blocks; b += 4) {
+      const unsigned lanes = entered(b);
+      if (!lanes) continue;
+      for (unsigned k = 0; k < 4; ++k)
+        if (lanes & (1u << k)) rayCandidate(static_cast<int>(b + k), origin, d, maxDistance, layerMask, ignore, best);
+    }
+    return rayHit(best, origin, d, len);
+  }
   RayEntry* found = rayEntries_.data();
   size_t n = 0;
-#if defined(__SSE2__)
-  const __m128 ox = _mm_set1_ps(origin.x), oy = _mm_set1_ps(origin.y);
-  const __m128 ix = _mm_set1_ps(inv.x), iy = _mm_set1_ps(inv.y);
-  const __m128 zero = _mm_setzero_ps(), far = _mm_set1_ps(maxDistance);
-  alignas(16) float enter[4];
-  for (size_t b = 0; b < blocks; b += 4) {
-    __m128 lo = _mm_max_ps(_mm_max_ps(_mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(nearX + b), ox), ix),
-                                      _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(nearY + b), oy), iy)), zero);
-    __m128 hi = _mm_min_ps(_mm_min_ps(_mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(farX + b), ox), ix),
-                                      _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(farY + b), oy), iy)), far);
-    unsigned lanes = static_cast<unsigned>(_mm_movemask_ps(_mm_cmple_ps(lo, hi)));
-    if (!lanes) continue;
-    _mm_store_ps(enter, lo);
-    for (; lanes; lanes &= lanes - 1) {
-      const unsigned k = static_cast<unsigned>(std::countr_zero(lanes));
-      found[n++] = {enter[k], static_cast<int>(b + k)};
-    }
+  for (size_t b = 0; b < blocks; b += 4)
+    for (unsigned lanes = entered(b); lanes; lanes &= lanes - 1)
+      found[n++].slot = static_cast<int>(b + static_cast<unsigned>(std::countr_zero(lanes)));
+  if (n <= kTestAllCandidates) {
+    for (size_t i = 0; i < n; ++i) rayCandidate(found[i].slot, origin, d, maxDistance, layerMask, ignore, best);
+    return rayHit(best, origin, d, len);
   }
-#else
-  for (size_t i = 0; i < blocks; ++i) {
-    float lo = std::max(std::max((nearX[i] - origin.x) * inv.x, (nearY[i] - origin.y) * inv.y), 0.0f);
-    float hi = std::min(std::min((farX[i] - origin.x) * inv.x, (farY[i] - origin.y) * inv.y), maxDistance);
-    if (lo <= hi) found[n++] = {lo, static_cast<int>(i)};
+  // Where each box is entered, along the unit direction (an axis the ray runs all but parallel
+  // to gives a huge finite stand-in: no 0 * inf).
+  const Vec2 inv = inverseOf(d);
+  for (size_t i = 0; i < n; ++i) {
+    const size_t k = static_cast<size_t>(found[i].slot);
+    const float tx = ((posX ? rayMinX_[k] : rayMaxX_[k]) - origin.x) * inv.x;
+    const float ty = ((posY ? rayMinY_[k] : rayMaxY_[k]) - origin.y) * inv.y;
+    found[i].t = std::max(std::max(tx, ty), 0.0f);
   }
-#endif
   for (size_t i = 1; i < n; ++i)  // a handful: insertion sort
     for (size_t k = i; k > 0 && found[k].t < found[k - 1].t; --k) std::swap(found[k], found[k - 1]);
-  RayBest best{maxDistance, -1, {}};
   for (size_t i = 0; i < n; ++i) {
     if (best.slot >= 0 && found[i].t > best.t + kEntrySlack * (1 + best.t)) break;
     rayCandidate(found[i].slot, origin, d, maxDistance, layerMask, ignore, best);

@@ -198,6 +198,7 @@ class Physics2D final : public System {
   // cannot hit (switched off, not placed, no outline) has an empty box, min +inf and max -inf,
   // which no ray enters: the sweep needs no flags.
   std::vector<float> rayMinX_, rayMinY_, rayMaxX_, rayMaxY_;
+  std::vector<float> rayNegMinX_, rayNegMinY_, rayNegMaxX_, rayNegMaxY_;  // the same negated
   std::vector<RayEntry> rayEntries_;  // one query's candidates, room for every shape
   std::vector<int> freeSlots_;
   std::vector<int> pending_;
