@@ -277,39 +277,50 @@ TEST_F(RaycastFixture, TheBoxSweepFindsWhatThePlainLoopFinds) {
   };
   auto range = [&](float lo, float hi) { return lo + (hi - lo) * next(); };
   std::vector<Collider2D*> shapes;
-  for (int i = 0; i < 37; ++i) {
-    GameObject& o = object("piece", {range(-5, 5), range(-8, 8)}, range(0, 360), {range(0.5f, 1.5f), range(0.5f, 1.5f)});
-    Collider2D* c = nullptr;
-    switch (i % 3) {
-      case 0: c = &o.AddComponent<BoxCollider2D>(Vec2{range(0.2f, 2), range(0.2f, 1)}); break;
-      case 1: c = &o.AddComponent<CircleCollider2D>(range(0.2f, 0.8f)); break;
-      default: c = &o.AddComponent<PolygonCollider2D>(std::vector<Vec2>{{-0.5f, -0.4f}, {0.6f, -0.3f}, {0.1f, 0.7f}});
+  auto addPieces = [&](int count) {
+    for (int i = 0; i < count; ++i) {
+      GameObject& o = object("piece", {range(-5, 5), range(-8, 8)}, range(0, 360), {range(0.5f, 1.5f), range(0.5f, 1.5f)});
+      Collider2D* c = nullptr;
+      switch (i % 3) {
+        case 0: c = &o.AddComponent<BoxCollider2D>(Vec2{range(0.2f, 2), range(0.2f, 1)}); break;
+        case 1: c = &o.AddComponent<CircleCollider2D>(range(0.2f, 0.8f)); break;
+        default: c = &o.AddComponent<PolygonCollider2D>(std::vector<Vec2>{{-0.5f, -0.4f}, {0.6f, -0.3f}, {0.1f, 0.7f}});
+      }
+      if (i % 7 == 3) c->setEnabled(false);
+      if (i % 11 == 5) o.setLayer(kLayerIgnoreRaycast);
+      if (i % 5 == 2) c->setTrigger(true);
+      shapes.push_back(c);
     }
-    if (i % 7 == 3) c->setEnabled(false);
-    if (i % 11 == 5) o.setLayer(kLayerIgnoreRaycast);
-    if (i % 5 == 2) c->setTrigger(true);
-    shapes.push_back(c);
-  }
+  };
   box("twin", {0, 9}, {12, 0.5f});
   box("twin", {0, 9}, {12, 0.5f});  // the same distance from below: the tie rule decides
-  physics.syncTransforms();
-  int hits = 0;
-  for (int k = 0; k < 4000; ++k) {
-    const Vec2 o{range(-6, 6), range(-9, 9)};
-    const float a = range(0, 2 * kPi);
-    const Vec2 d = k % 97 == 0 ? Vec2{0, 1} : k % 89 == 0 ? Vec2{-1, 0} : Vec2{std::cos(a), std::sin(a)} * range(0.1f, 3);
-    const float maxDistance = k % 3 == 0 ? range(0.5f, 10) : std::numeric_limits<float>::infinity();
-    const uint32_t mask = k % 4 == 1 ? kAllLayers : kDefaultRaycastLayers;
-    const Collider2D* ignore = k % 2 ? shapes[static_cast<size_t>(k) % shapes.size()] : nullptr;
-    physics.setQueriesHitTriggers(k % 6 != 0);
-    RaycastHit2D fast = physics.raycast(o, d, maxDistance, mask, ignore);
-    RaycastHit2D plain = physics.raycastPlain(o, d, maxDistance, mask, ignore);
-    ASSERT_EQ(fast.collider, plain.collider) << "ray " << k;
-    if (!fast) continue;
-    ++hits;
-    ASSERT_EQ(std::memcmp(&fast.point, &plain.point, sizeof fast.point), 0) << "ray " << k;
-    ASSERT_EQ(std::memcmp(&fast.normal, &plain.normal, sizeof fast.normal), 0) << "ray " << k;
-    ASSERT_EQ(fast.distance, plain.distance) << "ray " << k;
+  // A board the size of a stage (each entered box tested as the sweep finds it), then a
+  // crowded one (boxes sorted by where the ray enters them).
+  for (int pieces : {14, 23}) {
+    addPieces(pieces);
+    physics.syncTransforms();
+    int hits = 0;
+    for (int k = 0; k < 4000; ++k) {
+      const Vec2 o{range(-6, 6), range(-9, 9)};
+      const float a = range(0, 2 * kPi);
+      const Vec2 d = k % 97 == 0   ? Vec2{0, 1}
+                     : k % 89 == 0 ? Vec2{-1, 0}
+                     : k % 2 == 0  ? Vec2{std::cos(a), std::sin(a)}.normalized()  // as the tracer casts
+                                   : Vec2{std::cos(a), std::sin(a)} * range(0.1f, 3);
+      const float maxDistance = k % 3 == 0 ? range(0.5f, 10) : std::numeric_limits<float>::infinity();
+      const uint32_t mask = k % 4 == 1 ? kAllLayers : kDefaultRaycastLayers;
+      const Collider2D* ignore = k % 2 ? shapes[static_cast<size_t>(k) % shapes.size()] : nullptr;
+      physics.setQueriesHitTriggers(k % 6 != 0);
+      RaycastHit2D fast = physics.raycast(o, d, maxDistance, mask, ignore);
+      RaycastHit2D plain = physics.raycastPlain(o, d, maxDistance, mask, ignore);
+      ASSERT_EQ(fast.collider, plain.collider) << pieces << " pieces, ray " << k;
+      if (!fast) continue;
+      ++hits;
+      ASSERT_EQ(std::memcmp(&fast.point, &plain.point, sizeof fast.point), 0) << pieces << " pieces, ray " << k;
+      ASSERT_EQ(std::memcmp(&fast.normal, &plain.normal, sizeof fast.normal), 0) << pieces << " pieces, ray " << k;
+      ASSERT_EQ(fast.distance, plain.distance) << pieces << " pieces, ray " << k;
+      ASSERT_EQ(fast.fraction, plain.fraction) << pieces << " pieces, ray " << k;
+    }
+    EXPECT_GT(hits, 1000) << pieces << " pieces";
   }
-  EXPECT_GT(hits, 2000);
 }

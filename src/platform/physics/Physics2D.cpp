@@ -407,8 +407,13 @@ RaycastHit2D Physics2D::rayHit(const RayBest& best, Vec2 o, Vec2 d, float len) c
 // the best hit (by more than the rounding of the two tests) no later one can come nearer.
 RaycastHit2D Physics2D::raycast(Vec2 origin, Vec2 direction, float maxDistance, uint32_t layerMask, const Collider2D* ignore) {
   if (!finite(origin) || !finite(direction) || !(maxDistance >= 0)) return {};
-  const float len = direction.length();
-  if (!(len > 0) || !std::isfinite(len)) return {};
+  // The squared length decides what the length would (positive, finite) without its square
+  // root; a direction of length 1 to the last bit (the tracer's, mostly: x * x + y * y is 1 or
+  // the float above it) is its own unit direction, x / 1 == x, so it needs no root at all.
+  const float sq = direction.x * direction.x + direction.y * direction.y;
+  if (!(sq > 0) || !std::isfinite(sq)) return {};
+  const bool unit = sq == 1.0f || sq == 0x1.000002p0f;
+  const float len = unit ? 1.0f : std::sqrt(sq);
   syncIfNewFrame();
   // Each axis as the ray runs it: a ray running towards -x sees the board mirrored, its boxes
   // from -max to -min (kept negated) and its origin at -x.
@@ -421,10 +426,7 @@ RaycastHit2D Physics2D::raycast(Vec2 origin, Vec2 direction, float maxDistance, 
   const float runX = std::fabs(direction.x), runY = std::fabs(direction.y);
   const size_t blocks = rayMinX_.size();
   const size_t skip = ignore && ignore->physics_ == this && ignore->slot_ >= 0 ? static_cast<size_t>(ignore->slot_) : blocks;
-  // A direction of length 1 to the last bit (the tracer's, mostly: x * x + y * y is 1 or the
-  // float above it) is its own unit direction; x / 1 == x, so this only skips the wait.
-  const float sq = direction.x * direction.x + direction.y * direction.y;
-  const Vec2 d = sq == 1.0f || sq == 0x1.000002p0f ? direction : direction / len;
+  const Vec2 d = unit ? direction : direction / len;
 #if defined(__SSE2__)
   const __m128 ox = _mm_set1_ps(runOx), oy = _mm_set1_ps(runOy);
   const __m128 rx = _mm_set1_ps(runX), ry = _mm_set1_ps(runY);
