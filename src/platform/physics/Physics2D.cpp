@@ -278,11 +278,14 @@ LUMEN_RAY_INLINE bool Physics2D::rayShape(int slot, Vec2 o, Vec2 d, float maxT, 
   }
   if (g.n < 3) return false;
   // Every edge's numerator, denominator and quotient first, four edges per instruction where
-  // SSE2 is there (the very operations of the one-edge form, so the very bits), then the
-  // clipping walked in edge order without branches: the divisions no longer wait on each other.
+  // SSE2 is there (the very operations of the one-edge form, so the very bits), with which way
+  // each edge faces the ray as bits; then the clipping walked in edge order. The divisions no
+  // longer wait on each other.
   alignas(16) float num[kMaxVerts], den[kMaxVerts], quo[kMaxVerts];
+  uint32_t facing = 0, away = 0, beside = 0;  // den < 0, den > 0, den == 0 with the ray outside
 #if defined(__SSE2__)
   const __m128 ox = _mm_set1_ps(o.x), oy = _mm_set1_ps(o.y), dx = _mm_set1_ps(d.x), dy = _mm_set1_ps(d.y);
+  const __m128 zero = _mm_setzero_ps();
   for (int i = 0; i < g.n; i += 4) {  // outlines and normals have room for whole blocks
     const __m128 v01 = _mm_loadu_ps(&g.v[i].x), v23 = _mm_loadu_ps(&g.v[i + 2].x);
     const __m128 n01 = _mm_loadu_ps(&s.normals[i].x), n23 = _mm_loadu_ps(&s.normals[i + 2].x);
@@ -295,28 +298,34 @@ LUMEN_RAY_INLINE bool Physics2D::rayShape(int slot, Vec2 o, Vec2 d, float maxT, 
     _mm_store_ps(num + i, nu);
     _mm_store_ps(den + i, de);
     _mm_store_ps(quo + i, _mm_div_ps(nu, de));
+    facing |= static_cast<uint32_t>(_mm_movemask_ps(_mm_cmplt_ps(de, zero))) << i;
+    away |= static_cast<uint32_t>(_mm_movemask_ps(_mm_cmpgt_ps(de, zero))) << i;
+    beside |= static_cast<uint32_t>(_mm_movemask_ps(_mm_and_ps(_mm_cmpeq_ps(de, zero), _mm_cmplt_ps(nu, zero)))) << i;
   }
+  const uint32_t edges = g.n >= 32 ? ~0u : (1u << g.n) - 1;
+  facing &= edges, away &= edges, beside &= edges;
 #else
   for (int i = 0; i < g.n; ++i) {
     num[i] = dot(s.normals[i], g.v[i] - o);
     den[i] = dot(s.normals[i], d);
     quo[i] = num[i] / den[i];
+    facing |= static_cast<uint32_t>(den[i] < 0) << i;
+    away |= static_cast<uint32_t>(den[i] > 0) << i;
+    beside |= static_cast<uint32_t>(den[i] == 0 && num[i] < 0) << i;
   }
 #endif
+  if (beside) return false;  // runs alongside an edge, outside it
   float lower = 0, upper = maxT;
   int index = -1;
-  bool missed = false;
   for (int i = 0; i < g.n; ++i) {
-    const float nu = num[i], de = den[i];
-    missed |= de == 0 && nu < 0;
-    const bool enters = de < 0 && nu < lower * de;
-    const bool leaves = de > 0 && nu < upper * de;
-    lower = enters ? quo[i] : lower;
-    index = enters ? i : index;
-    upper = leaves ? quo[i] : upper;
-    missed |= upper < lower;
+    if ((facing >> i) & 1u) {
+      if (num[i] < lower * den[i]) lower = quo[i], index = i;
+    } else if ((away >> i) & 1u) {
+      if (num[i] < upper * den[i]) upper = quo[i];
+    }
+    if (upper < lower) return false;
   }
-  if (missed || index < 0) return false;
+  if (index < 0) return false;
   *tOut = lower;
   *nOut = s.normals[index];
   return true;
@@ -425,7 +434,6 @@ RaycastHit2D Physics2D::raycast(Vec2 origin, Vec2 direction, float maxDistance, 
   const float runOx = posX ? origin.x : -origin.x, runOy = posY ? origin.y : -origin.y;
   const float runX = std::fabs(direction.x), runY = std::fabs(direction.y);
   const size_t blocks = rayMinX_.size();
-  const size_t skip = ignore && ignore->physics_ == this && ignore->slot_ >= 0 ? static_cast<size_t>(ignore->slot_) : blocks;
   const Vec2 d = unit ? direction : direction / len;
 #if defined(__SSE2__)
   const __m128 ox = _mm_set1_ps(runOx), oy = _mm_set1_ps(runOy);
@@ -437,9 +445,7 @@ RaycastHit2D Physics2D::raycast(Vec2 origin, Vec2 direction, float maxDistance, 
     const __m128 ahead = _mm_and_ps(_mm_cmpge_ps(fx, zero), _mm_cmpge_ps(fy, zero));
     const __m128 cross = _mm_and_ps(_mm_cmple_ps(_mm_mul_ps(nx, ry), _mm_mul_ps(fy, rx)),
                                     _mm_cmple_ps(_mm_mul_ps(ny, rx), _mm_mul_ps(fx, ry)));
-    unsigned lanes = static_cast<unsigned>(_mm_movemask_ps(_mm_and_ps(ahead, cross)));
-    if (skip - b < 4) lanes &= ~(1u << (skip - b));
-    return lanes;
+    return static_cast<unsigned>(_mm_movemask_ps(_mm_and_ps(ahead, cross)));
   };
 #else
   auto entered = [&](size_t b) {
@@ -447,28 +453,35 @@ RaycastHit2D Physics2D::raycast(Vec2 origin, Vec2 direction, float maxDistance, 
     for (size_t k = 0; k < 4; ++k) {
       const size_t i = b + k;
       const float nx = nearX[i] - runOx, fx = farX[i] - runOx, ny = nearY[i] - runOy, fy = farY[i] - runOy;
-      if (fx >= 0 && fy >= 0 && nx * runY <= fy * runX && ny * runX <= fx * runY && i != skip) lanes |= 1u << k;
+      if (fx >= 0 && fy >= 0 && nx * runY <= fy * runX && ny * runX <= fx * runY) lanes |= 1u << k;
     }
     return lanes;
   };
 #endif
   RayBest best{maxDistance, -1, {}};
   if (blocks <= kTestInSweep) {
-    // A small board: every box entered is tested on the spot. Which lanes are set is a branch,
-    // not data the tests wait on, so the exact tests start while the sweep is still running.
+    // A small board: every box entered is tested on the spot (the ignored shape, always entered
+    // where the ray starts on it, is turned away by its first check). Which lanes are set is a
+    // branch, not data the tests wait on, so the exact tests start while the sweep still runs.
     for (size_t b = 0; b < blocks; b += 4) {
       const unsigned lanes = entered(b);
       if (!lanes) continue;
-      for (unsigned k = 0; k < 4; ++k)
-        if (lanes & (1u << k)) rayCandidate(static_cast<int>(b + k), origin, d, maxDistance, layerMask, ignore, best);
+      const int at = static_cast<int>(b);
+      if (lanes & 1u) rayCandidate(at, origin, d, maxDistance, layerMask, ignore, best);
+      if (lanes & 2u) rayCandidate(at + 1, origin, d, maxDistance, layerMask, ignore, best);
+      if (lanes & 4u) rayCandidate(at + 2, origin, d, maxDistance, layerMask, ignore, best);
+      if (lanes & 8u) rayCandidate(at + 3, origin, d, maxDistance, layerMask, ignore, best);
     }
     return rayHit(best, origin, d, len);
   }
   RayEntry* found = rayEntries_.data();
   size_t n = 0;
-  for (size_t b = 0; b < blocks; b += 4)
-    for (unsigned lanes = entered(b); lanes; lanes &= lanes - 1)
-      found[n++].slot = static_cast<int>(b + static_cast<unsigned>(std::countr_zero(lanes)));
+  const size_t skip = ignore && ignore->physics_ == this && ignore->slot_ >= 0 ? static_cast<size_t>(ignore->slot_) : blocks;
+  for (size_t b = 0; b < blocks; b += 4) {
+    unsigned lanes = entered(b);
+    if (skip - b < 4) lanes &= ~(1u << (skip - b));
+    for (; lanes; lanes &= lanes - 1) found[n++].slot = static_cast<int>(b + static_cast<unsigned>(std::countr_zero(lanes)));
+  }
   if (n <= kTestAllCandidates) {
     for (size_t i = 0; i < n; ++i) rayCandidate(found[i].slot, origin, d, maxDistance, layerMask, ignore, best);
     return rayHit(best, origin, d, len);
