@@ -75,8 +75,8 @@ class Physics2D final : public System {
   // Two shapes hit at the same distance: the one lying lower left wins, whatever the storage
   // order. A zero or non-finite direction hits nothing. Allocates nothing.
   // The boxes are swept four at a time and only shapes whose box the ray enters are tested
-  // exactly, nearest box first, until a box lies beyond the best hit: the hit is the very one
-  // raycastPlain finds.
+  // exactly (on a crowded board nearest box first, until a box lies beyond the best hit): the
+  // hit is the very one raycastPlain finds.
   RaycastHit2D raycast(Vec2 origin, Vec2 direction, float maxDistance = std::numeric_limits<float>::infinity(),
                        uint32_t layerMask = kDefaultRaycastLayers, const Collider2D* ignore = nullptr);
   // The same query as a plain loop testing every shape exactly: the reference raycast must
