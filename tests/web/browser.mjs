@@ -93,6 +93,24 @@ export async function dismissTutorial(page) {
   await gameSeconds(page, 1);
 }
 
+// From the home screen: PLAY tapped, the stage's board up and its how-to card closed.
+export async function playFromHome(page) {
+  await waitShown(page, 'BtnPlay');
+  const play = await where(page, 'BtnPlay');
+  await page.touchscreen.tap(play.x, play.y);
+  await waitShown(page, 'BtnHint');
+  await gameSeconds(page, 1);
+  await dismissTutorial(page);
+}
+
+// The launch slot on the launcher of a stage document, in world units.
+export const slotOf = (stage) => ({ x: stage.spawnPos.x + 0.26, y: stage.spawnPos.y + 0.55 });
+
+// One throw of a stored solution: a finger from the slot to the throw's aim point.
+export async function throwFrom(page, cdp, slot, t) {
+  await drag(page, cdp, await worldAt(page, slot.x, slot.y), await worldAt(page, t.aimX, t.aimY));
+}
+
 export async function waitShown(page, name, timeout = 120000) {
   await page.waitForFunction((n) => typeof Module !== 'undefined' && Module.calledRun &&
     Module.ccall('lumen_where', 'string', ['string'], [n]) !== '', name, { timeout, polling: 100 });

@@ -12,7 +12,7 @@
 import { readFileSync } from 'node:fs';
 import { loadavg } from 'node:os';
 import path from 'node:path';
-import { root, serve, launch, call, gameSeconds, dismissTutorial, where, worldAt, waitShown, drag } from './browser.mjs';
+import { root, serve, launch, call, gameSeconds, playFromHome, slotOf, throwFrom, waitShown } from './browser.mjs';
 
 const runs = Number(process.argv[2] || 5);
 const median = (v) => { const s = [...v].sort((a, b) => a - b); const n = s.length; return n % 2 ? s[(n - 1) / 2] : (s[n / 2 - 1] + s[n / 2]) / 2; };
@@ -58,18 +58,13 @@ async function busyFlights(solution) {
     const text = readFileSync(path.join(root, 'data/stages', solution.file), 'utf8');
     await page.addInitScript(([name, doc]) => { window.lumenStages = { [name]: doc }; }, [solution.file, text]);
     await page.goto(`${server.url}?frame-stats&fixed-frames&stages`);
-    await waitShown(page, 'BtnPlay');
-    const play = await where(page, 'BtnPlay');
-    await page.touchscreen.tap(play.x, play.y);
-    await waitShown(page, 'BtnHint');
-    await gameSeconds(page, 1);
-    await dismissTutorial(page);
+    await playFromHome(page);
     const cdp = await context.newCDPSession(page);
     const stage = JSON.parse(text);
-    const slot = { x: stage.spawnPos.x + 0.26, y: stage.spawnPos.y + 0.55 };
+    const slot = slotOf(stage);
     await call(page, 'lumen_frame_restart', null, [], []);
     for (const t of solution.throws) {
-      await drag(page, cdp, await worldAt(page, slot.x, slot.y), await worldAt(page, t.aimX, t.aimY));
+      await throwFrom(page, cdp, slot, t);
       await gameSeconds(page, 5);
     }
     await waitShown(page, 'ClearUI');

@@ -3,12 +3,12 @@
 // path as the flight took it and whether the stage cleared, to compare across frame timings.
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
-import { root, serve, launch, call, gameSeconds, dismissTutorial, where, worldAt, waitShown, drag } from './browser.mjs';
+import { root, serve, launch, call, gameSeconds, playFromHome, slotOf, throwFrom } from './browser.mjs';
 
 const stage = JSON.parse(readFileSync(path.join(root, 'data/stages/stage000.json'), 'utf8'));
 const solution = JSON.parse(readFileSync(path.join(root, 'data/solutions/solutions.json'), 'utf8'))
   .stages.find((s) => s.file === 'stage000.json');
-const slot = { x: stage.spawnPos.x + 0.26, y: stage.spawnPos.y + 0.55 };
+const slot = slotOf(stage);
 const modes = (process.argv[2] || 'fixed,real,slow4,slow8').split(',');
 
 const server = await serve();
@@ -20,15 +20,10 @@ for (const mode of modes) {
     const m = /^slow(\d+)$/.exec(mode);
     if (m) await cdp.send('Emulation.setCPUThrottlingRate', { rate: Number(m[1]) });
     await page.goto(`${server.url}?frame-stats${mode === 'fixed' ? '&fixed-frames' : ''}`);
-    await waitShown(page, 'BtnPlay');
-    const play = await where(page, 'BtnPlay');
-    await page.touchscreen.tap(play.x, play.y);
-    await waitShown(page, 'BtnHint');
-    await gameSeconds(page, 1);
-    await dismissTutorial(page);
+    await playFromHome(page);
     await call(page, 'lumen_frame_restart', null, [], []);
     for (const t of solution.throws) {
-      await drag(page, cdp, await worldAt(page, slot.x, slot.y), await worldAt(page, t.aimX, t.aimY));
+      await throwFrom(page, cdp, slot, t);
       const thrown = await call(page, 'lumen_last_throw', 'string', [], []);
       await gameSeconds(page, 5);
       const cleared = (await call(page, 'lumen_where', 'string', ['string'], ['ClearUI'])) !== '';

@@ -11,7 +11,7 @@ import assert from 'node:assert/strict';
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { root, serve, launch, call, frames, gameSeconds, dismissTutorial, where, worldAt, waitShown, drag, shotPair, pixel } from './browser.mjs';
+import { root, serve, launch, call, frames, gameSeconds, playFromHome, slotOf, throwFrom, where, waitShown, shotPair, pixel } from './browser.mjs';
 
 // The same frame drawn through WebGL and by the software renderer differs only by the rounding
 // of blends and texture sampling and by the stencil's hard mask edges where the software mask
@@ -23,7 +23,7 @@ const kGold = [255, 206, 58];
 const stage = JSON.parse(readFileSync(path.join(root, 'data/stages/stage000.json'), 'utf8'));
 const solution = JSON.parse(readFileSync(path.join(root, 'data/solutions/solutions.json'), 'utf8'))
   .stages.find((s) => s.file === 'stage000.json');
-const slot = { x: stage.spawnPos.x + 0.26, y: stage.spawnPos.y + 0.55 };  // the launch slot on the launcher
+const slot = slotOf(stage);
 
 const near = (px, rgb, tol) => Math.max(...px.map((v, i) => Math.abs(v - rgb[i]))) <= tol;
 const step = (what) => console.log(`test-web: ${what}`);
@@ -56,16 +56,12 @@ try {
   assert.ok(home.mean <= kMeanBound, `mean difference ${home.mean} above ${kMeanBound}`);
   assert.ok(home.far < home.width * home.height * kFarShare, `${home.far} pixels far from the software picture`);
 
-  const play = await where(page, 'BtnPlay');
-  await page.touchscreen.tap(play.x, play.y);
-  await waitShown(page, 'BtnHint');
-  await gameSeconds(page, 1);
-  await dismissTutorial(page);
+  await playFromHome(page);
   step('PLAY tapped: stage 1 is on the board');
 
   const cdp = await context.newCDPSession(page);
   for (const t of solution.throws) {
-    await drag(page, cdp, await worldAt(page, slot.x, slot.y), await worldAt(page, t.aimX, t.aimY));
+    await throwFrom(page, cdp, slot, t);
     await gameSeconds(page, 5);  // the flight and the next ball gliding in
   }
   await waitShown(page, 'ClearUI');
