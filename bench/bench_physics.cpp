@@ -165,6 +165,70 @@ BENCHMARK(BM_GuideTrace)->Arg(12)->Arg(20)->Arg(40)->Arg(80);
 void BM_GuideTracePlain(benchmark::State& state) { guideTrace<plainCast>(state); }
 BENCHMARK(BM_GuideTracePlain)->Arg(12)->Arg(20)->Arg(40)->Arg(80);
 
+// The trace's two halves, to read where its time goes. Each cast waits on the one before: its
+// origin and direction come from the last hit through the tracer's arithmetic (the point, the
+// reflection, its normalising). BM_GuideCastsUnchained feeds the same casts without that wait
+// (every aim's casts recorded first); BM_GuideChainOnly runs that arithmetic alone, each cast's
+// distance and normal given. A trace costs about the casts plus the part of the chain they
+// cannot hide; the chain is the tracer's, paid alike whatever answers the casts.
+struct RecordedCast {
+  Vec2 origin, dir;
+  const Collider2D* ignore;
+  float t;
+  Vec2 normal;
+};
+
+std::vector<std::vector<RecordedCast>> recordTraces(Physics2D& physics) {
+  std::vector<std::vector<RecordedCast>> traces;
+  for (int k = 0; k < 29; ++k) {
+    std::vector<RecordedCast>& casts = traces.emplace_back();
+    Vec2 prev = kLaunch, dir = aim(k);
+    const Collider2D* ignore = nullptr;
+    for (int i = 0; i <= kReflections; ++i) {
+      RaycastHit2D hit = sweepCast(physics, prev, dir, ignore);
+      if (!hit) break;
+      casts.push_back({prev, dir, ignore, hit.distance, hit.normal});
+      if (!hit.collider->CompareTag("box")) break;
+      dir = reflect(hit.point - prev, hit.normal).normalized();
+      prev = hit.point;
+      ignore = hit.collider;
+    }
+  }
+  return traces;
+}
+
+void BM_GuideCastsUnchained(benchmark::State& state) {
+  OurBoard board(makeBoard(static_cast<int>(state.range(0))));
+  const auto traces = recordTraces(*board.physics);
+  size_t i = 0;
+  for (auto _ : state) {
+    for (const RecordedCast& c : traces[i]) {
+      RaycastHit2D hit = sweepCast(*board.physics, c.origin, c.dir, c.ignore);
+      benchmark::DoNotOptimize(hit);
+    }
+    i = i + 1 == traces.size() ? 0 : i + 1;
+  }
+}
+BENCHMARK(BM_GuideCastsUnchained)->Arg(12)->Arg(20);
+
+void BM_GuideChainOnly(benchmark::State& state) {
+  OurBoard board(makeBoard(static_cast<int>(state.range(0))));
+  const auto traces = recordTraces(*board.physics);
+  size_t i = 0;
+  for (auto _ : state) {
+    Vec2 o = kLaunch, d = aim(static_cast<int>(i));
+    for (const RecordedCast& c : traces[i]) {
+      const Vec2 p = o + d * c.t;
+      d = reflect(p - o, c.normal).normalized();
+      o = p;
+    }
+    benchmark::DoNotOptimize(o);
+    benchmark::DoNotOptimize(d);
+    i = i + 1 == traces.size() ? 0 : i + 1;
+  }
+}
+BENCHMARK(BM_GuideChainOnly)->Arg(12)->Arg(20);
+
 #if defined(LUMEN_HAVE_BOX2D)
 
 struct Box2DBoard {
