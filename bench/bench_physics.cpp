@@ -180,19 +180,14 @@ struct RecordedCast {
 
 std::vector<std::vector<RecordedCast>> recordTraces(Physics2D& physics) {
   std::vector<std::vector<RecordedCast>> traces;
+  Vec2 points[kReflections + 2];
   for (int k = 0; k < 29; ++k) {
     std::vector<RecordedCast>& casts = traces.emplace_back();
-    Vec2 prev = kLaunch, dir = aim(k);
-    const Collider2D* ignore = nullptr;
-    for (int i = 0; i <= kReflections; ++i) {
-      RaycastHit2D hit = sweepCast(physics, prev, dir, ignore);
-      if (!hit) break;
-      casts.push_back({prev, dir, ignore, hit.distance, hit.normal});
-      if (!hit.collider->CompareTag("box")) break;
-      dir = reflect(hit.point - prev, hit.normal).normalized();
-      prev = hit.point;
-      ignore = hit.collider;
-    }
+    traceOurs(physics, kLaunch, aim(k), points, [&](Physics2D& p, Vec2 o, Vec2 d, const Collider2D* ignore) {
+      RaycastHit2D hit = sweepCast(p, o, d, ignore);
+      if (hit) casts.push_back({o, d, ignore, hit.distance, hit.normal});
+      return hit;
+    });
   }
   return traces;
 }

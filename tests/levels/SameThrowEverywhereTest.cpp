@@ -30,7 +30,7 @@ constexpr float kAimStep = 2.0f;  // the sanitizer build samples every fourth ai
 #else
 constexpr float kAimStep = 0.5f;
 #endif
-constexpr float kFanFrom = -12.0f, kFanTo = 192.0f;  // the solver's fan: the whole range the band takes
+using stagetool::kFanFrom, stagetool::kFanTo;  // the solver's fan: the whole range the band takes
 struct Frames {
   float seconds;
   float longest = 0;  // above seconds: each frame drawn between the two

@@ -32,16 +32,18 @@ async function firstVisit(compress) {
     cdp.on('Network.loadingFinished', (e) => { pageBytes += e.encodedDataLength; });
     await page.goto(server.url);
     const at = (probe) => page.waitForFunction(probe, null, { polling: 'raf', timeout: 60000 }).then((h) => h.jsonValue());
-    const first = await at(() => typeof Module !== 'undefined' && Module.calledRun && Module.ccall('lumen_frames', 'number', [], []) > 0 && performance.now());
-    const home = await at(() => Module.ccall('lumen_where', 'string', ['string'], ['BtnPlay']) !== '' && performance.now());
+    const firstFrame = () => typeof Module !== 'undefined' && Module.calledRun && Module.ccall('lumen_frames', 'number', [], []) > 0 && performance.now();
+    const homeShown = () => Module.ccall('lumen_where', 'string', ['string'], ['BtnPlay']) !== '' && performance.now();
+    const first = await at(firstFrame);
+    const home = await at(homeShown);
     await page.evaluate(() => navigator.serviceWorker.ready);
     await page.waitForFunction(() => navigator.serviceWorker.controller, null, { timeout: 30000 }).catch(() => {});
     const sent = served.reduce((a, s) => a + s.bytes, 0);
     const zipped = served.filter((s) => s.coding === 'gzip').length;
     const files = [...served];
     await page.reload();
-    const again = await at(() => typeof Module !== 'undefined' && Module.calledRun && Module.ccall('lumen_frames', 'number', [], []) > 0 && performance.now());
-    const againHome = await at(() => Module.ccall('lumen_where', 'string', ['string'], ['BtnPlay']) !== '' && performance.now());
+    const again = await at(firstFrame);
+    const againHome = await at(homeShown);
     return { first, home, again, againHome, pageBytes, sent, answers: files.length, zipped, files };
   } finally {
     await browser.close();

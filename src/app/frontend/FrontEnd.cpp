@@ -27,6 +27,7 @@
 #include "platform/render/SoftwareRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiFind.h"
 #include "platform/ui/UiLayout.h"
 #include "play/BallSpawner.h"
 #include "scene/GameScene.h"
@@ -55,13 +56,6 @@ Cue cueOf(eng::HapticType t) {
 
 double msBetween(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
   return std::chrono::duration<double, std::milli>(b - a).count();
-}
-
-bool hasCaption(const eng::GameObject& o, std::string_view label) {
-  if (const auto* t = o.GetComponent<eng::Text>(); t && t->text() == label) return true;
-  for (const auto& ch : o.children())
-    if (ch->activeSelf() && hasCaption(*ch, label)) return true;
-  return false;
 }
 
 std::string softwareShotName(const std::string& file) {
@@ -736,30 +730,18 @@ void FrontEnd::feed(int id, PointerKind kind, eng::Vec2 p) {
 std::optional<eng::Vec2> FrontEnd::buttonCentre(std::string_view name) const {
   for (eng::Button* b : world_->FindObjectsOfType<eng::Button>()) {
     const eng::GameObject& o = b->gameObject();
-    if (!b->canClick() || (o.name() != name && !hasCaption(o, name))) continue;
+    if (!b->canClick() || (o.name() != name && !eng::hasCaption(o, name))) continue;
     return eng::uiToScreen(o).apply(eng::uiRect(o).center());
   }
   return std::nullopt;
 }
-
-namespace {
-
-const eng::GameObject* firstShown(const eng::GameObject& o, std::string_view name) {
-  if (!o.activeSelf()) return nullptr;
-  if (o.name() == name) return &o;
-  for (const auto& ch : o.children())
-    if (const eng::GameObject* hit = firstShown(*ch, name)) return hit;
-  return nullptr;
-}
-
-}  // namespace
 
 std::optional<eng::Vec2> FrontEnd::shownAt(std::string_view name) const {
   if (!world_) return std::nullopt;
   std::optional<eng::Vec2> at = buttonCentre(name);
   if (!at) {
     for (const auto& root : world_->roots()) {
-      const eng::GameObject* o = firstShown(*root, name);
+      const eng::GameObject* o = eng::findShown(*root, name);
       if (!o) continue;
       at = eng::uiToScreen(*o).apply(eng::uiRect(*o).center());
       break;
@@ -769,23 +751,11 @@ std::optional<eng::Vec2> FrontEnd::shownAt(std::string_view name) const {
   return eng::Vec2{at->x, screen_->size().y - at->y};
 }
 
-namespace {
-
-const eng::Text* firstText(const eng::GameObject& o) {
-  if (const auto* t = o.GetComponent<eng::Text>()) return t;
-  for (const auto& ch : o.children())
-    if (ch->activeSelf())
-      if (const eng::Text* t = firstText(*ch)) return t;
-  return nullptr;
-}
-
-}  // namespace
-
 std::string FrontEnd::captionOf(std::string_view name) const {
   if (!world_) return {};
   for (const auto& root : world_->roots())
-    if (const eng::GameObject* o = firstShown(*root, name)) {
-      const eng::Text* t = firstText(*o);
+    if (const eng::GameObject* o = eng::findShown(*root, name)) {
+      const eng::Text* t = eng::firstText(*o);
       return t ? std::string(t->text()) : std::string();
     }
   return {};

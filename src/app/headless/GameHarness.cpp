@@ -14,6 +14,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiFind.h"
 #include "platform/ui/UiLayout.h"
 #include "play/BallSpawner.h"
 #include "play/BallThrower.h"
@@ -28,29 +29,6 @@ namespace {
 constexpr int64_t kClockStart = 1'772'442'000'000'000;
 constexpr int kMaxFlightFrames = 60 * 60;
 constexpr double kSettleSeconds = 0.6;  // the next ball glides into the slot in 0.5 s
-
-const eng::Text* textIn(const eng::GameObject& o) {
-  if (const auto* t = o.GetComponent<eng::Text>()) return t;
-  for (const auto& ch : o.children())
-    if (ch->activeSelf())
-      if (const eng::Text* t = textIn(*ch)) return t;
-  return nullptr;
-}
-
-bool hasCaption(const eng::GameObject& o, std::string_view label) {
-  if (const auto* t = o.GetComponent<eng::Text>(); t && t->text() == label) return true;
-  for (const auto& ch : o.children())
-    if (ch->activeSelf() && hasCaption(*ch, label)) return true;
-  return false;
-}
-
-const eng::GameObject* findActive(const eng::GameObject& o, std::string_view name) {
-  if (!o.activeSelf()) return nullptr;
-  if (o.name() == name) return &o;
-  for (const auto& ch : o.children())
-    if (const eng::GameObject* f = findActive(*ch, name)) return f;
-  return nullptr;
-}
 
 }  // namespace
 
@@ -113,7 +91,7 @@ void GameHarness::skipSplash() {
 eng::Button* GameHarness::button(std::string_view label) const {
   for (eng::Button* b : world_->FindObjectsOfType<eng::Button>()) {
     const eng::GameObject& o = b->gameObject();
-    if (o.name() == label || hasCaption(o, label)) return b;
+    if (o.name() == label || eng::hasCaption(o, label)) return b;
   }
   return nullptr;
 }
@@ -164,19 +142,19 @@ eng::Vec2 GameHarness::screenCentreOf(const eng::GameObject& object) const {
 
 std::string GameHarness::textOf(std::string_view objectName) const {
   for (const auto& root : world_->roots())
-    if (const eng::GameObject* o = findActive(*root, objectName))
-      if (const eng::Text* t = textIn(*o)) return t->text();
+    if (const eng::GameObject* o = eng::findShown(*root, objectName))
+      if (const eng::Text* t = eng::firstText(*o)) return t->text();
   return "";
 }
 
 std::string GameHarness::textOf(const eng::GameObject& object) {
-  const eng::Text* t = textIn(object);
+  const eng::Text* t = eng::firstText(object);
   return t ? t->text() : "";
 }
 
 bool GameHarness::shown(std::string_view objectName) const {
   for (const auto& root : world_->roots()) {
-    const eng::GameObject* o = findActive(*root, objectName);
+    const eng::GameObject* o = eng::findShown(*root, objectName);
     if (o && o->activeInHierarchy()) return true;
   }
   return false;

@@ -27,6 +27,13 @@ bool pageAsks(const char* flag) {
   return EM_ASM_INT({ return new URLSearchParams(location.search).has(UTF8ToString($0)) ? 1 : 0; }, flag) != 0;
 }
 
+// A point in drawn pixels as "x y" in CSS pixels, or "" for none.
+const char* cssPoint(std::optional<eng::Vec2> at) {
+  const double ratio = emscripten_get_device_pixel_ratio();
+  summary = at ? std::to_string(at->x / ratio) + " " + std::to_string(at->y / ratio) : "";
+  return summary.c_str();
+}
+
 void pass() {
   if (game->step()) return;
   emscripten_cancel_main_loop();
@@ -48,17 +55,11 @@ EMSCRIPTEN_KEEPALIVE void lumen_background(int hidden) {
 }
 // "x y" in CSS pixels of the canvas, or "" when nothing of that name is shown.
 EMSCRIPTEN_KEEPALIVE const char* lumen_where(const char* name) {
-  const std::optional<eng::Vec2> at = game ? game->shownAt(name) : std::nullopt;
-  const double ratio = emscripten_get_device_pixel_ratio();
-  summary = at ? std::to_string(at->x / ratio) + " " + std::to_string(at->y / ratio) : "";
-  return summary.c_str();
+  return cssPoint(game ? game->shownAt(name) : std::nullopt);
 }
 // A world point (a stage document's or a solution's) in CSS pixels of the canvas.
 EMSCRIPTEN_KEEPALIVE const char* lumen_world_at(float x, float y) {
-  const std::optional<eng::Vec2> at = game ? game->worldAt({x, y}) : std::nullopt;
-  const double ratio = emscripten_get_device_pixel_ratio();
-  summary = at ? std::to_string(at->x / ratio) + " " + std::to_string(at->y / ratio) : "";
-  return summary.c_str();
+  return cssPoint(game ? game->worldAt({x, y}) : std::nullopt);
 }
 EMSCRIPTEN_KEEPALIVE const char* lumen_caption(const char* name) {
   summary = game ? game->captionOf(name) : "";

@@ -1,7 +1,6 @@
 // DeviceFactsDesktop: a stored random device identifier and no advertising identifier.
 #include "platform/device/DeviceFactsDesktop.h"
 
-#include <sys/random.h>
 #include <unistd.h>
 
 #include <array>

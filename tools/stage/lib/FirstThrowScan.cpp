@@ -13,10 +13,6 @@
 
 namespace stagetool {
 
-namespace {
-constexpr float kFanFrom = -12.0f, kFanTo = 192.0f;
-}
-
 float fingerRoom(int stageID) { return stageID >= 0 && stageID < 16 ? 2.0f : 1.0f; }
 
 FirstThrowScan scanFirstThrows(const std::string& document, float stepDeg) {

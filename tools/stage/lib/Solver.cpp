@@ -20,9 +20,6 @@
 namespace stagetool {
 namespace {
 
-// The sampled fan: a little below the horizontal on both sides, where the band still takes an
-// aim point beside the ball.
-constexpr float kFanFrom = -12.0f, kFanTo = 192.0f;
 constexpr float kAimLength = 6.0f;
 constexpr float kScreenHalfWidth = 6.1f;
 constexpr float kAimTop = 8.4f, kAimBottom = -7.4f;  // inside the guide line's band

@@ -14,6 +14,10 @@
 
 namespace stagetool {
 
+// The sampled fan of first throws (degrees off the slot): a little below the horizontal on both
+// sides, where the band still takes an aim point beside the ball.
+constexpr float kFanFrom = -12.0f, kFanTo = 192.0f;
+
 // The aim point for a throw at `angleDeg` from the slot: up to 6 units out, kept on the screen
 // and inside the band the guide line accepts.
 std::optional<Vec2> aimFor(Vec2 slot, float angleDeg);
