@@ -106,15 +106,20 @@ Outline makeOutline(const Vec2* pts, int n) {
   return o;
 }
 
+// The root of the least square: sqrt rounds correctly, so it is the least of the edges' distances.
 float pointDistance(const Outline& o, Vec2 p) {
   bool inside = true;
-  float d = std::numeric_limits<float>::infinity();
+  float d2 = std::numeric_limits<float>::infinity();
   for (int i = 0; i < o.n; ++i) {
-    Vec2 a = o.v[i], b = o.v[(i + 1) % o.n];
-    if (cross2(b - a, p - a) < 0) inside = false;
-    d = std::min(d, segmentPointDistance(a, b, p));
+    Vec2 a = o.v[i], b = o.v[i + 1 < o.n ? i + 1 : 0];
+    Vec2 ab = b - a;
+    if (cross2(ab, p - a) < 0) inside = false;
+    float len2 = eng::dot(ab, ab);
+    float t = len2 > 0 ? std::clamp(eng::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+    Vec2 e = a + ab * t - p;
+    d2 = std::min(d2, e.x * e.x + e.y * e.y);
   }
-  return inside ? 0.0f : d;
+  return inside ? 0.0f : std::sqrt(d2);
 }
 
 // Separating axes: convex outlines overlap unless an edge normal of one separates them.
@@ -333,6 +338,8 @@ bool firstTouch(const StepMove& m, const Outline& o, float* toi, float* closest)
       *toi = lo;
       found = true;
     }
+    // Touched, and in deeper than any graze: the least gap decides nothing more.
+    if (found && *closest < kSlop - 2 * kGrazeMargin) return true;
     if (!(hi > lo)) continue;
     float x0 = lo, x3 = hi;
     float x1 = x0 + (x3 - x0) * kGolden, x2 = x3 - (x3 - x0) * kGolden;
@@ -360,8 +367,33 @@ bool firstTouch(const StepMove& m, const Outline& o, float* toi, float* closest)
     }
     *toi = touch;
     found = true;
+    if (*closest < kSlop - 2 * kGrazeMargin) return true;
   }
   return found;
+}
+
+// The least distance from segment ab to the outline, 0 when they meet. Only ever compared with a
+// wide margin: it rules pieces out of a step, never decides a touch.
+float segmentDistance(const Outline& o, Vec2 a, Vec2 b) {
+  if (o.n < 2) return 0.0f;
+  bool apart = false;
+  for (int i = 0; i < o.n && !apart; ++i) {
+    Vec2 e = o.v[(i + 1) % o.n] - o.v[i];
+    apart = cross2(e, a - o.v[i]) < 0 && cross2(e, b - o.v[i]) < 0;
+  }
+  if (!apart && !(a == b)) {
+    Vec2 ab = b - a;
+    int below = 0, above = 0;
+    for (int i = 0; i < o.n; ++i) (cross2(ab, o.v[i] - a) < 0 ? below : above)++;
+    apart = below == 0 || above == 0;
+  }
+  if (!apart) return 0.0f;
+  float d = std::numeric_limits<float>::infinity();
+  for (int i = 0; i < o.n; ++i) {
+    Vec2 c = o.v[i], e = o.v[(i + 1) % o.n];
+    d = std::min({d, segmentPointDistance(c, e, a), segmentPointDistance(c, e, b), segmentPointDistance(a, b, c)});
+  }
+  return d;
 }
 
 // Ordering ties as the physics does: by where the pieces lie, lower left first.
@@ -422,6 +454,12 @@ Flight BoardModel::fly(const BoardState& start, Vec2 dir, ColorType ball) const 
     double frac = seconds / kStep - std::floor(seconds / kStep + 0.5);
     if (std::fabs(frac) < 1e-4) f.clean = false, f.why = "end";  // the last step itself is a close call
   }
+  // How far along the path the tween is at t.
+  auto distanceAt = [&](double t) {
+    float e = seconds > 0 ? static_cast<float>(std::min(1.0, t / seconds)) : 1.0f;
+    if (t >= seconds - kTweenEps) e = 1.0f;
+    return e * total;
+  };
   auto pointAt = [&](double t, size_t* segment) {
     float e = seconds > 0 ? static_cast<float>(std::min(1.0, t / seconds)) : 1.0f;
     if (t >= seconds - kTweenEps) e = 1.0f;
@@ -481,58 +519,129 @@ Flight BoardModel::fly(const BoardState& start, Vec2 dir, ColorType ball) const 
     }
   };
 
+  // Only pieces near the path can touch the ball: each keeps the stretches of the path (by
+  // distance along it) that pass within the ball's largest reach of its box. Steps outside
+  // every stretch look at no piece.
+  constexpr float kFar = kRadius * kSwellScale * 1.01f + 0.01f;
+  constexpr float kPad = 1e-3f;  // the rounding of a point placed by its distance
+  struct Stretch {
+    float from, to;
+    int piece;
+  };
+  std::vector<Stretch> stretches;
+  for (size_t i = 1; i < np; ++i) {
+    const Vec2 a = f.path[i - 1], ab = f.path[i] - a;
+    const float len = along[i] - along[i - 1];
+    for (size_t k = 0; k < pieces.size(); ++k) {
+      const Piece& p = pieces[k];
+      if (p.role == Role::Wall || p.role == Role::Floor || p.role == Role::Prison) continue;
+      // The part of the segment inside the piece's box grown by the reach.
+      float t0 = 0, t1 = 1;
+      const float lo[2] = {p.shape.lo.x - kFar, p.shape.lo.y - kFar}, hi[2] = {p.shape.hi.x + kFar, p.shape.hi.y + kFar};
+      const float from[2] = {a.x, a.y}, by[2] = {ab.x, ab.y};
+      for (int c = 0; c < 2 && t0 <= t1; ++c) {
+        if (by[c] == 0) {
+          if (from[c] < lo[c] || from[c] > hi[c]) t1 = -1;
+          continue;
+        }
+        float u0 = (lo[c] - from[c]) / by[c], u1 = (hi[c] - from[c]) / by[c];
+        if (u0 > u1) std::swap(u0, u1);
+        t0 = std::max(t0, u0), t1 = std::min(t1, u1);
+      }
+      if (t0 > t1) continue;
+      stretches.push_back({along[i - 1] + t0 * len - kPad, along[i - 1] + t1 * len + kPad, static_cast<int>(k)});
+    }
+  }
+  std::sort(stretches.begin(), stretches.end(), [](const Stretch& x, const Stretch& y) { return x.from < y.from; });
+  size_t nextStretch = 0;
+  std::vector<int> open, candidates, wasNear;  // open: stretches reached and not yet passed
+  std::vector<int> seenAt(pieces.size(), 0);
+  float prevDistance = 0;
+
   Vec2 prev = f.path.front();
   float prevRadius = kRadius * kStartScale;
   size_t prevSegment = 1;
+  int placed = 0;  // the step prev belongs to
   // Beyond the flight the beams go on growing; the judge of this throw has already looked.
   for (int step = 1; step <= last; ++step) {
-    size_t segment = 0;
-    Vec2 now = pointAt(step * static_cast<double>(kStep), &segment);
-    float radius = kRadius * scale.at(step);
-    StepMove m;
-    m.pts[0] = prev;
-    m.at[0] = 0;
-    m.n = 1;
-    for (size_t c = prevSegment; c < segment && m.n < 11; ++c) m.pts[m.n++] = f.path[c];
-    m.pts[m.n++] = now;
-    float length = 0;
-    for (int i = 1; i < m.n; ++i) length += (m.pts[i] - m.pts[i - 1]).length();
-    for (int i = 1, acc = 0; i < m.n; ++i) {
-      (void)acc;
-      m.at[i] = length > 0 ? m.at[i - 1] + (m.pts[i] - m.pts[i - 1]).length() / length : 1.0f;
+    const float distance = distanceAt(step * static_cast<double>(kStep));
+    const float radius = kRadius * scale.at(step);
+    while (nextStretch < stretches.size() && stretches[nextStretch].from <= distance)
+      open.push_back(static_cast<int>(nextStretch++));
+    std::erase_if(open, [&](int i) { return stretches[i].to < prevDistance; });
+    candidates.clear();
+    for (int i : open) candidates.push_back(stretches[i].piece);
+    std::sort(candidates.begin(), candidates.end());
+    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+    size_t segment = prevSegment;
+    Vec2 now = prev;
+    if (!candidates.empty()) {
+      if (placed != step - 1) prev = pointAt((step - 1) * static_cast<double>(kStep), &prevSegment);
+      now = pointAt(step * static_cast<double>(kStep), &segment);
+      // A step over more corners than it can hold looks at every piece.
+      if (segment - prevSegment >= 9) {
+        candidates.clear();
+        for (size_t k = 0; k < pieces.size(); ++k) candidates.push_back(static_cast<int>(k));
+      }
     }
-    m.at[m.n - 1] = 1.0f;
-    m.r0 = prevRadius;
-    m.r1 = radius;
-
+    // A piece no longer near was not touched at the end of this step.
+    for (int k : candidates) seenAt[k] = step;
+    for (int k : wasNear)
+      if (seenAt[k] != step) touching[k] = 0;
+    wasNear.swap(candidates);
+    const std::vector<int>& nearNow = wasNear;
     begins.clear();
-    Vec2 lo = now, hi = now;
-    for (int i = 0; i < m.n; ++i) lo = {std::min(lo.x, m.pts[i].x), std::min(lo.y, m.pts[i].y)}, hi = {std::max(hi.x, m.pts[i].x), std::max(hi.y, m.pts[i].y)};
-    const float reach = std::max(m.r0, m.r1) + kGrazeMargin;
-    for (size_t k = 0; k < pieces.size(); ++k) {
-      const Piece& p = pieces[k];
-      if (p.role == Role::Wall || p.role == Role::Floor || p.role == Role::Prison || !enabled(p)) {
-        touching[k] = 0;
-        continue;
+    if (!nearNow.empty()) {
+      StepMove m;
+      m.pts[0] = prev;
+      m.at[0] = 0;
+      m.n = 1;
+      for (size_t c = prevSegment; c < segment && m.n < 11; ++c) m.pts[m.n++] = f.path[c];
+      m.pts[m.n++] = now;
+      float length = 0;
+      for (int i = 1; i < m.n; ++i) length += (m.pts[i] - m.pts[i - 1]).length();
+      for (int i = 1; i < m.n; ++i)
+        m.at[i] = length > 0 ? m.at[i - 1] + (m.pts[i] - m.pts[i - 1]).length() / length : 1.0f;
+      m.at[m.n - 1] = 1.0f;
+      m.r0 = prevRadius;
+      m.r1 = radius;
+
+      Vec2 lo = now, hi = now;
+      for (int i = 0; i < m.n; ++i) lo = {std::min(lo.x, m.pts[i].x), std::min(lo.y, m.pts[i].y)}, hi = {std::max(hi.x, m.pts[i].x), std::max(hi.y, m.pts[i].y)};
+      const float reach = std::max(m.r0, m.r1) + kGrazeMargin;
+      // Farther than this, a piece can neither be touched nor grazed on the step.
+      const float clear = reach + kSlop + 1e-3f;
+      for (int k : nearNow) {
+        const Piece& p = pieces[k];
+        if (p.role == Role::Wall || p.role == Role::Floor || p.role == Role::Prison || !enabled(p)) {
+          touching[k] = 0;
+          continue;
+        }
+        if (hi.x + reach < p.shape.lo.x || lo.x - reach > p.shape.hi.x || hi.y + reach < p.shape.lo.y || lo.y - reach > p.shape.hi.y) {
+          touching[k] = 0;
+          continue;
+        }
+        bool far = true;
+        for (int i = 1; i < m.n && far; ++i) far = segmentDistance(p.shape, m.pts[i - 1], m.pts[i]) > clear;
+        if (far) {
+          touching[k] = 0;
+          continue;
+        }
+        if (p.role == Role::Bulb && (fresh >> p.index & 1u)) touching[k] = 0;
+        float toi = 0, closest = 0;
+        bool during = firstTouch(m, p.shape, &toi, &closest);
+        // A begin that hangs on a float's width: a pair not yet touching whose closest approach
+        // is a graze, on a piece whose touch would change something. (Leaving a piece it touched
+        // decides nothing until the ball comes back.)
+        if (!touching[k] && std::fabs(closest - kSlop) < kGrazeMargin && matters(p)) {
+          // A bulb lit later in the flight anyway does not care when (the path is already set).
+          if (p.role == Role::Bulb) grazed |= 1u << p.index;
+          else f.clean = false, f.why = "graze";
+        }
+        bool endTouch = during && gapAt(m, p.shape, 1.0f) <= kSlop;
+        if (during && !touching[k]) begins.push_back({toi, k});
+        touching[k] = endTouch;
       }
-      if (hi.x + reach < p.shape.lo.x || lo.x - reach > p.shape.hi.x || hi.y + reach < p.shape.lo.y || lo.y - reach > p.shape.hi.y) {
-        touching[k] = 0;
-        continue;
-      }
-      if (p.role == Role::Bulb && (fresh >> p.index & 1u)) touching[k] = 0;
-      float toi = 0, closest = 0;
-      bool during = firstTouch(m, p.shape, &toi, &closest);
-      // A begin that hangs on a float's width: a pair not yet touching whose closest approach
-      // is a graze, on a piece whose touch would change something. (Leaving a piece it touched
-      // decides nothing until the ball comes back.)
-      if (!touching[k] && std::fabs(closest - kSlop) < kGrazeMargin && matters(p)) {
-        // A bulb lit later in the flight anyway does not care when (the path is already set).
-        if (p.role == Role::Bulb) grazed |= 1u << p.index;
-        else f.clean = false, f.why = "graze";
-      }
-      bool endTouch = during && gapAt(m, p.shape, 1.0f) <= kSlop;
-      if (during && !touching[k]) begins.push_back({toi, static_cast<int>(k)});
-      touching[k] = endTouch;
     }
     fresh = 0;
     std::sort(begins.begin(), begins.end(), [&](const Begin& x, const Begin& y) {
@@ -580,9 +689,9 @@ Flight BoardModel::fly(const BoardState& start, Vec2 dir, ColorType ball) const 
           break;
       }
     }
-    prev = now;
+    if (!nearNow.empty()) prev = now, prevSegment = segment, placed = step;
     prevRadius = radius;
-    prevSegment = segment;
+    prevDistance = distance;
   }
   if (grazed & ~s.lit) f.clean = false, f.why = "graze";
   f.litAtEnd = s.lit;
