@@ -46,10 +46,7 @@ float segmentPointDistance(Vec2 a, Vec2 b, Vec2 p) {
   return (a + ab * t - p).length();
 }
 
-Vec2 edgeNormal(const Outline& o, int i) {
-  Vec2 e = o.v[(i + 1) % o.n] - o.v[i];
-  return Vec2{e.y, -e.x}.normalized();  // outward for counter-clockwise points
-}
+Vec2 edgeNormal(const Outline& o, int i) { return o.normal[i]; }
 
 // Entry parameter of o + t d into the outline, t in (0, maxT]; the normal of the entry edge.
 // A ray starting inside or on the outline does not hit it, as with the engine's casts.
@@ -78,6 +75,25 @@ bool rayEnter(const Outline& poly, Vec2 o, Vec2 d, float maxT, float* tHit, Vec2
   return true;
 }
 
+// Whether the ray can enter the outline before maxT: it must enter the outline's box grown by a
+// margin far wider than any rounding, and the outline lies that margin inside it.
+bool mayEnter(const Outline& poly, Vec2 o, Vec2 d, float maxT) {
+  constexpr float kMargin = 1e-3f;
+  float t0 = -std::numeric_limits<float>::infinity(), t1 = std::numeric_limits<float>::infinity();
+  const float from[2] = {o.x, o.y}, by[2] = {d.x, d.y};
+  const float lo[2] = {poly.lo.x - kMargin, poly.lo.y - kMargin}, hi[2] = {poly.hi.x + kMargin, poly.hi.y + kMargin};
+  for (int c = 0; c < 2; ++c) {
+    if (by[c] == 0) {
+      if (from[c] < lo[c] || from[c] > hi[c]) return false;
+      continue;
+    }
+    float u0 = (lo[c] - from[c]) / by[c], u1 = (hi[c] - from[c]) / by[c];
+    if (u0 > u1) std::swap(u0, u1);
+    t0 = std::max(t0, u0), t1 = std::min(t1, u1);
+  }
+  return t0 <= t1 && t1 > 0 && t0 <= maxT;
+}
+
 Outline worldOutline(const eng::Collider2D& c, const eng::Affine2& m) {
   Vec2 local[eng::Collider2D::kMaxLocalVertices];
   float radius = 0;
@@ -98,6 +114,10 @@ Outline makeOutline(const Vec2* pts, int n) {
   float area = 0;
   for (int i = 0; i < o.n; ++i) area += cross2(o.v[i], o.v[(i + 1) % o.n]);
   if (area < 0) std::reverse(o.v, o.v + o.n);  // a mirrored placement turns the winding
+  for (int i = 0; i < o.n; ++i) {
+    Vec2 e = o.v[(i + 1) % o.n] - o.v[i];
+    o.normal[i] = Vec2{e.y, -e.x}.normalized();  // outward for counter-clockwise points
+  }
   o.lo = o.hi = o.v[0];
   for (int i = 1; i < o.n; ++i) {
     o.lo = {std::min(o.lo.x, o.v[i].x), std::min(o.lo.y, o.v[i].y)};
@@ -277,6 +297,7 @@ void BoardModel::trace(const BoardState& s, Vec2 dir, std::vector<Vec2>& path, i
       if (static_cast<int>(k) == skip) continue;
       if (p.role == Role::Prison || p.role == Role::Key || p.role == Role::Battery) continue;
       if (p.role == Role::Bulb && !live(s, p.index)) continue;
+      if (!mayEnter(p.shape, origin, d, best)) continue;
       float t;
       Vec2 n;
       if (rayEnter(p.shape, origin, d, best, &t, &n)) best = t, hit = static_cast<int>(k), normal = n;
@@ -557,6 +578,7 @@ Flight BoardModel::fly(const BoardState& start, Vec2 dir, ColorType ball) const 
   std::vector<int> open, candidates, wasNear;  // open: stretches reached and not yet passed
   std::vector<int> seenAt(pieces.size(), 0);
   float prevDistance = 0;
+  StepMove m;
 
   Vec2 prev = f.path.front();
   float prevRadius = kRadius * kStartScale;
@@ -592,7 +614,6 @@ Flight BoardModel::fly(const BoardState& start, Vec2 dir, ColorType ball) const 
     const std::vector<int>& nearNow = wasNear;
     begins.clear();
     if (!nearNow.empty()) {
-      StepMove m;
       m.pts[0] = prev;
       m.at[0] = 0;
       m.n = 1;
@@ -628,6 +649,21 @@ Flight BoardModel::fly(const BoardState& start, Vec2 dir, ColorType ball) const 
           continue;
         }
         if (p.role == Role::Bulb && (fresh >> p.index & 1u)) touching[k] = 0;
+        // Still in touch: no begin and no graze, whatever the step does; the search would find a
+        // touch whenever the step ends in one.
+        if (touching[k]) {
+          touching[k] = gapAt(m, p.shape, 1.0f) <= kSlop;
+          continue;
+        }
+        // In deeper than any graze where the step starts, ends or turns: the search would find a
+        // touch there, and when it touched only matters beside another begin of the step.
+        float deepest = std::numeric_limits<float>::infinity();
+        for (int i = 0; i < m.n; ++i) deepest = std::min(deepest, gapAt(m, p.shape, m.at[i]));
+        if (deepest < kSlop - 2 * kGrazeMargin) {
+          begins.push_back({-1.0f, k});
+          touching[k] = gapAt(m, p.shape, 1.0f) <= kSlop;
+          continue;
+        }
         float toi = 0, closest = 0;
         bool during = firstTouch(m, p.shape, &toi, &closest);
         // A begin that hangs on a float's width: a pair not yet touching whose closest approach
@@ -644,6 +680,12 @@ Flight BoardModel::fly(const BoardState& start, Vec2 dir, ColorType ball) const 
       }
     }
     fresh = 0;
+    if (begins.size() > 1)
+      for (Begin& e : begins)
+        if (e.toi < 0) {
+          float closest = 0;
+          firstTouch(m, pieces[e.piece].shape, &e.toi, &closest);
+        }
     std::sort(begins.begin(), begins.end(), [&](const Begin& x, const Begin& y) {
       if (x.toi != y.toi) return x.toi < y.toi;
       return lowerLeft(pieces[x.piece].shape, pieces[y.piece].shape);
