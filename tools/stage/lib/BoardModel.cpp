@@ -450,6 +450,15 @@ struct BallScale {
     last = v;
     return v;
   }
+  // From `step` on nothing grows or swells: every later step keeps the last scale.
+  bool settledAt(int step) const {
+    if (step * static_cast<double>(kStep) <= kGrowSeconds + kTweenEps) return false;
+    for (const Swell& s : swells) {
+      int age = step - s.born;
+      if (age < 1 || !(age * static_cast<double>(kStep) > kSwellSeconds + kBackSeconds + kStep - kTweenEps)) return false;
+    }
+    return true;
+  }
 };
 
 }  // namespace
@@ -579,6 +588,13 @@ Flight BoardModel::fly(const BoardState& start, Vec2 dir, ColorType ball) const 
   std::vector<int> seenAt(pieces.size(), 0);
   float prevDistance = 0;
   StepMove m;
+
+  auto beamsGrown = [&](int step) {
+    for (size_t c = 0; c < batteries.size(); ++c)
+      if (beamBorn[c] >= 0 && (step <= beamBorn[c] || std::min(1.0f, (step - beamBorn[c]) * kStep / kBeamSeconds) != 1.0f))
+        return false;
+    return true;
+  };
 
   Vec2 prev = f.path.front();
   float prevRadius = kRadius * kStartScale;
@@ -734,6 +750,22 @@ Flight BoardModel::fly(const BoardState& start, Vec2 dir, ColorType ball) const 
     if (!nearNow.empty()) prev = now, prevSegment = segment, placed = step;
     prevRadius = radius;
     prevDistance = distance;
+    // Nothing near, the ball's size settled and every beam grown (this step has lit what they
+    // reach): the steps until the next stretch opens would change nothing, so go straight there.
+    if (nearNow.empty() && scale.settledAt(step + 1) && beamsGrown(step)) {
+      int to = last + 1;  // the first step that reaches the next stretch
+      if (nextStretch < stretches.size()) {
+        const float from = stretches[nextStretch].from;
+        const double guess = total > 0 ? static_cast<double>(from) / total * seconds / kStep : 0.0;
+        to = static_cast<int>(std::clamp(std::floor(guess), static_cast<double>(step + 1), static_cast<double>(last + 1)));
+        while (to > step + 1 && distanceAt((to - 1) * static_cast<double>(kStep)) >= from) --to;
+        while (to <= last && distanceAt(to * static_cast<double>(kStep)) < from) ++to;
+      }
+      if (to - 1 > step) {
+        step = to - 1;
+        prevDistance = distanceAt(step * static_cast<double>(kStep));
+      }
+    }
   }
   if (grazed & ~s.lit) f.clean = false, f.why = "graze";
   f.litAtEnd = s.lit;
