@@ -461,6 +461,24 @@ struct BallScale {
   }
 };
 
+struct Begin {
+  float toi;
+  int piece;
+};
+struct Stretch {
+  float from, to;
+  int piece;
+};
+// Each thread's working lists, kept from flight to flight.
+struct FlightScratch {
+  std::vector<float> along;
+  std::vector<char> touching;
+  std::vector<int> beamBorn, open, candidates, wasNear, seenAt;
+  std::vector<Begin> begins;
+  std::vector<Stretch> stretches;
+};
+thread_local FlightScratch scratch;
+
 }  // namespace
 
 Flight BoardModel::fly(const BoardState& start, Vec2 dir, ColorType ball) const {
@@ -473,12 +491,14 @@ Flight BoardModel::fly(const BoardState& start, Vec2 dir, ColorType ball) const 
     return f;
   }
   const size_t np = f.path.size();
-  std::vector<float> along(np, 0.0f);
+  std::vector<float>& along = scratch.along;
+  along.assign(np, 0.0f);
   for (size_t i = 1; i < np; ++i) along[i] = along[i - 1] + (f.path[i] - f.path[i - 1]).length();
   const float total = along.back();
   const float seconds = total / kSpeed;
   // The flight's last step: the first at which the tween has arrived.
-  int last = 1;
+  int last = std::max(1, static_cast<int>((seconds - kTweenEps) / kStep));
+  while (last > 1 && (last - 1) * static_cast<double>(kStep) >= seconds - kTweenEps) --last;
   while (last * static_cast<double>(kStep) < seconds - kTweenEps) ++last;
   {
     double frac = seconds / kStep - std::floor(seconds / kStep + 0.5);
@@ -508,15 +528,13 @@ Flight BoardModel::fly(const BoardState& start, Vec2 dir, ColorType ball) const 
   BallScale scale;
   ColorType colour = ball;
   uint32_t keysUsed = 0;
-  std::vector<char> touching(pieces.size(), 0);
-  std::vector<int> beamBorn(batteries.size(), -1);  // the step each beam was fired in
+  std::vector<char>& touching = scratch.touching;
+  touching.assign(pieces.size(), 0);
+  std::vector<int>& beamBorn = scratch.beamBorn;  // the step each beam was fired in
+  beamBorn.assign(batteries.size(), -1);
   uint32_t fresh = 0;                                // bulbs switched on since the last step
   uint32_t grazed = 0;                               // bulbs a close call decided
-  struct Begin {
-    float toi;
-    int piece;
-  };
-  std::vector<Begin> begins;
+  std::vector<Begin>& begins = scratch.begins;
 
   auto enabled = [&](const Piece& p) {
     switch (p.role) {
@@ -554,17 +572,17 @@ Flight BoardModel::fly(const BoardState& start, Vec2 dir, ColorType ball) const 
   // every stretch look at no piece.
   constexpr float kFar = kRadius * kSwellScale * 1.01f + 0.01f;
   constexpr float kPad = 1e-3f;  // the rounding of a point placed by its distance
-  struct Stretch {
-    float from, to;
-    int piece;
-  };
-  std::vector<Stretch> stretches;
+  std::vector<Stretch>& stretches = scratch.stretches;
+  stretches.clear();
   for (size_t i = 1; i < np; ++i) {
     const Vec2 a = f.path[i - 1], ab = f.path[i] - a;
     const float len = along[i] - along[i - 1];
     for (size_t k = 0; k < pieces.size(); ++k) {
       const Piece& p = pieces[k];
       if (p.role == Role::Wall || p.role == Role::Floor || p.role == Role::Prison) continue;
+      if (std::max(a.x, a.x + ab.x) < p.shape.lo.x - kFar || std::min(a.x, a.x + ab.x) > p.shape.hi.x + kFar ||
+          std::max(a.y, a.y + ab.y) < p.shape.lo.y - kFar || std::min(a.y, a.y + ab.y) > p.shape.hi.y + kFar)
+        continue;
       // The part of the segment inside the piece's box grown by the reach.
       float t0 = 0, t1 = 1;
       const float lo[2] = {p.shape.lo.x - kFar, p.shape.lo.y - kFar}, hi[2] = {p.shape.hi.x + kFar, p.shape.hi.y + kFar};
@@ -584,8 +602,12 @@ Flight BoardModel::fly(const BoardState& start, Vec2 dir, ColorType ball) const 
   }
   std::sort(stretches.begin(), stretches.end(), [](const Stretch& x, const Stretch& y) { return x.from < y.from; });
   size_t nextStretch = 0;
-  std::vector<int> open, candidates, wasNear;  // open: stretches reached and not yet passed
-  std::vector<int> seenAt(pieces.size(), 0);
+  std::vector<int>& open = scratch.open;  // stretches reached and not yet passed
+  std::vector<int>& candidates = scratch.candidates;
+  std::vector<int>& wasNear = scratch.wasNear;
+  std::vector<int>& seenAt = scratch.seenAt;
+  open.clear(), candidates.clear(), wasNear.clear();
+  seenAt.assign(pieces.size(), 0);
   float prevDistance = 0;
   StepMove m;
 
