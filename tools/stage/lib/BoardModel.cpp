@@ -77,17 +77,17 @@ bool rayEnter(const Outline& poly, Vec2 o, Vec2 d, float maxT, float* tHit, Vec2
 
 // Whether the ray can enter the outline before maxT: it must enter the outline's box grown by a
 // margin far wider than any rounding, and the outline lies that margin inside it.
-bool mayEnter(const Outline& poly, Vec2 o, Vec2 d, float maxT) {
+bool mayEnter(const Outline& poly, Vec2 o, Vec2 d, Vec2 inv, float maxT) {
   constexpr float kMargin = 1e-3f;
   float t0 = -std::numeric_limits<float>::infinity(), t1 = std::numeric_limits<float>::infinity();
-  const float from[2] = {o.x, o.y}, by[2] = {d.x, d.y};
+  const float from[2] = {o.x, o.y}, by[2] = {d.x, d.y}, over[2] = {inv.x, inv.y};
   const float lo[2] = {poly.lo.x - kMargin, poly.lo.y - kMargin}, hi[2] = {poly.hi.x + kMargin, poly.hi.y + kMargin};
   for (int c = 0; c < 2; ++c) {
     if (by[c] == 0) {
       if (from[c] < lo[c] || from[c] > hi[c]) return false;
       continue;
     }
-    float u0 = (lo[c] - from[c]) / by[c], u1 = (hi[c] - from[c]) / by[c];
+    float u0 = (lo[c] - from[c]) * over[c], u1 = (hi[c] - from[c]) * over[c];
     if (u0 > u1) std::swap(u0, u1);
     t0 = std::max(t0, u0), t1 = std::min(t1, u1);
   }
@@ -129,17 +129,18 @@ Outline makeOutline(const Vec2* pts, int n) {
 // The root of the least square: sqrt rounds correctly, so it is the least of the edges' distances.
 float pointDistance(const Outline& o, Vec2 p) {
   bool inside = true;
+  for (int i = 0; i < o.n && inside; ++i) inside = !(cross2(o.v[i + 1 < o.n ? i + 1 : 0] - o.v[i], p - o.v[i]) < 0);
+  if (inside) return 0.0f;
   float d2 = std::numeric_limits<float>::infinity();
   for (int i = 0; i < o.n; ++i) {
     Vec2 a = o.v[i], b = o.v[i + 1 < o.n ? i + 1 : 0];
     Vec2 ab = b - a;
-    if (cross2(ab, p - a) < 0) inside = false;
     float len2 = eng::dot(ab, ab);
     float t = len2 > 0 ? std::clamp(eng::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
     Vec2 e = a + ab * t - p;
     d2 = std::min(d2, e.x * e.x + e.y * e.y);
   }
-  return inside ? 0.0f : std::sqrt(d2);
+  return std::sqrt(d2);
 }
 
 // Separating axes: convex outlines overlap unless an edge normal of one separates them.
@@ -284,23 +285,32 @@ bool BoardModel::live(const BoardState& s, int bulb) const {
 
 void BoardModel::trace(const BoardState& s, Vec2 dir, std::vector<Vec2>& path, int& reflections) const {
   path.clear();
+  path.reserve(kMaxReflections + 2);
   path.push_back(slot);
   reflections = 0;
+  // The pieces the line can meet on this board, in board order.
+  thread_local std::vector<int> meets;
+  meets.clear();
+  for (size_t k = 0; k < pieces.size(); ++k) {
+    const Piece& p = pieces[k];
+    if (p.role == Role::Prison || p.role == Role::Key || p.role == Role::Battery) continue;
+    if (p.role == Role::Bulb && !live(s, p.index)) continue;
+    meets.push_back(static_cast<int>(k));
+  }
   Vec2 origin = slot, d = dir;
   int skip = -1;
   for (int i = 0; i <= kMaxReflections; ++i) {
     float best = std::numeric_limits<float>::infinity();
     int hit = -1;
     Vec2 normal{0, 0};
-    for (size_t k = 0; k < pieces.size(); ++k) {
-      const Piece& p = pieces[k];
-      if (static_cast<int>(k) == skip) continue;
-      if (p.role == Role::Prison || p.role == Role::Key || p.role == Role::Battery) continue;
-      if (p.role == Role::Bulb && !live(s, p.index)) continue;
-      if (!mayEnter(p.shape, origin, d, best)) continue;
+    const Vec2 inv{d.x != 0 ? 1.0f / d.x : 0.0f, d.y != 0 ? 1.0f / d.y : 0.0f};
+    for (int k : meets) {
+      if (k == skip) continue;
+      const Outline& shape = pieces[k].shape;
+      if (!mayEnter(shape, origin, d, inv, best)) continue;
       float t;
       Vec2 n;
-      if (rayEnter(p.shape, origin, d, best, &t, &n)) best = t, hit = static_cast<int>(k), normal = n;
+      if (rayEnter(shape, origin, d, best, &t, &n)) best = t, hit = k, normal = n;
     }
     if (hit < 0) return;  // an open board: the path ends at its last point
     Vec2 point = origin + d * best;
@@ -695,11 +705,11 @@ Flight BoardModel::fly(const BoardState& start, Vec2 dir, ColorType ball) const 
         }
         // In deeper than any graze where the step starts, ends or turns: the search would find a
         // touch there, and when it touched only matters beside another begin of the step.
-        float deepest = std::numeric_limits<float>::infinity();
-        for (int i = 0; i < m.n; ++i) deepest = std::min(deepest, gapAt(m, p.shape, m.at[i]));
+        float deepest = std::numeric_limits<float>::infinity(), atEnd = 0;
+        for (int i = 0; i < m.n; ++i) deepest = std::min(deepest, atEnd = gapAt(m, p.shape, m.at[i]));
         if (deepest < kSlop - 2 * kGrazeMargin) {
           begins.push_back({-1.0f, k});
-          touching[k] = gapAt(m, p.shape, 1.0f) <= kSlop;
+          touching[k] = atEnd <= kSlop;  // m.at ends at 1
           continue;
         }
         float toi = 0, closest = 0;
