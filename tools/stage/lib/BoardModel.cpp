@@ -520,11 +520,16 @@ Flight BoardModel::fly(const BoardState& start, Vec2 dir, ColorType ball) const 
     if (t >= seconds - kTweenEps) e = 1.0f;
     return e * total;
   };
+  // Asked at later and later times: the segment is looked for from the last one on.
+  size_t cursor = 1;
   auto pointAt = [&](double t, size_t* segment) {
     float e = seconds > 0 ? static_cast<float>(std::min(1.0, t / seconds)) : 1.0f;
     if (t >= seconds - kTweenEps) e = 1.0f;
     float d = e * total;
-    size_t i = static_cast<size_t>(std::upper_bound(along.begin(), along.end(), d) - along.begin());
+    if (cursor > 1 && !(along[cursor - 1] <= d)) cursor = 1;
+    size_t i = cursor;
+    while (i < np && along[i] <= d) ++i;
+    cursor = i;
     if (i >= np || e >= 1.0f) {
       *segment = np - 1;
       return f.path.back();
