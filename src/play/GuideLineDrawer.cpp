@@ -2,6 +2,7 @@
 #include "play/GuideLineDrawer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -36,6 +37,27 @@ bool GuideLineDrawer::Reflects(const eng::GameObject& hit) {
 void GuideLineDrawer::InitHitPointList() { hitPointList.clear(); }
 
 void GuideLineDrawer::DrawGuide(eng::Vec3 dirVec) {
+  const eng::GameObject* start = startPos.get();
+  TraceKey key;
+  key.start = start;
+  const eng::Vec3 from = start ? start->transform().position() : eng::Vec3{};
+  const float parts[6] = {dirVec.x, dirVec.y, dirVec.z, from.x, from.y, from.z};
+  for (int i = 0; i < 6; ++i) key.bits[i] = std::bit_cast<uint32_t>(parts[i]);
+  key.rayVersion = physics_ ? physics_->rayVersion() : 0;
+  key.destroyed = world().destroyRequests();
+  if (traced_ && key == tracedFrom_) {
+    // The list is handed out by reference: whoever changed it gets the trace back.
+    if (hitPointList != tracedPath_) hitPointList = tracedPath_;
+  } else {
+    Trace(dirVec);
+    traced_ = true;
+    tracedFrom_ = key;
+    tracedPath_ = hitPointList;
+  }
+  if (hitPointList.size() >= 2) ConnectPoint();
+}
+
+void GuideLineDrawer::Trace(eng::Vec3 dirVec) {
   InitHitPointList();
   // After the last throw there is no ball in the slot, so no launch point and no path.
   const eng::GameObject* start = startPos.get();
@@ -64,7 +86,6 @@ void GuideLineDrawer::DrawGuide(eng::Vec3 dirVec) {
     if (!hit) break;  // an open board: the path ends at its last reflection
   }
   if (hit) hitPointList.emplace_back(hit.point.x, hit.point.y, 0.0f);
-  ConnectPoint();
 }
 
 void GuideLineDrawer::ConnectPoint() {

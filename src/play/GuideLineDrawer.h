@@ -38,7 +38,20 @@ class GuideLineDrawer : public eng::Component {
 
  private:
   static bool Reflects(const eng::GameObject& hit);
+  void Trace(eng::Vec3 dirVec);
 
   eng::Physics2D* physics_ = nullptr;
   eng::DottedLine* dottedLine_ = nullptr;
+  // The last trace and what it was traced from: the aim's and the launch point's exact bits, the
+  // physics' ray version and the world's destroy requests. A finger held still traces nothing
+  // again.
+  struct TraceKey {
+    const eng::GameObject* start = nullptr;
+    uint32_t bits[6] = {};
+    uint64_t rayVersion = 0, destroyed = 0;
+    bool operator==(const TraceKey&) const = default;
+  };
+  bool traced_ = false;
+  TraceKey tracedFrom_;
+  std::vector<eng::Vec3> tracedPath_;
 };

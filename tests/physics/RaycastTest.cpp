@@ -263,6 +263,42 @@ TEST_F(RaycastFixture, DestroyedShapesLeaveTheWorld) {
   EXPECT_NEAR(physics.raycast({0, 0}, {1, 0}).distance, 2.5f, kEps);
 }
 
+// The guide keeps its trace while the ray version stands: it must stand over frames of a still
+// board (or every held frame traces again) and move on with any change a ray could see.
+TEST_F(RaycastFixture, RayVersionMovesOnlyWithWhatARayCouldSee) {
+  BoxCollider2D& b = box("piece", {2, 0});
+  FrameDriver frames(world);
+  frames.step();
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool moves;
+  };
+  const Case cases[] = {
+      {"frames of a still board", [&] { frames.step(3); }, false},
+      {"set again where it stands", [&] { b.transform().setLocalPosition({2, 0, 0}); }, false},
+      {"moved and put back before the frame reads it",
+       [&] {
+         b.transform().setLocalPosition({9, 0, 0});
+         b.transform().setLocalPosition({2, 0, 0});
+       },
+       false},
+      {"moved", [&] { b.transform().setLocalPosition({2.5f, 0, 0}); }, true},
+      {"resized", [&] { b.setSize({1, 2}); }, true},
+      {"switched off", [&] { b.setEnabled(false); }, true},
+      {"switched on", [&] { b.setEnabled(true); }, true},
+      {"triggers left out of queries", [&] { physics.setQueriesHitTriggers(false); }, true},
+      {"a shape added", [&] { box("more", {5, 0}); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const uint64_t before = physics.rayVersion();
+    c.change();
+    frames.step();
+    EXPECT_EQ(physics.rayVersion() != before, c.moves);
+  }
+}
+
 }  // namespace
 
 // The four-wide sweep against the plain loop: a crowded board of every kind (some switched

@@ -1,6 +1,7 @@
 // The guide line tracer: aim rejection, reflection off walls and bulbs, the 30-reflection cap,
 // paths that end early, and how many segments the dotted line joins.
 #include <algorithm>
+#include <functional>
 
 #include "PlayBoard.h"
 
@@ -161,6 +162,50 @@ TEST_F(Tracer, NoBallInTheSlotTracesNothing) {
   step();  // the slot ball is destroyed at the frame's end
   EXPECT_EQ(trace({s.x + 1.0f, 2.0f, 0}), 0u);
   EXPECT_TRUE(guide->hitPointList.empty());
+}
+
+// The same aim traced again must see every change of the board since: each change below is
+// made between two traces at one aim, and the second must be what a tracer that never traced
+// before finds there. The line is drawn at every request either way.
+TEST_F(Tracer, AHeldAimSeesEveryChangeOfTheBoard) {
+  addWalls();
+  const eng::Vec3 s = slot();
+  const eng::Vec3 upLeft{s.x - 0.5f, s.y + 3.0f, 0};
+  struct Case {
+    const char* what;
+    std::function<void(eng::GameObject& mirror)> change;
+    int frames;  // run before the second trace: a moved transform is read at a frame's start
+  };
+  const Case cases[] = {
+      {"nothing", [](eng::GameObject&) {}, 0},
+      {"nothing, frames later", [](eng::GameObject&) {}, 3},
+      {"mirror moved", [](eng::GameObject& m) { m.transform().setLocalPosition(m.transform().localPosition() + eng::Vec3{0, 1.0f, 0}); }, 1},
+      {"mirror turned", [](eng::GameObject& m) { m.transform().setLocalRotationZ(20); }, 1},
+      {"mirror resized", [](eng::GameObject& m) { m.GetComponent<eng::BoxCollider2D>()->setSize({3.0f, 1.5f}); }, 0},
+      {"mirror switched off", [](eng::GameObject& m) { m.GetComponent<eng::Collider2D>()->setEnabled(false); }, 0},
+      {"mirror hidden", [](eng::GameObject& m) { m.SetActive(false); }, 0},
+      {"mirror destroyed, frame not over", [&](eng::GameObject& m) { world.Destroy(&m); }, 0},
+      {"a second mirror in the way", [&](eng::GameObject&) { addBox("Second", {s.x - 0.3f, s.y + 1.5f}, {0.5f, 0.3f}, board::kTagReflect); }, 0},
+      {"the list cleared by its holder", [&](eng::GameObject&) { guide->InitHitPointList(); }, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    eng::GameObject& mirror = addBox("Mirror", {s.x - 1.0f, s.y + 5.0f}, {2.0f, 0.5f}, board::kTagReflect);
+    trace(upLeft);
+    ASSERT_GE(guide->hitPointList.size(), 3u);
+    c.change(mirror);
+    step(c.frames);
+    EXPECT_GT(trace(upLeft), 0u);
+    auto& fresh = world.CreateObject("Fresh").AddComponent<GuideLineDrawer>();
+    fresh.startPos = guide->startPos;
+    fresh.DrawGuide(upLeft);
+    EXPECT_EQ(guide->hitPointList, fresh.hitPointList);
+    for (const char* name : {"Mirror", "Second", "Fresh"})
+      while (eng::GameObject* o = world.Find(name)) {
+        world.Destroy(o);
+        step();
+      }
+  }
 }
 
 }  // namespace

@@ -170,6 +170,7 @@ void World::Destroy(GameObject* object) {
   };
   mark(*object);
   destroyQueue_.push_back(object);
+  ++destroyRequests_;
 }
 
 void World::Destroy(Component* component) {
@@ -177,6 +178,7 @@ void World::Destroy(Component* component) {
   component->destroyed_ = true;
   stopRoutinesOf(*component);
   componentDestroyQueue_.push_back(component);
+  ++destroyRequests_;
 }
 
 void World::DontDestroyOnLoad(GameObject* object) {

@@ -65,6 +65,8 @@ class World {
   // Deferred to the end of the frame; from now on the object gets no further calls.
   void Destroy(GameObject* object);
   void Destroy(Component* component);
+  // Destroy requests so far: a destroyed shape leaves queries at once, before its teardown.
+  uint64_t destroyRequests() const { return destroyRequests_; }
   // Root objects kept when another scene is loaded.
   void DontDestroyOnLoad(GameObject* object);
 
@@ -193,6 +195,7 @@ class World {
   std::vector<Component*> awakeQueue_;     // held back by an open batch
   std::vector<Component*> startQueue_;
   std::vector<GameObject*> destroyQueue_;
+  uint64_t destroyRequests_ = 0;
   std::vector<Component*> componentDestroyQueue_;
   std::list<RoutineSlot> routines_;  // stable: a routine may start another while resumed
   std::vector<std::unique_ptr<System>> systems_;

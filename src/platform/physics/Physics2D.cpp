@@ -91,6 +91,7 @@ void Physics2D::attach(Collider2D& c) {
   hot_[static_cast<size_t>(slot)] = {};
   chains_[static_cast<size_t>(slot)] = {};
   publishRayBox(slot);
+  ++rayVersion_;
   markDirty(slot);
   c.physics_ = this;
   c.slot_ = slot;
@@ -107,6 +108,7 @@ void Physics2D::detach(Collider2D& c) {
   hot_[static_cast<size_t>(slot)] = {};
   chains_[static_cast<size_t>(slot)] = {};
   publishRayBox(slot);
+  ++rayVersion_;
   freeSlots_.push_back(slot);
   c.physics_ = nullptr;
   c.slot_ = -1;
@@ -123,6 +125,7 @@ void Physics2D::enable(Collider2D& c) {
   Hot& h = hot_[static_cast<size_t>(c.slot_)];
   h.live = s.placed && s.cur.n > 0;
   publishRayBox(c.slot_);
+  ++rayVersion_;
 }
 
 void Physics2D::disable(Collider2D& c) {
@@ -132,6 +135,7 @@ void Physics2D::disable(Collider2D& c) {
   ++s.offCount;
   hot_[static_cast<size_t>(c.slot_)].live = false;
   publishRayBox(c.slot_);
+  ++rayVersion_;
   if (!s.touching.empty()) endTouches(c.slot_);
 }
 
@@ -186,9 +190,13 @@ void Physics2D::place(int slot, bool force) {
   Hot& h = hot_[static_cast<size_t>(slot)];
   s.pending = false;
   Collider2D& c = *s.collider;
+  if (h.trigger != c.isTrigger()) ++rayVersion_;
   h.trigger = c.isTrigger();
   const Transform& t = c.transform();
   if (!force && s.placed && chainStands(slot)) return;
+  const bool wasPlaced = s.placed, wasLive = h.live;
+  Outline was;
+  copyOutline(was, s.cur);
   if (s.placed && !s.changed) {  // keep the last step's placement to sweep from
     copyOutline(s.prev, s.cur);
     s.prevBox = h.box;
@@ -218,6 +226,7 @@ void Physics2D::place(int slot, bool force) {
   if (g.n > 0) h.box = outlineBox(g.v, g.n, g.radius);
   h.live = s.enabled && g.n > 0;
   publishRayBox(slot);
+  if (!wasPlaced || wasLive != h.live || !sameOutline(was, g)) ++rayVersion_;
   s.placed = true;
   keepChain(slot, t);
 }

@@ -85,7 +85,17 @@ class Physics2D final : public System {
                             uint32_t layerMask = kDefaultRaycastLayers, const Collider2D* ignore = nullptr);
 
   bool queriesHitTriggers() const { return queriesHitTriggers_; }
-  void setQueriesHitTriggers(bool on) { queriesHitTriggers_ = on; }
+  void setQueriesHitTriggers(bool on) {
+    if (on != queriesHitTriggers_) ++rayVersion_;
+    queriesHitTriggers_ = on;
+  }
+  // Moves on whenever a ray query might find something else: a shape added, removed, switched
+  // on or off, or placed anew where its outline differs. The same version and the same ray
+  // give the same hit. Reads the frame's placements first, as a query would.
+  uint64_t rayVersion() {
+    syncIfNewFrame();
+    return rayVersion_;
+  }
 
   // Re-reads every shape's placement from its transform now.
   void syncTransforms();
@@ -213,6 +223,7 @@ class Physics2D final : public System {
   World* world_ = nullptr;
   int64_t syncedFrame_ = -1;
   bool queriesHitTriggers_ = true;
+  uint64_t rayVersion_ = 0;
 };
 
 }  // namespace eng
