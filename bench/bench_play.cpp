@@ -140,4 +140,20 @@ void BM_AimingFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_AimingFrame);
 
+// The same frame with the finger held still: the trace is kept, only the line is drawn again.
+void BM_HeldFingerFrame(benchmark::State& state) {
+  AimBoard b;
+  const eng::Vec2 at = aimAt(b, 7).xy();
+  b.input->pointerDown(0, at);
+  for (int i = 0; i < 120; ++i) {
+    b.input->pointerMove(0, at);
+    b.world.tick(1.0f / 60);
+  }
+  for (auto _ : state) {
+    b.input->pointerMove(0, at);
+    b.world.tick(1.0f / 60);
+  }
+}
+BENCHMARK(BM_HeldFingerFrame);
+
 }  // namespace

@@ -21,7 +21,8 @@ void BM_SolveShippedStages(benchmark::State& state) {
   state.counters["stages"] = static_cast<double>(docs.size());
   state.counters["solved"] = solved;
 }
-BENCHMARK(BM_SolveShippedStages)->Unit(benchmark::kSecond)->Iterations(1);
+// The search runs on every core: the CPU column is the whole process's.
+BENCHMARK(BM_SolveShippedStages)->Unit(benchmark::kSecond)->Iterations(1)->MeasureProcessCPUTime();
 
 // The model's half alone: every window of the first throw of every stage.
 void BM_FirstThrowWindows(benchmark::State& state) {
@@ -39,5 +40,23 @@ void BM_FirstThrowWindows(benchmark::State& state) {
   state.counters["windows"] = static_cast<double>(windows);
 }
 BENCHMARK(BM_FirstThrowWindows)->Unit(benchmark::kMillisecond);
+
+// One model flight of a shipped stage's first ball, the aim stepping over the fan 0.1 degrees at
+// a time: items per second is flights per second on one core.
+void BM_ModelFlight(benchmark::State& state) {
+  const ShippedStage& stage = ShippedStages()[static_cast<size_t>(state.range(0))];
+  stagetool::RealBoard real{std::string(stage.text)};
+  real.game().startStage(0);
+  const stagetool::BoardModel model = stagetool::BoardModel::fromGame(real.game());
+  const int samples = static_cast<int>((stagetool::kFanTo - stagetool::kFanFrom) / 0.1f) + 1;
+  int i = 0;
+  for (auto _ : state) {
+    const float angle = stagetool::kFanFrom + 0.1f * static_cast<float>(i);
+    i = (i + 1) % samples;
+    benchmark::DoNotOptimize(model.fly({}, stagetool::directionOf(angle), model.balls.front()));
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ModelFlight)->Arg(40)->Arg(70)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
