@@ -8,6 +8,7 @@
 #include "platform/device/Clock.h"
 #include "platform/device/DeviceFacts.h"
 #include "platform/device/LinkOpener.h"
+#include "platform/device/PrefFile.h"
 #include "platform/device/PrefStore.h"
 #include "platform/engine/Log.h"
 #include "services/Identifier.h"
@@ -15,8 +16,44 @@
 
 namespace Vornel {
 
+bool Accessor::IsHostAndPort(std::string_view text) {
+  std::string_view host = text, port;
+  if (size_t colon = text.rfind(':'); colon != std::string_view::npos) host = text.substr(0, colon), port = text.substr(colon + 1);
+  if (host.empty() || host.size() > 253 || host.front() == '.' || host.back() == '.') return false;
+  size_t label = 0;
+  char before = '.';
+  for (char c : host) {
+    const bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    if (c == '.') {
+      if (before == '-' || before == '.') return false;
+      label = 0;
+    } else if (alnum || (c == '-' && before != '.')) {
+      if (++label > 63) return false;
+    } else {
+      return false;
+    }
+    before = c;
+  }
+  if (before == '-') return false;
+  if (text.find(':') == std::string_view::npos) return true;
+  if (port.empty() || port.size() > 5 || port.front() == '0') return false;
+  int value = 0;
+  for (char c : port) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + (c - '0');
+  }
+  return value >= 1 && value <= 65535;
+}
+
 std::string Accessor::AccessUrl(std::string_view accessHost) {
   if (accessHost.empty()) return {};
+  // Only a host: a path, query or user part in the setting would choose where reports go.
+  if (!IsHostAndPort(accessHost)) {
+    std::string shown(accessHost.substr(0, 80));
+    eng::log::error("access report: the endpoint host \"", eng::prefs::escape(shown),
+                    "\" is not a host name with an optional :PORT (1 to 65535); no report is sent");
+    return {};
+  }
   return "https://" + std::string(accessHost) + "/client/access";
 }
 
