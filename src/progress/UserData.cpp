@@ -68,10 +68,14 @@ std::string recountStars(eng::prefs::Map& entries) {
   std::map<int32_t, eng::prefs::Value> records;
   const std::string prefix = kStarData;
   for (auto it = entries.begin(); it != entries.end();) {
+    if (!it->first.starts_with(prefix)) {
+      ++it;
+      continue;
+    }
     const std::string_view rest = std::string_view(it->first).substr(prefix.size());
     int32_t i = -1;
     auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), i);
-    const bool record = it->first.starts_with(prefix) && !rest.empty() && ec == std::errc{} &&
+    const bool record = !rest.empty() && ec == std::errc{} &&
                         end == rest.data() + rest.size() && i >= 0 && std::get_if<std::string>(&it->second) &&
                         !std::get<std::string>(it->second).empty();
     if (!record) {

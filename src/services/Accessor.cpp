@@ -8,7 +8,6 @@
 #include "platform/device/Clock.h"
 #include "platform/device/DeviceFacts.h"
 #include "platform/device/LinkOpener.h"
-#include "platform/device/PrefFile.h"
 #include "platform/device/PrefStore.h"
 #include "platform/engine/Log.h"
 #include "services/Identifier.h"
@@ -47,13 +46,6 @@ bool Accessor::IsHostAndPort(std::string_view text) {
 
 std::string Accessor::AccessUrl(std::string_view accessHost) {
   if (accessHost.empty()) return {};
-  // Only a host: a path, query or user part in the setting would choose where reports go.
-  if (!IsHostAndPort(accessHost)) {
-    std::string shown(accessHost.substr(0, 80));
-    eng::log::error("access report: the endpoint host \"", eng::prefs::escape(shown),
-                    "\" is not a host name with an optional :PORT (1 to 65535); no report is sent");
-    return {};
-  }
   return "https://" + std::string(accessHost) + "/client/access";
 }
 
@@ -89,6 +81,15 @@ void Accessor::CreateFormAndPost() {
   }
   if (const std::string_view why = eng::linkRefusal(url); !why.empty()) {
     eng::log::error("access report skipped: endpoint refused (", why, ")");
+    return;
+  }
+  // Only a host: a path, query or user part in the setting would choose where reports go.
+  constexpr std::string_view kScheme = "https://", kPath = "/client/access";
+  const std::string_view u = url;
+  if (!u.starts_with(kScheme) || !u.ends_with(kPath) ||
+      !IsHostAndPort(u.substr(kScheme.size(), u.size() - kScheme.size() - kPath.size()))) {
+    eng::log::error("access report skipped: endpoint refused (the host setting is not a host name with an optional "
+                    ":PORT from 1 to 65535)");
     return;
   }
   StartCoroutine(Post(CreateForm(), retryCount));
