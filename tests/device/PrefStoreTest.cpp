@@ -251,6 +251,36 @@ TEST(PrefStore, RepeatedDamageKeepsEveryCopy) {
 
 // --- generations ---------------------------------------------------------------------------
 
+// A damaged previous save beside a good current one is said once, then replaced by the next
+// commit; the current file is never touched for it.
+TEST(PrefStore, ADamagedPreviousSaveIsLoggedOnce) {
+  TempFolder dir;
+  const fs::path file = dir / "prefs.txt";
+  {
+    PrefStore s(file);
+    s.setInt("COIN", 1);
+    ASSERT_TRUE(s.flush());
+    s.setInt("COIN", 2);
+    ASSERT_TRUE(s.flush());
+  }
+  const std::string current = devtest::readAll(file);
+  devtest::writeAll(dir / "prefs.txt.prev", "lumenshot-prefs 2\ni\tCO");
+  {
+    eng::log::CaptureSink sink;
+    PrefStore s(file);
+    EXPECT_EQ(s.getInt("COIN"), 2);
+    ASSERT_EQ(sink.count("prefs.txt.prev is damaged"), 1u);
+    EXPECT_EQ(sink.lines().size(), 1u);
+    EXPECT_EQ(devtest::readAll(file), current);
+    s.setInt("COIN", 3);
+    ASSERT_TRUE(s.flush());
+  }
+  eng::log::CaptureSink sink;
+  PrefStore s(file);
+  EXPECT_TRUE(sink.lines().empty());
+  EXPECT_EQ(PrefStore(dir / "prefs.txt.prev").getInt("COIN"), 2);
+}
+
 // Two commits of a small store: a first start's progress, then one stage further.
 struct TwoGenerations {
   TwoGenerations() {
