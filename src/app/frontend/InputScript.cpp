@@ -198,7 +198,7 @@ std::string quoteLine(std::string_view line) {
     else (out += "\\x") += {kHex[c >> 4], kHex[c & 15]};
   }
   out += '\'';
-  if (line.size() > kShown) out += "... (" + std::to_string(line.size()) + " bytes)";
+  if (line.size() > kShown) out += "...";
   return out;
 }
 

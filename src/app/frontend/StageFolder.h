@@ -13,7 +13,7 @@ namespace frontend {
 // among the documents is skipped without a wait.
 constexpr size_t kMaxFolderEntries = 10'000;
 constexpr size_t kMaxFolderStages = 1000;
-constexpr size_t kMaxFolderBytes = size_t{32} << 20;
+constexpr size_t kMaxFolderBytes = size_t{8} << 20;
 
 // The texts of the documents that read as stages. One that cannot be read (empty, not JSON,
 // beyond the stage bounds, unreadable file) is left out with one error line naming it, so the
