@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -167,6 +168,24 @@ TEST(InputScriptParse, HugeFilesAreRefusedWithinTheirBounds) {
     EXPECT_FALSE(frontend::loadInputScript(file, steps, error));
     EXPECT_NE(error.find(c.expect), std::string::npos) << error.substr(0, 300);
     EXPECT_LT(error.size(), 400u);
+  }
+  std::remove(file.c_str());
+}
+
+// A recording's prefs line holds a whole preference file: it is read whole, however the reads
+// fall, up to the store's own cap.
+TEST(InputScriptParse, APrefsLineIsReadWhole) {
+  const std::string file = ::testing::TempDir() + "prefs-line.replay";
+  for (size_t size : {size_t{10}, size_t{70'000}, size_t{3'000'000}}) {
+    SCOPED_TRACE(size);
+    std::string value;
+    for (size_t i = 0; i < size; ++i) value += "ABCDEFGHIJKLMNOPQRSTUVWXYZ"[i * 7 % 26];
+    std::ofstream(file, std::ios::binary) << "version 1\nprefs " << value << "\r\nframe 0.5\n";
+    std::vector<ScriptStep> steps;
+    std::string error;
+    ASSERT_TRUE(frontend::loadInputScript(file, steps, error)) << error.substr(0, 200);
+    ASSERT_EQ(steps.size(), 3u);
+    EXPECT_EQ(steps[1].text, value);
   }
   std::remove(file.c_str());
 }

@@ -75,6 +75,11 @@ class StrangerFiles : public ::testing::Test {
     std::ofstream(file, std::ios::binary) << text;
     return lumenshot("--fast --replay " + quoted(file.string()));
   }
+  Ran replayIn(const fs::path& data, const std::string& text) {
+    const fs::path file = dir_ / "their.replay";
+    std::ofstream(file, std::ios::binary) << text;
+    return lumenshot("--fast --data-dir " + quoted(data.string()) + " --replay " + quoted(file.string()));
+  }
 
   fs::path dir_;
 };
@@ -155,6 +160,11 @@ TEST_F(StrangerFiles, AStoreInPlaceOfALinkOrAFifoLeaksNothingIntoTheRecording) {
     EXPECT_EQ(stored.find("secret"), std::string::npos);
     EXPECT_NE(stored.find("COIN\t360"), std::string::npos) << stored;
     EXPECT_EQ(eng::PrefStore(data / "prefs.dat").getInt("COIN"), 360);
+    // And it plays back from that store.
+    const fs::path again = dir_ / (std::string("again-") + kind);
+    Ran back = replayIn(again, rec);
+    EXPECT_EQ(back.code, 0) << back.output;
+    EXPECT_EQ(eng::PrefStore(again / "prefs.dat").getInt("COIN"), 360);
   }
 }
 

@@ -294,9 +294,15 @@ bool loadInputScript(const std::filesystem::path& file, std::vector<ScriptStep>&
     while (ok && !chunk.empty()) {
       const size_t nl = chunk.find('\n');
       const std::string_view piece = chunk.substr(0, nl);
-      // Past its bound a line is kept only as far as the error quotes it.
-      if (!overLong) pending.append(piece.substr(0, lineLimit(pending) + 1 - std::min(pending.size(), lineLimit(pending) + 1)));
-      overLong = pending.size() > lineLimit(pending);
+      // Past its bound a line is kept only as far as the error quotes it. Twice: once the verb
+      // is in, a prefs line's bound is the larger one.
+      std::string_view rest = piece;
+      for (int pass = 0; pass < 2 && !rest.empty(); ++pass) {
+        const size_t room = lineLimit(pending) + 1 - std::min(pending.size(), lineLimit(pending) + 1);
+        pending.append(rest.substr(0, room));
+        rest.remove_prefix(std::min(rest.size(), room));
+      }
+      overLong = !rest.empty() || pending.size() > lineLimit(pending);
       if (overLong) {
         ok = reader.line(pending, out, error);
         break;
