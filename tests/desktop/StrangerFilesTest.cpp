@@ -214,6 +214,20 @@ TEST_F(StrangerFiles, ADataFolderThatIsAFileEndsAScriptedRunWithAnError) {
   EXPECT_EQ(readFile(notAFolder), "x");
 }
 
+// The same for the program without a window.
+TEST(StrangerFilesHeadless, ADataFolderThatIsAFileEndsTheRunWithAnError) {
+  const fs::path notAFolder = fs::temp_directory_path() / ("lumenshot-headless-file-" + std::to_string(getpid()));
+  std::ofstream(notAFolder) << "x";
+  Ran r = runCommand(kNoSystemLeakCheck + quoted(std::string(LUMEN_BUILD_DIR) + "/src/app/lumenshot-headless") +
+                     " --seconds 5 --data-dir " + quoted(notAFolder.string()) + " 2>&1");
+  EXPECT_EQ(r.code, 1) << r.output;
+  size_t lines = 0;
+  for (size_t at = r.output.find("cannot save"); at != std::string::npos; at = r.output.find("cannot save", at + 1)) ++lines;
+  EXPECT_EQ(lines, 1u) << r.output;
+  EXPECT_EQ(readFile(notAFolder), "x");
+  fs::remove(notAFolder);
+}
+
 TEST_F(StrangerFiles, AnOpenDataFolderOfOursIsMadePrivate) {
   const fs::path data = dir_ / "data";
   {
