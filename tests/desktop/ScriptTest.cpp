@@ -144,13 +144,13 @@ TEST(InputScriptParse, HugeFilesAreRefusedWithinTheirBounds) {
     const char* expect;
   };
   const Case cases[] = {
-      {"one 100 MB line", [](std::FILE* f) { std::string a(1 << 20, 'a'); for (int i = 0; i < 100; ++i) std::fwrite(a.data(), 1, a.size(), f); },
+      {"one 10 MB line", [](std::FILE* f) { std::string a(1 << 20, 'a'); for (int i = 0; i < 10; ++i) std::fwrite(a.data(), 1, a.size(), f); },
        "line 1 is longer than 4096 bytes"},
       {"a prefs line past the store's cap", [](std::FILE* f) { std::string a(1 << 20, 'Q'); std::fputs("prefs ", f); for (int i = 0; i < 8; ++i) std::fwrite(a.data(), 1, a.size(), f); },
        "line 1 is longer than"},
-      {"1 GB of zeros", [](std::FILE* f) { ASSERT_EQ(::ftruncate(fileno(f), int64_t{1} << 30), 0); },
-       "line 1 is longer than 4096 bytes"},
-      {"1 GB of short lines", [](std::FILE* f) { std::fputs("wait 1\n", f); ASSERT_EQ(::ftruncate(fileno(f), int64_t{1} << 30), 0); std::fseek(f, 0, SEEK_END); },
+      {"10 MB of zeros", [](std::FILE* f) { ASSERT_EQ(::ftruncate(fileno(f), 10 << 20), 0); }, "line 1 is longer than 4096 bytes"},
+      {"1 GB of zeros", [](std::FILE* f) { ASSERT_EQ(::ftruncate(fileno(f), int64_t{1} << 30), 0); }, "larger than 16777216 bytes"},
+      {"short lines, then zeros", [](std::FILE* f) { std::fputs("wait 1\n", f); ASSERT_EQ(::ftruncate(fileno(f), 8 << 20), 0); std::fseek(f, 0, SEEK_END); },
        "line 2 is longer"},
       {"too many lines", [](std::FILE* f) { std::string w; for (int i = 0; i < 200'000; ++i) w += "wait 0\n"; for (int i = 0; i < 6; ++i) std::fwrite(w.data(), 1, w.size(), f); },
        "more than 1000000 steps"},
@@ -170,6 +170,11 @@ TEST(InputScriptParse, HugeFilesAreRefusedWithinTheirBounds) {
     EXPECT_LT(error.size(), 400u);
   }
   std::remove(file.c_str());
+  // A device that never ends is read only as far as its first line's bound.
+  std::vector<ScriptStep> steps;
+  std::string error;
+  EXPECT_FALSE(frontend::loadInputScript("/dev/zero", steps, error));
+  EXPECT_NE(error.find("line 1 is longer than 4096 bytes"), std::string::npos) << error.substr(0, 300);
 }
 
 // A recording's prefs line holds a whole preference file: it is read whole, however the reads

@@ -270,6 +270,12 @@ bool loadInputScript(const std::filesystem::path& file, std::vector<ScriptStep>&
     if (fd >= 0) ::close(fd);
     return false;
   }
+  // A plain file says its size up front; a pipe is counted as it is read.
+  if (S_ISREG(st.st_mode) && static_cast<uintmax_t>(st.st_size) > kMaxScriptBytes) {
+    error = file.string() + ": larger than " + std::to_string(kMaxScriptBytes) + " bytes; a script or recording is never this long";
+    ::close(fd);
+    return false;
+  }
   ScriptReader reader;
   std::string pending;  // the line read so far
   bool ok = true, overLong = false;
