@@ -16,6 +16,9 @@ constexpr const char* kStampKey = "retentionStamp";
 constexpr int64_t kMicrosPerMinute = 60'000'000;
 constexpr int64_t kMicrosPerHour = 60 * kMicrosPerMinute;
 constexpr int64_t kMicrosPerDay = 24 * kMicrosPerHour;
+// A day zero further from now than this was never stamped by a run (year 1, year 9999).
+constexpr int64_t kEarliestStampBackMicros = 100 * 366 * kMicrosPerDay;
+constexpr int64_t kLatestStampAheadMicros = 400 * kMicrosPerDay;
 
 int64_t floorMod(int64_t a, int64_t b) {
   int64_t r = a % b;
@@ -55,6 +58,10 @@ void Retention::UpdateDay() {
   eng::datebin::Reading zero;
   try {
     zero = eng::datebin::parse(prefStore->getString(kStampKey));
+    // A century back or beyond a clock set a year back: a stamp no run wrote.
+    const int64_t now = clock->nowUtcMicros();
+    if (zero.micros < now - kEarliestStampBackMicros || zero.micros > now + kLatestStampAheadMicros)
+      throw eng::datebin::FormatError("a date outside any this game can have stamped");
   } catch (const eng::datebin::FormatError& e) {
     // Left as it is, every event of every later run would fail on it: start counting afresh.
     std::string text = prefStore->getString(kStampKey);

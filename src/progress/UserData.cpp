@@ -2,7 +2,9 @@
 #include "progress/UserData.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
+#include <map>
 #include <exception>
 #include <stdexcept>
 
@@ -57,6 +59,49 @@ void UserData::Start() {
     prefStore->setBool(kFirstLaunch, false);
   }
   if (auto* fb = analytics("launch")) fb->LaunchApp();
+}
+
+namespace {
+
+// Records kept under their old numbers, renumbered from 0 without holes, the count set to match.
+std::string recountStars(eng::prefs::Map& entries) {
+  std::map<int32_t, eng::prefs::Value> records;
+  const std::string prefix = kStarData;
+  for (auto it = entries.begin(); it != entries.end();) {
+    if (!it->first.starts_with(prefix)) {
+      ++it;
+      continue;
+    }
+    const std::string_view rest = std::string_view(it->first).substr(prefix.size());
+    int32_t i = -1;
+    auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), i);
+    const bool record = !rest.empty() && ec == std::errc{} &&
+                        end == rest.data() + rest.size() && i >= 0 && std::get_if<std::string>(&it->second) &&
+                        !std::get<std::string>(it->second).empty();
+    if (!record) {
+      ++it;
+      continue;
+    }
+    records.emplace(i, std::move(it->second));
+    it = entries.erase(it);
+  }
+  int32_t n = 0;
+  for (auto& [i, value] : records) entries[starKey(static_cast<size_t>(n++))] = std::move(value);
+  auto count = entries.find(kStarCount);
+  const int32_t* stored = count == entries.end() ? nullptr : std::get_if<int32_t>(&count->second);
+  const bool holes = !records.empty() && records.rbegin()->first != n - 1;
+  if (stored && *stored == n && !holes) return "";
+  entries[kStarCount] = n;
+  auto cursor = entries.find(kCursor);
+  if (cursor == entries.end() || !std::get_if<int32_t>(&cursor->second)) entries[kCursor] = n;
+  return std::string("\"") + kStarCount + "\" recounted as " + std::to_string(n) + " from the records present";
+}
+
+}  // namespace
+
+std::vector<eng::prefs::KeyGroup> UserData::StoreGroups() {
+  return {{"coins and skins", {kCoin, kSkinOwned, kSkinInUse}, {}, nullptr},
+          {"star records", {kCursor}, {kStarData}, recountStars}};
 }
 
 void UserData::LoadStarCountList() {

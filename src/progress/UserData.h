@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/starMatchStageStruct.h"
+#include "platform/device/PrefFile.h"
 #include "platform/engine/Component.h"
 
 namespace eng {
@@ -61,6 +62,10 @@ class UserData : public eng::Component {
   // Records a clear of the stage whose stageID is matchID with starCount balls left.
   void SaveStarCountList(int matchID, int starCount);
   int GetThisCoinCount() const { return getCoinCount; }
+  // The stored keys that are written together, for the store's salvage of a damaged file:
+  // coins with the skins they bought; star records with their count and the cursor (a count
+  // that disagrees with the records present is recounted from them).
+  static std::vector<eng::prefs::KeyGroup> StoreGroups();
   void SaveMaxStage();
 
   bool OwnsSkin(int skin) const;

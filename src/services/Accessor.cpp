@@ -15,6 +15,35 @@
 
 namespace Vornel {
 
+bool Accessor::IsHostAndPort(std::string_view text) {
+  std::string_view host = text, port;
+  if (size_t colon = text.rfind(':'); colon != std::string_view::npos) host = text.substr(0, colon), port = text.substr(colon + 1);
+  if (host.empty() || host.size() > 253 || host.front() == '.' || host.back() == '.') return false;
+  size_t label = 0;
+  char before = '.';
+  for (char c : host) {
+    const bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    if (c == '.') {
+      if (before == '-' || before == '.') return false;
+      label = 0;
+    } else if (alnum || (c == '-' && before != '.')) {
+      if (++label > 63) return false;
+    } else {
+      return false;
+    }
+    before = c;
+  }
+  if (before == '-') return false;
+  if (text.find(':') == std::string_view::npos) return true;
+  if (port.empty() || port.size() > 5 || port.front() == '0') return false;
+  int value = 0;
+  for (char c : port) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + (c - '0');
+  }
+  return value >= 1 && value <= 65535;
+}
+
 std::string Accessor::AccessUrl(std::string_view accessHost) {
   if (accessHost.empty()) return {};
   return "https://" + std::string(accessHost) + "/client/access";
@@ -52,6 +81,15 @@ void Accessor::CreateFormAndPost() {
   }
   if (const std::string_view why = eng::linkRefusal(url); !why.empty()) {
     eng::log::error("access report skipped: endpoint refused (", why, ")");
+    return;
+  }
+  // Only a host: a path, query or user part in the setting would choose where reports go.
+  constexpr std::string_view kScheme = "https://", kPath = "/client/access";
+  const std::string_view u = url;
+  if (!u.starts_with(kScheme) || !u.ends_with(kPath) ||
+      !IsHostAndPort(u.substr(kScheme.size(), u.size() - kScheme.size() - kPath.size()))) {
+    eng::log::error("access report skipped: endpoint refused (the host setting is not a host name with an optional "
+                    ":PORT from 1 to 65535)");
     return;
   }
   StartCoroutine(Post(CreateForm(), retryCount));

@@ -37,6 +37,8 @@ class Accessor : public eng::Component {
 
   // "https://" + host + "/client/access", or "" for an empty host.
   static std::string AccessUrl(std::string_view accessHost);
+  // host[:port]: a DNS name or IPv4 address, the port 1 to 65535, nothing else.
+  static bool IsHostAndPort(std::string_view text);
   // The UTC date of an instant as the stored text, "2021-03-10".
   static std::string ShortDateText(int64_t utcMicros);
 

@@ -77,6 +77,7 @@ void StageSaver::Remove() {
 bool StageSaver::SaveStageData() {
   StageInfo record;
   if (!BuildRecord(record)) {
+    lastRefusal = "a piece cannot be saved (see the log)";
     eng::log::error("editor: stage ", StageNum, " not saved");
     return false;
   }
@@ -173,8 +174,22 @@ void StageSaver::Check(const StageInfo& record) {
   for (const std::string& f : lastFindings) eng::log::warn("editor: stage ", StageNum, ": ", f);
 }
 
-bool StageSaver::Write(const StageInfo& record) const {
-  if (!eng::writeTextFile(dataDir, StagePath(StageNum), StageFile::Write(record))) return false;
+bool StageSaver::Write(const StageInfo& record) {
+  std::string text;
+  try {
+    text = StageFile::Write(record);
+    StageInfo probe;
+    StageFile::Read(text, probe);  // the game's own reader: what it refuses is not saved
+  } catch (const std::exception& e) {
+    lastRefusal = std::string("the game would refuse this stage (") + e.what() + "); the previous save is kept";
+    eng::log::error("editor: stage ", StageNum, " not saved: ", lastRefusal);
+    return false;
+  }
+  lastRefusal.clear();
+  if (!eng::writeTextFile(dataDir, StagePath(StageNum), text)) {
+    lastRefusal = "the file could not be written (see the log); the previous save is kept";
+    return false;
+  }
   eng::log::info("editor: saved ", (dataDir / StagePath(StageNum)).string());
   return true;
 }

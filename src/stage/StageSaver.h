@@ -34,6 +34,10 @@ class StageSaver : public eng::Component {
   // What the checks found in the record of the last save; a designer may save work in
   // progress, so findings never stop a save.
   std::vector<std::string> lastFindings;
+  // Why the last save was refused ("" after a good one): a record the game would refuse to
+  // load (beyond the stage bounds, a value no document holds) is never written, and the save
+  // it would have replaced stays.
+  std::string lastRefusal;
 
   void Awake() override;
 
@@ -53,5 +57,5 @@ class StageSaver : public eng::Component {
 
  private:
   void Check(const StageInfo& record);
-  bool Write(const StageInfo& record) const;
+  bool Write(const StageInfo& record);
 };

@@ -1,7 +1,11 @@
 // The desktop's input scripts (reading and frame timing), its command line, and the frame
 // statistics it reports: the parts of the window front-end that run without a window.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -87,6 +91,25 @@ TEST(InputScriptParse, BadLinesNameTheLineAndTheCommand) {
       {"pad", "line 1: pad expects"},
       {"pad a b", "line 1: pad expects"},
       {"stick 2 0", "line 1: stick expects"},
+      // Numbers are checked for finiteness and range before any conversion.
+      {"drag 1 2 3 4 3e9", "line 1: drag"},
+      {"drag 1 nan 3 4 5", "line 1: drag"},
+      {"tap inf 2", "line 1: tap"},
+      {"resize nan nan", "line 1: resize"},
+      {"resize 9000 900", "line 1: resize"},
+      {"wait 2147483647", "line 1: wait expects one frame count, 0 to 36000"},
+      {"until ClearUI 99999999", "line 1: until"},
+      {"key Right 5000000", "line 1: key"},
+      {"screen 540 nan", "line 1: screen"},
+      {"screen 540 3e9", "line 1: screen"},
+      {"screen 16384 16384", "line 1: screen expects a screen size in whole pixels, 32 to 8192"},
+      {"screen 0 960", "line 1: screen"},
+      {"finger 1 down nan 4", "line 1: finger"},
+      {"finger 1 move 5 1e30", "line 1: finger"},
+      {"frame nan", "line 1: frame"},
+      {"clock 12 999999", "line 1: clock"},
+      {"resume -5", "line 1: resume"},
+      {"seed seven", "line 1: seed"},
   };
   for (const Case& c : cases) {
     std::vector<ScriptStep> steps;
@@ -94,6 +117,82 @@ TEST(InputScriptParse, BadLinesNameTheLineAndTheCommand) {
     EXPECT_FALSE(frontend::parseInputScript(c.text, steps, error)) << c.text;
     EXPECT_NE(error.find(c.expect), std::string::npos) << c.text << " gave: " << error;
   }
+}
+
+// A bad line is quoted cut short with its odd bytes escaped: a stranger's file never reaches the
+// terminal raw, nor whole.
+TEST(InputScriptParse, ABadLineIsQuotedShortAndEscaped) {
+  std::string junk = "\x1b[2J\x07";
+  for (int i = 1; i <= 3000; ++i) junk += static_cast<char>(i * 37 % 255 + 1);
+  const std::string cases[] = {junk, "tap " + junk, "wait\x1b]0;title\x07"};
+  for (const std::string& text : cases) {
+    std::vector<ScriptStep> steps;
+    std::string error;
+    EXPECT_FALSE(frontend::parseInputScript(text, steps, error));
+    EXPECT_LT(error.size(), 400u) << error;
+    EXPECT_NE(error.find("line 1"), std::string::npos) << error;
+    for (char c : error) EXPECT_TRUE(c >= 0x20 && c < 0x7f) << "raw byte " << int(static_cast<unsigned char>(c)) << " in " << error;
+  }
+}
+
+// Huge files, made here: each is refused after reading no more than its bounds allow.
+TEST(InputScriptParse, HugeFilesAreRefusedWithinTheirBounds) {
+  const std::string file = ::testing::TempDir() + "huge-script.txt";
+  struct Case {
+    const char* name;
+    std::function<void(std::FILE*)> write;
+    const char* expect;
+  };
+  const Case cases[] = {
+      {"one 10 MB line", [](std::FILE* f) { std::string a(1 << 20, 'a'); for (int i = 0; i < 10; ++i) std::fwrite(a.data(), 1, a.size(), f); },
+       "line 1 is longer than 4096 bytes"},
+      {"a prefs line past the store's cap", [](std::FILE* f) { std::string a(1 << 20, 'Q'); std::fputs("prefs ", f); for (int i = 0; i < 8; ++i) std::fwrite(a.data(), 1, a.size(), f); },
+       "line 1 is longer than"},
+      {"10 MB of zeros", [](std::FILE* f) { ASSERT_EQ(::ftruncate(fileno(f), 10 << 20), 0); }, "line 1 is longer than 4096 bytes"},
+      {"1 GB of zeros", [](std::FILE* f) { ASSERT_EQ(::ftruncate(fileno(f), int64_t{1} << 30), 0); }, "larger than 16777216 bytes"},
+      {"short lines, then zeros", [](std::FILE* f) { std::fputs("wait 1\n", f); ASSERT_EQ(::ftruncate(fileno(f), 8 << 20), 0); std::fseek(f, 0, SEEK_END); },
+       "line 2 is longer"},
+      {"too many lines", [](std::FILE* f) { std::string w; for (int i = 0; i < 200'000; ++i) w += "wait 0\n"; for (int i = 0; i < 6; ++i) std::fwrite(w.data(), 1, w.size(), f); },
+       "more than 1000000 steps"},
+      {"past the file's bound", [](std::FILE* f) { std::string w; for (int i = 0; i < 100'000; ++i) w += "wait 0  # a comment to make it longer\n"; for (int i = 0; i < 6; ++i) std::fwrite(w.data(), 1, w.size(), f); },
+       "larger than 16777216 bytes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::FILE* f = std::fopen(file.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    c.write(f);
+    std::fclose(f);
+    std::vector<ScriptStep> steps;
+    std::string error;
+    EXPECT_FALSE(frontend::loadInputScript(file, steps, error));
+    EXPECT_NE(error.find(c.expect), std::string::npos) << error.substr(0, 300);
+    EXPECT_LT(error.size(), 400u);
+  }
+  std::remove(file.c_str());
+  // A device that never ends is read only as far as its first line's bound.
+  std::vector<ScriptStep> steps;
+  std::string error;
+  EXPECT_FALSE(frontend::loadInputScript("/dev/zero", steps, error));
+  EXPECT_NE(error.find("line 1 is longer than 4096 bytes"), std::string::npos) << error.substr(0, 300);
+}
+
+// A recording's prefs line holds a whole preference file: it is read whole, however the reads
+// fall, up to the store's own cap.
+TEST(InputScriptParse, APrefsLineIsReadWhole) {
+  const std::string file = ::testing::TempDir() + "prefs-line.replay";
+  for (size_t size : {size_t{10}, size_t{70'000}, size_t{3'000'000}}) {
+    SCOPED_TRACE(size);
+    std::string value;
+    for (size_t i = 0; i < size; ++i) value += "ABCDEFGHIJKLMNOPQRSTUVWXYZ"[i * 7 % 26];
+    std::ofstream(file, std::ios::binary) << "version 1\nprefs " << value << "\r\nframe 0.5\n";
+    std::vector<ScriptStep> steps;
+    std::string error;
+    ASSERT_TRUE(frontend::loadInputScript(file, steps, error)) << error.substr(0, 200);
+    ASSERT_EQ(steps.size(), 3u);
+    EXPECT_EQ(steps[1].text, value);
+  }
+  std::remove(file.c_str());
 }
 
 TEST(InputScriptParse, MissingFileIsAnError) {

@@ -52,4 +52,46 @@ TEST(StageFolder, UnreadableDocumentsAreSkippedByNameAndTheRestKeepTheirOrder) {
   fs::remove_all(dir);
 }
 
+// A FIFO among the documents (its writer silent) is skipped without a wait, and a folder far
+// larger than a catalogue is read only up to its bounds.
+TEST(StageFolder, AFifoIsSkippedAndTheFolderIsBounded) {
+  const fs::path dir = fs::temp_directory_path() / ("lumen-stagefolder-big-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  ASSERT_EQ(::mkfifo((dir / "stage0.json").c_str(), 0600), 0);
+  std::ofstream(dir / "stage1.json") << "{\"stageID\": 1}";
+  fs::create_symlink(dir / "stage1.json", dir / "stage2.json");  // a link to a document is read
+  eng::log::CaptureSink sink;
+  std::vector<std::string> texts;
+  std::string error;
+  ASSERT_TRUE(frontend::loadStageFolder(dir.string(), texts, error)) << error;
+  EXPECT_EQ(texts.size(), 2u);
+  EXPECT_EQ(sink.count("not a plain file"), 1u);
+
+  struct Case {
+    const char* name;
+    size_t documents, padding;
+    size_t most;  // documents taken
+  };
+  // Padding after the object keeps each a valid document of about that many bytes.
+  const Case cases[] = {
+      {"more documents than a catalogue holds", frontend::kMaxFolderStages + 50, 0, frontend::kMaxFolderStages},
+      {"more bytes than a catalogue holds", 200, 250 * 1024, frontend::kMaxFolderBytes / (250 * 1024) + 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    for (size_t i = 0; i < c.documents; ++i)
+      std::ofstream(dir / ("stage" + std::to_string(i) + ".json")) << "{\"stageID\": " << i << "}" << std::string(c.padding, ' ');
+    eng::log::CaptureSink log;
+    texts.clear();
+    ASSERT_TRUE(frontend::loadStageFolder(dir.string(), texts, error)) << error;
+    EXPECT_EQ(texts.size(), c.most);
+    EXPECT_EQ(log.count("left out"), 1u);
+    EXPECT_EQ(texts.front().substr(0, 13), "{\"stageID\": 0") << "the first in play order are the ones kept";
+  }
+  fs::remove_all(dir);
+}
+
 }  // namespace

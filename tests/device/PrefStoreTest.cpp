@@ -251,6 +251,36 @@ TEST(PrefStore, RepeatedDamageKeepsEveryCopy) {
 
 // --- generations ---------------------------------------------------------------------------
 
+// A damaged previous save beside a good current one is said once, then replaced by the next
+// commit; the current file is never touched for it.
+TEST(PrefStore, ADamagedPreviousSaveIsLoggedOnce) {
+  TempFolder dir;
+  const fs::path file = dir / "prefs.txt";
+  {
+    PrefStore s(file);
+    s.setInt("COIN", 1);
+    ASSERT_TRUE(s.flush());
+    s.setInt("COIN", 2);
+    ASSERT_TRUE(s.flush());
+  }
+  const std::string current = devtest::readAll(file);
+  devtest::writeAll(dir / "prefs.txt.prev", "lumenshot-prefs 2\ni\tCO");
+  {
+    eng::log::CaptureSink sink;
+    PrefStore s(file);
+    EXPECT_EQ(s.getInt("COIN"), 2);
+    ASSERT_EQ(sink.count("prefs.txt.prev is damaged"), 1u);
+    EXPECT_EQ(sink.lines().size(), 1u);
+    EXPECT_EQ(devtest::readAll(file), current);
+    s.setInt("COIN", 3);
+    ASSERT_TRUE(s.flush());
+  }
+  eng::log::CaptureSink sink;
+  PrefStore s(file);
+  EXPECT_TRUE(sink.lines().empty());
+  EXPECT_EQ(PrefStore(dir / "prefs.txt.prev").getInt("COIN"), 2);
+}
+
 // Two commits of a small store: a first start's progress, then one stage further.
 struct TwoGenerations {
   TwoGenerations() {
@@ -458,24 +488,49 @@ TEST(PrefStore, UnwritableFolderKeepsValuesInMemoryAndRetries) {
   EXPECT_EQ(PrefStore(file).getInt("COIN"), 50);
 }
 
-TEST(PrefStore, UnreadableFileIsLeftAloneAndStoreRunsInMemory) {
-  TempFolder dir;
-  const fs::path file = dir / "prefs.txt";
-  fs::create_directory(file);  // reading a folder fails even for root
-  devtest::writeAll(file / "keep.me", "x");
-
-  eng::log::CaptureSink sink;
-  {
-    PrefStore store(file);
-    EXPECT_FALSE(store.persistent());
-    EXPECT_EQ(errorCount(sink), 1u);
-    store.setInt("COIN", 1);
-    EXPECT_EQ(store.getInt("COIN"), 1);
-    EXPECT_FALSE(store.flush());
+// A folder, a link or a FIFO in the file's place is set aside like a damaged file (never read
+// through, never removed) and the previous save carries on.
+TEST(PrefStore, UnreadableFileIsSetAsideAndThePreviousSaveCarriesOn) {
+  enum class Kind { Folder, LinkToAFile, Fifo };
+  for (Kind kind : {Kind::Folder, Kind::LinkToAFile, Kind::Fifo}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    TempFolder dir;
+    const fs::path file = dir / "prefs.txt";
+    {
+      PrefStore good(file);
+      good.setInt("COIN", 360);
+      ASSERT_TRUE(good.flush());
+      good.setInt("COIN", 370);
+      ASSERT_TRUE(good.flush());  // 360 is now the previous save
+    }
+    fs::remove(file);
+    const fs::path secret = dir / "secret";
+    devtest::writeAll(secret, eng::prefs::encode({{"COIN", int32_t{999999}}}));
+    if (kind == Kind::Folder) {
+      fs::create_directory(file);  // reading a folder fails even for root
+      devtest::writeAll(file / "keep.me", "x");
+    } else if (kind == Kind::LinkToAFile) {
+      fs::create_symlink(secret, file);
+    } else {
+      ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    }
+    eng::log::CaptureSink sink;
+    {
+      PrefStore store(file);  // a FIFO without a writer must not hold this up
+      EXPECT_TRUE(store.persistent());
+      EXPECT_EQ(store.getInt("COIN"), 360) << "the link's target is never read";
+      EXPECT_EQ(errorCount(sink), 1u);
+      store.setInt("COIN", 380);
+      EXPECT_TRUE(store.flush());
+    }
+    const std::vector<fs::path> aside = filesStartingWith(dir.path(), "prefs.txt.corrupt-");
+    ASSERT_EQ(aside.size(), 1u);
+    if (kind == Kind::Folder) {
+      EXPECT_EQ(devtest::readAll(aside[0] / "keep.me"), "x");
+    }
+    EXPECT_EQ(PrefStore(file).getInt("COIN"), 380);
+    EXPECT_NE(devtest::readAll(secret).find("999999"), std::string::npos);
   }
-  EXPECT_TRUE(fs::is_directory(file));
-  EXPECT_EQ(devtest::readAll(file / "keep.me"), "x");
-  EXPECT_TRUE(filesStartingWith(dir.path(), "prefs.txt.corrupt-").empty());
 }
 
 // Tools and tests ask for this on purpose; a front-end that finds no data folder says so itself.

@@ -330,6 +330,42 @@ TEST_F(EditorFixture, UnwritableDataFolderFailsWithAMessage) {
   EXPECT_EQ(devtest::readAll(blocker), "x");
 }
 
+// 10b. At the stage bounds a save goes through; one past them is refused with the reason the
+//      game would give, and the good save it would have replaced stays whole.
+TEST_F(EditorFixture, ASavePastTheBoundsIsRefusedAndKeepsTheGoodOne) {
+  struct Case {
+    const char* name;
+    void (*fill)(headless::EditorGame&, size_t);
+    size_t atTheBound;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"balls", [](headless::EditorGame& ed, size_t n) { ed.board().saveStageSetter->ballTypeList.assign(n, ColorType::red); },
+       StageFile::kMaxBalls, "ballTypeList"},
+      {"pieces",
+       [](headless::EditorGame& ed, size_t n) {
+         while (ed.board().saveStage->children().size() < n)
+           place(ed, objType::batery, {0, static_cast<float>(ed.board().saveStage->children().size()) * 0.01f});
+       },
+       StageFile::kMaxPieces, "objStructList"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    open(twoStages(), 9);
+    c.fill(ed(), c.atTheBound);
+    ASSERT_TRUE(ed().stageSaver().SaveStageData()) << ed().stageSaver().lastRefusal;
+    EXPECT_TRUE(ed().stageSaver().lastRefusal.empty());
+    const std::string good = devtest::readAll(fileOf(9));
+    c.fill(ed(), c.atTheBound + 1);
+    eng::log::CaptureSink log;
+    EXPECT_FALSE(ed().stageSaver().SaveStageData());
+    EXPECT_NE(ed().stageSaver().lastRefusal.find(c.says), std::string::npos) << ed().stageSaver().lastRefusal;
+    EXPECT_NE(ed().stageSaver().lastRefusal.find("the previous save is kept"), std::string::npos);
+    EXPECT_EQ(log.count("not saved"), 1u);
+    EXPECT_EQ(devtest::readAll(fileOf(9)), good);
+  }
+}
+
 // 11. The stage tool's checks run before every save; what they find is kept for the panel and
 //     logged, and the work in progress is saved all the same. A clean stage has no findings.
 TEST_F(EditorFixture, SaveShowsTheStageToolFindingsAndStillSaves) {

@@ -144,7 +144,11 @@ TEST_F(RetentionTest, GetTodayMovesOnlyHoursAndMinutes) {
 TEST_F(RetentionTest, AStampThatIsNoDateIsStampedAfreshWithOneLine) {
   setLocal(civilMicros(2024, 3, 9, 14, 23, 45));
   const std::string today = eng::datebin::toText(eng::datebin::encodeLocal(clock.localToUtc(civilMicros(2024, 3, 9, 0, 0, 45))));
-  const char* bad[] = {"", "yesterday", "-85859214768547758080", "12 ", "0x10", "-4611686018427387905"};
+  // The last two are dates no run stamped: local midnights of year 1 and of year 9999.
+  const std::string year1 = eng::datebin::toText(eng::datebin::encodeLocal(civilMicros(1, 1, 1, 0, 0, 0)));
+  const std::string year9999 = eng::datebin::toText(eng::datebin::encodeLocal(civilMicros(9999, 6, 1, 0, 0, 0)));
+  const char* bad[] = {"", "yesterday", "-85859214768547758080", "12 ", "0x10", "-4611686018427387905",
+                       year1.c_str(), year9999.c_str()};
   for (const char* text : bad) {
     SCOPED_TRACE(text);
     store->setString("retentionStamp", text);

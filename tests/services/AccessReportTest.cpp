@@ -214,7 +214,12 @@ TEST_F(AccessReport, EndpointSettingProblemsSkipTheReportWithOneLine) {
   };
   const Case cases[] = {{"", "access report skipped: no endpoint host set"},
                         {"reports.example.net/../x y", "access report skipped: endpoint refused"},
-                        {"user@reports.example.net", "access report skipped: endpoint refused"}};
+                        {"user@reports.example.net", "access report skipped: endpoint refused"},
+                        // A host setting names a host: no path, query, fragment or port out of range.
+                        {"host/steal?x=", "access report skipped: endpoint refused"},
+                        {"reports.example.net#x", "access report skipped: endpoint refused"},
+                        {"reports.example.net:99999", "access report skipped: endpoint refused"},
+                        {"reports.example.net:0", "access report skipped: endpoint refused"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.host);
     eng::log::CaptureSink log;
@@ -226,6 +231,20 @@ TEST_F(AccessReport, EndpointSettingProblemsSkipTheReportWithOneLine) {
     EXPECT_TRUE(http.attemptTimes.empty());
     EXPECT_FALSE(reported());
   }
+}
+
+TEST(AccessHost, OnlyAHostWithAnOptionalPortIsAHost) {
+  const struct {
+    const char* text;
+    bool host;
+  } cases[] = {{"reports.example.net", true}, {"127.0.0.1:8443", true},   {"a-b.c9.example:1", true},
+               {"localhost:65535", true},     {"x:65536", false},         {"x:", false},
+               {"x:08", false},               {"x:1:2", false},           {"-x.example", false},
+               {"x-.example", false},         {"x..example", false},      {".example", false},
+               {"host/path", false},          {"host?q", false},          {"user@host", false},
+               {"[::1]:443", false},          {"h\tst", false},          {"", false}};
+  for (const auto& c : cases) EXPECT_EQ(Vornel::Accessor::IsHostAndPort(c.text), c.host) << c.text;
+  EXPECT_FALSE(Vornel::Accessor::IsHostAndPort(std::string(64, 'a') + ".example")) << "a label of 64";
 }
 
 TEST_F(AccessReport, AServerTheClientCannotVerifyGetsNothing) {

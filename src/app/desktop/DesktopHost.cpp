@@ -89,6 +89,7 @@ std::filesystem::path DesktopHost::dataDir(const frontend::Options& options) {
   if (!dir.empty()) {
     std::string why;  // private from the start: it holds the device id and the progress
     if (!eng::fs::makeDirs(dir, 0700, why)) eng::log::error("desktop: cannot create the data folder: ", why);
+    else eng::makeDataDirPrivate(dir);  // made by an older build that left it open
   }
   return dir;
 }

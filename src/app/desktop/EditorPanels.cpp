@@ -140,7 +140,9 @@ bool EditorPanels::command(const char* label, const char* tip, bool enabled, ImV
 void EditorPanels::afterSave(const char* name) {
   const StageSaver& saver = ed_.stageSaver();
   findingsShown_ = true;
-  status_ = std::string(name) + ": stage " + std::to_string(saver.StageNum) + " -> " + StageSaver::StagePath(saver.StageNum);
+  status_ = saver.lastRefusal.empty()
+                ? std::string(name) + ": stage " + std::to_string(saver.StageNum) + " -> " + StageSaver::StagePath(saver.StageNum)
+                : std::string(name) + ": stage " + std::to_string(saver.StageNum) + " NOT saved: " + saver.lastRefusal;
 }
 
 // ---------------------------------------------------------------- frame
@@ -418,6 +420,10 @@ void EditorPanels::commandsPanel() {
 void EditorPanels::checksAndLog() {
   const std::vector<std::string>& found = ed_.stageSaver().lastFindings;
   if (ImGui::CollapsingHeader("Checks of the last save", ImGuiTreeNodeFlags_DefaultOpen)) {
+    if (const std::string& refused = ed_.stageSaver().lastRefusal; findingsShown_ && !refused.empty()) {
+      ImGui::TextColored({1.0f, 0.45f, 0.4f, 1}, "Not saved:");
+      ImGui::TextWrapped("%s", refused.c_str());
+    }
     if (!findingsShown_) {
       ImGui::TextDisabled("The stage tool checks every save.");
     } else if (found.empty()) {

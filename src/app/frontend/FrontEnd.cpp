@@ -30,6 +30,7 @@
 #include "platform/ui/UiFind.h"
 #include "platform/ui/UiLayout.h"
 #include "play/BallSpawner.h"
+#include "progress/UserData.h"
 #include "scene/GameScene.h"
 #include "services/FacebookManager.h"
 
@@ -86,6 +87,11 @@ FrontEnd::~FrontEnd() {
   world_.reset();
   host_.shutdown();
   if (prefs_) prefs_->flush();
+  prefs_.reset();
+  if (!tempReplayDir_.empty()) {  // the replay's own folder: nothing in it is the player's
+    std::error_code ec;
+    std::filesystem::remove_all(tempReplayDir_, ec);
+  }
   renderer_.reset();
   pad_.close();
   if (sdl_) SDL_DestroyRenderer(sdl_);
@@ -193,15 +199,11 @@ bool FrontEnd::buildWorld() {
     start.clockMicros = wall.nowUtcMicros();
     start.utcOffsetSeconds = wall.utcOffsetSeconds(start.clockMicros);
     start.seed = options_.seed ? *options_.seed : (automated_ ? 7 : eng::Random::fromClock(wall).seed());
-    if (!prefsFile.empty()) {
-      std::ifstream in(prefsFile, std::ios::binary);
-      std::ostringstream bytes;
-      bytes << in.rdbuf();
-      start.prefs = bytes.str();
-    }
   }
   clock_ = eng::FakeClock(start.clockMicros, start.utcOffsetSeconds);
-  prefs_ = std::make_unique<eng::PrefStore>(prefsFile);
+  prefs_ = std::make_unique<eng::PrefStore>(prefsFile, UserData::StoreGroups());
+  // What the store's own bounded load made of the file, never the file read a second time.
+  if (!replaying_) start.prefs = prefs_->encodedState();
   random_ = std::make_unique<eng::Random>(start.seed);
   haptics_.device = host_.deviceHaptics();
 
@@ -257,7 +259,70 @@ std::string FrontEnd::catalogueDigest(const scene::GameSceneOptions& so) const {
 // The header of a recorded run: who recorded it, and what it started from. A replay plays in
 // a data folder of its own (an empty one given with --data-dir, or a new temporary one), so the
 // player's own progress is never touched.
+namespace {
+
+// What a recording writes: its header, then input and frames. Anything else (a screenshot, a
+// resize, a quit, a click by name) came from another hand and is refused.
+bool recordedLine(ScriptOp op) {
+  switch (op) {
+    case ScriptOp::Version:
+    case ScriptOp::Catalogue:
+    case ScriptOp::Seed:
+    case ScriptOp::Clock:
+    case ScriptOp::Prefs:
+    case ScriptOp::Screen:
+    case ScriptOp::Finger:
+    case ScriptOp::Pause:
+    case ScriptOp::Resume:
+    case ScriptOp::Frame: return true;
+    default: return false;
+  }
+}
+
+bool headerLine(ScriptOp op) {
+  return op == ScriptOp::Version || op == ScriptOp::Catalogue || op == ScriptOp::Seed || op == ScriptOp::Clock ||
+         op == ScriptOp::Prefs;
+}
+
+// Why the steps are not a whole recording, or empty when they are: every line one a recording
+// writes, the header's lines once each before the first screen line, which comes before any
+// input, and at least one frame.
+std::string recordingProblem(const std::vector<ScriptStep>& steps) {
+  constexpr const char* kNames[] = {"version", "catalogue", "seed", "clock", "prefs"};
+  int seen[5] = {};
+  bool screen = false, frame = false;
+  for (const ScriptStep& st : steps) {
+    const std::string at = "line " + std::to_string(st.line) + ": ";
+    if (!recordedLine(st.op))
+      return at + "a recorded run holds only its header, input and frames; this line is a command of another kind "
+                  "(screenshot, resize, click...), which a replay never carries out";
+    if (headerLine(st.op)) {
+      const int i = static_cast<int>(st.op) - static_cast<int>(ScriptOp::Version);
+      if (screen || ++seen[i] > 1) return at + "the header's " + kNames[i] + " line again, or after the run began";
+      continue;
+    }
+    if (st.op == ScriptOp::Screen) {
+      screen = true;
+      continue;
+    }
+    if (!screen) return at + "input before the run's screen size";
+    frame = frame || st.op == ScriptOp::Frame;
+  }
+  for (int i = 0; i < 5; ++i)
+    if (seen[i] != 1) return std::string("no ") + kNames[i] + " line in the header";
+  if (!screen) return "no screen line in the header";
+  if (!frame) return "no frame to play";
+  return {};
+}
+
+}  // namespace
+
 bool FrontEnd::prepareReplay(const std::vector<ScriptStep>& steps) {
+  if (std::string problem = recordingProblem(steps); !problem.empty()) {
+    std::fprintf(stderr, "lumenshot: %s is not a whole recorded run (%s): not replayed\n", options_.replay.c_str(),
+                 problem.c_str());
+    return false;
+  }
   for (const ScriptStep& st : steps) {
     const char* t = st.text.c_str();
     switch (st.op) {
@@ -287,10 +352,6 @@ bool FrontEnd::prepareReplay(const std::vector<ScriptStep>& steps) {
       default: break;
     }
   }
-  if (replayStart_.version.empty() || replayStart_.catalogue.empty() || replayStart_.screenWidth == 0) {
-    std::fprintf(stderr, "lumenshot: %s is not a recorded run (no version, catalogue or screen line)\n", options_.replay.c_str());
-    return false;
-  }
   scene::GameSceneOptions so;
   if (!options_.stagesDir.empty()) {
     std::vector<std::string> texts;
@@ -315,6 +376,7 @@ bool FrontEnd::prepareReplay(const std::vector<ScriptStep>& steps) {
       return false;
     }
     options_.dataDir = tmpl;
+    tempReplayDir_ = tmpl;
   } else if (std::filesystem::exists(options_.dataDir, ec) && !std::filesystem::is_empty(options_.dataDir, ec)) {
     std::fprintf(stderr, "lumenshot: a replay needs an empty data folder; %s is not\n", options_.dataDir.c_str());
     return false;
@@ -385,6 +447,8 @@ bool FrontEnd::step() {
 
 int FrontEnd::finish() {
   if (!world_) return exitCode_;
+  // The store has said why once; a scripted run must not end as if its progress were kept.
+  if (prefs_ && !prefs_->flush() && prefs_->losing() && automated_ && exitCode_ == kExitOk) exitCode_ = kExitFailed;
   // An open-ended run shoots the last frame it drew.
   if (!options_.screenshot.empty() && options_.frames <= 0 && frames_ > 0) {
     renderer_->draw(list_);
@@ -505,6 +569,7 @@ void FrontEnd::addOverlay() {
     }
   }
   pad_.drawFocus(overlay_, list_);
+  if (prefs_ && prefs_->losing()) drawUnsavedNotice();
   if (!showStats_) return;
   TimeSummary interval = stats_.recentInterval(), work = stats_.recentWork();
   double fps = interval.median > 0 ? 1000.0 / interval.median : 0;
@@ -520,6 +585,22 @@ void FrontEnd::addOverlay() {
   overlay_.rect(list_, pad, top, width + 2 * pad, 3 * lineH + pad, {0, 0, 0, 0.55f});
   for (int i = 0; i < 3; ++i)
     overlay_.text(list_, readout_[i], 2 * pad, top + pad * 0.4f + i * lineH, size, {0.7f, 1.0f, 0.7f, 1.0f});
+}
+
+// Across the top, over everything: the player must know before playing on.
+void FrontEnd::drawUnsavedNotice() {
+  const eng::Vec2 s = list_.screen;
+  const char* title = "PROGRESS WILL NOT BE KEPT";
+  const char* why = "The data folder cannot be written (full, read-only or missing).";
+  const float big = std::max(12.0f, s.y * 0.022f), small = std::max(10.0f, s.y * 0.014f);
+  const float pad = big * 0.5f, height = pad * 2.5f + big + small * 1.3f;
+  overlay_.rect(list_, 0, 0, s.x, height, {0.45f, 0.03f, 0.03f, 0.92f});
+  overlay_.text(list_, title, (s.x - overlay_.measure(title, big, eng::FontStyle::Bold)) / 2, pad, big, eng::Color::white(),
+                eng::FontStyle::Bold);
+  const float whyWidth = overlay_.measure(why, small);
+  const float whySize = whyWidth > s.x - 2 * pad ? small * (s.x - 2 * pad) / whyWidth : small;
+  overlay_.text(list_, why, (s.x - overlay_.measure(why, whySize)) / 2, pad * 1.5f + big * 1.2f, whySize,
+                eng::Color::white());
 }
 
 bool FrontEnd::capture(const std::string& file) {

@@ -155,6 +155,7 @@ class FrontEnd final : private ScriptHands {
   void frame();
   void drawPaused();
   void addOverlay();
+  void drawUnsavedNotice();
   bool capture(const std::string& file);
   void pace(SteadyClock::time_point frameStart);
   bool inFlight() const;
@@ -228,6 +229,7 @@ class FrontEnd final : private ScriptHands {
   // Recording and replaying.
   RunRecorder recorder_;
   bool replaying_ = false;
+  std::filesystem::path tempReplayDir_;  // made for this replay, removed at exit
   std::optional<float> scriptDelta_;
   float lastDelta_ = 0;
   SteadyClock::time_point pausedAt_{};

@@ -1,8 +1,12 @@
 #include "app/frontend/InputScript.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <charconv>
-#include <fstream>
-#include <sstream>
+#include <cmath>
+#include <cstring>
 
 #include "platform/formats/FloatChars.h"
 
@@ -29,12 +33,20 @@ std::string_view word(std::string_view& s) {
   return w;
 }
 
-bool number(std::string_view w, float& out) { return eng::parseFloat(w, out); }
+// Only finite numbers: nan or inf would reach an int conversion or a finger's position.
+bool number(std::string_view w, float& out) { return eng::parseFloat(w, out) && std::isfinite(out); }
 
-bool count(std::string_view w, int& out) {
+bool count(std::string_view w, int& out, int most = kMaxScriptFrames) {
   if (w.empty()) return false;
   auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), out);
-  return ec == std::errc{} && p == w.data() + w.size() && out >= 0;
+  return ec == std::errc{} && p == w.data() + w.size() && out >= 0 && out <= most;
+}
+
+// A whole number held by a float, checked for range before it is converted.
+bool wholeIn(float v, float lo, float hi, int& out) {
+  if (!(v >= lo && v <= hi) || v != std::floor(v)) return false;
+  out = static_cast<int>(v);
+  return true;
 }
 
 // Reads exactly n numbers from rest into v; nothing may follow.
@@ -42,6 +54,12 @@ bool numbers(std::string_view rest, float* v, int n) {
   for (int i = 0; i < n; ++i)
     if (!number(word(rest), v[i])) return false;
   return trim(rest).empty();
+}
+
+template <class Int>
+bool wholeNumber(std::string_view w, Int& out) {
+  auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), out);
+  return !w.empty() && ec == std::errc{} && p == w.data() + w.size();
 }
 
 struct Verb {
@@ -64,7 +82,8 @@ std::string parseArgs(ScriptStep& s, std::string_view rest) {
   switch (s.op) {
     case ScriptOp::Wait:
     case ScriptOp::Background:
-      if (!count(word(rest), s.frames) || !trim(rest).empty()) return "expects one frame count: N";
+      if (!count(word(rest), s.frames) || !trim(rest).empty())
+        return "expects one frame count, 0 to " + std::to_string(kMaxScriptFrames) + ": N";
       return "";
     case ScriptOp::Down:
     case ScriptOp::Move:
@@ -74,16 +93,17 @@ std::string parseArgs(ScriptStep& s, std::string_view rest) {
       s.a = {v[0], v[1]};
       return "";
     case ScriptOp::Drag:
-      if (!numbers(rest, v, 5) || v[4] < 1 || v[4] != static_cast<float>(static_cast<int>(v[4])))
-        return "expects X1 Y1 X2 Y2 FRAMES (FRAMES a whole number, at least 1)";
-      s.a = {v[0], v[1]}, s.b = {v[2], v[3]}, s.frames = static_cast<int>(v[4]);
+      if (!numbers(rest, v, 5) || !wholeIn(v[4], 1, kMaxScriptFrames, s.frames))
+        return "expects X1 Y1 X2 Y2 FRAMES (FRAMES a whole number, 1 to " + std::to_string(kMaxScriptFrames) + ")";
+      s.a = {v[0], v[1]}, s.b = {v[2], v[3]};
       return "";
-    case ScriptOp::Resize:
-      if (!numbers(rest, v, 2) || v[0] < 64 || v[1] < 64 || v[0] > 16384 || v[1] > 16384 ||
-          v[0] != static_cast<float>(static_cast<int>(v[0])) || v[1] != static_cast<float>(static_cast<int>(v[1])))
-        return "expects a window size in whole pixels, 64 to 16384: W H";
-      s.a = {v[0], v[1]};
+    case ScriptOp::Resize: {
+      int w = 0, h = 0;
+      if (!numbers(rest, v, 2) || !wholeIn(v[0], 64, kMaxScreenSide, w) || !wholeIn(v[1], 64, kMaxScreenSide, h))
+        return "expects a window size in whole pixels, 64 to " + std::to_string(kMaxScreenSide) + ": W H";
+      s.a = {static_cast<float>(w), static_cast<float>(h)};
       return "";
+    }
     case ScriptOp::Click:
     case ScriptOp::Screenshot:
       s.text = std::string(trim(rest));
@@ -93,15 +113,15 @@ std::string parseArgs(ScriptStep& s, std::string_view rest) {
       s.frames = 600;
       if (s.text.empty()) return "expects an object name: until NAME [FRAMES]";
       if (!trim(rest).empty() && (!count(word(rest), s.frames) || !trim(rest).empty()))
-        return "expects at most one frame count after the name";
+        return "expects at most one frame count (0 to " + std::to_string(kMaxScriptFrames) + ") after the name";
       return "";
     }
     case ScriptOp::Key:
       s.text = std::string(word(rest));
       s.frames = 1;
       if (s.text.empty()) return "expects a key name: key NAME [COUNT]";
-      if (!trim(rest).empty() && (!count(word(rest), s.frames) || s.frames < 1 || !trim(rest).empty()))
-        return "expects at most one press count (at least 1) after the name";
+      if (!trim(rest).empty() && (!count(word(rest), s.frames, kMaxKeyPresses) || s.frames < 1 || !trim(rest).empty()))
+        return "expects at most one press count (1 to " + std::to_string(kMaxKeyPresses) + ") after the name";
       return "";
     case ScriptOp::Pad:
       s.text = std::string(word(rest));
@@ -115,21 +135,45 @@ std::string parseArgs(ScriptStep& s, std::string_view rest) {
       return trim(rest).empty() ? "" : "takes no arguments";
     case ScriptOp::Version:
     case ScriptOp::Catalogue:
-    case ScriptOp::Seed:
-    case ScriptOp::Clock:
     case ScriptOp::Prefs:
-    case ScriptOp::Resume:
       s.text = std::string(trim(rest));
       return s.text.empty() ? "expects a value" : "";
-    case ScriptOp::Screen:
-      if (!count(word(rest), s.frames) || !numbers(rest, v, 1) || s.frames < 1 || v[0] < 1) return "expects W H";
-      s.a = {static_cast<float>(s.frames), v[0]};
+    case ScriptOp::Seed: {
+      uint64_t seed = 0;
+      s.text = std::string(trim(rest));
+      return wholeNumber(s.text, seed) ? "" : "expects a whole number";
+    }
+    case ScriptOp::Clock: {
+      int64_t micros = 0, offset = 0;
+      s.text = std::string(trim(rest));
+      std::string_view r = s.text;
+      if (!wholeNumber(word(r), micros) || !wholeNumber(word(r), offset) || !trim(r).empty() ||
+          offset < -kMaxUtcOffsetSeconds || offset > kMaxUtcOffsetSeconds)
+        return "expects MICROS OFFSET (the UTC offset in seconds, at most 18 hours either way)";
       return "";
+    }
+    case ScriptOp::Resume: {
+      int64_t micros = 0;
+      s.text = std::string(trim(rest));
+      return wholeNumber(s.text, micros) && micros >= 0 ? "" : "expects the microseconds away, a whole number";
+    }
+    case ScriptOp::Screen: {
+      int w = 0, h = 0;
+      if (!count(word(rest), w, kMaxScreenSide) || !count(word(rest), h, kMaxScreenSide) || w < kMinScreenSide ||
+          h < kMinScreenSide || !trim(rest).empty())
+        return "expects a screen size in whole pixels, " + std::to_string(kMinScreenSide) + " to " +
+               std::to_string(kMaxScreenSide) + ": W H";
+      s.a = {static_cast<float>(w), static_cast<float>(h)};
+      return "";
+    }
     case ScriptOp::Finger: {
-      if (!count(word(rest), s.frames)) return "expects ID down|move|up X Y";
+      // A finger may wander off the window while held, never far beyond any screen.
+      constexpr float kReach = 4.0f * kMaxScreenSide;
+      if (!count(word(rest), s.frames, 1 << 20)) return "expects ID down|move|up X Y";
       s.text = std::string(word(rest));
       if (s.text != "down" && s.text != "move" && s.text != "up") return "expects ID down|move|up X Y";
-      if (!numbers(rest, v, 2)) return "expects ID down|move|up X Y";
+      if (!numbers(rest, v, 2) || std::fabs(v[0]) > kReach || std::fabs(v[1]) > kReach)
+        return "expects ID down|move|up X Y (finite, within the screen's reach)";
       s.a = {v[0], v[1]};
       return "";
     }
@@ -143,50 +187,143 @@ std::string parseArgs(ScriptStep& s, std::string_view rest) {
 
 }  // namespace
 
+std::string quoteLine(std::string_view line) {
+  constexpr size_t kShown = 60;
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out = "'";
+  for (size_t i = 0; i < line.size() && i < kShown; ++i) {
+    const auto c = static_cast<unsigned char>(line[i]);
+    if (c == '\\' || c == '\'') (out += '\\') += static_cast<char>(c);
+    else if (c >= 0x20 && c < 0x7f) out += static_cast<char>(c);
+    else (out += "\\x") += {kHex[c >> 4], kHex[c & 15]};
+  }
+  out += '\'';
+  if (line.size() > kShown) out += "...";
+  return out;
+}
+
+namespace {
+
+size_t lineLimit(std::string_view start) {
+  return start.substr(0, 6) == "prefs " ? kMaxPrefsLineBytes : kMaxScriptLineBytes;
+}
+
+}  // namespace
+
+bool ScriptReader::line(std::string_view line, std::vector<ScriptStep>& out, std::string& error) {
+  ++lineNo_;
+  if (line.size() > lineLimit(line)) {
+    error = "line " + std::to_string(lineNo_) + " is longer than " + std::to_string(lineLimit(line)) +
+            " bytes: " + quoteLine(line);
+    return false;
+  }
+  if (size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+  std::string_view rest = trim(line);
+  if (rest.empty()) return true;
+  const std::string_view whole = rest;
+  std::string_view verb = word(rest);
+  ScriptStep step;
+  step.line = lineNo_;
+  const Verb* found = nullptr;
+  for (const Verb& v : kVerbs)
+    if (verb == v.name) found = &v;
+  if (!found) {
+    error = "line " + std::to_string(lineNo_) + ": unknown command " + quoteLine(verb);
+    return false;
+  }
+  step.op = found->op;
+  if (std::string why = parseArgs(step, rest); !why.empty()) {
+    error = "line " + std::to_string(lineNo_) + ": " + found->name + " " + why + ", not " + quoteLine(whole);
+    return false;
+  }
+  if (out.size() >= kMaxScriptSteps) {
+    error = "more than " + std::to_string(kMaxScriptSteps) + " steps";
+    return false;
+  }
+  out.push_back(std::move(step));
+  return true;
+}
+
 bool parseInputScript(std::string_view text, std::vector<ScriptStep>& out, std::string& error) {
   out.clear();
-  int lineNo = 0;
+  if (text.size() > kMaxScriptBytes) {
+    error = "larger than " + std::to_string(kMaxScriptBytes) + " bytes";
+    return false;
+  }
+  ScriptReader reader;
   while (!text.empty()) {
     size_t nl = text.find('\n');
     std::string_view line = text.substr(0, nl);
     text = nl == std::string_view::npos ? std::string_view{} : text.substr(nl + 1);
-    ++lineNo;
-    if (size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
-    std::string_view rest = trim(line);
-    if (rest.empty()) continue;
-    std::string_view verb = word(rest);
-    ScriptStep step;
-    step.line = lineNo;
-    const Verb* found = nullptr;
-    for (const Verb& v : kVerbs)
-      if (verb == v.name) found = &v;
-    if (!found) {
-      error = "line " + std::to_string(lineNo) + ": unknown command '" + std::string(verb) + "'";
-      return false;
-    }
-    step.op = found->op;
-    if (std::string why = parseArgs(step, rest); !why.empty()) {
-      error = "line " + std::to_string(lineNo) + ": " + found->name + " " + why;
-      return false;
-    }
-    out.push_back(std::move(step));
+    if (!reader.line(line, out, error)) return false;
   }
   return true;
 }
 
+// Streamed a block at a time: the file is never held whole, a line only up to its bound.
 bool loadInputScript(const std::filesystem::path& file, std::vector<ScriptStep>& out, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = "cannot read '" + file.string() + "'";
+  out.clear();
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat st {};
+  if (fd < 0 || ::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    error = "cannot read '" + file.string() + "'" + (fd >= 0 ? " (a folder)" : std::string(" (") + std::strerror(errno) + ")");
+    if (fd >= 0) ::close(fd);
     return false;
   }
-  std::ostringstream all;
-  all << in.rdbuf();
-  if (!parseInputScript(all.str(), out, error)) {
-    error = file.string() + ": " + error;
+  // A plain file says its size up front; a pipe is counted as it is read.
+  if (S_ISREG(st.st_mode) && static_cast<uintmax_t>(st.st_size) > kMaxScriptBytes) {
+    error = file.string() + ": larger than " + std::to_string(kMaxScriptBytes) + " bytes; a script or recording is never this long";
+    ::close(fd);
     return false;
   }
-  return true;
+  ScriptReader reader;
+  std::string pending;  // the line read so far
+  bool ok = true, overLong = false;
+  size_t total = 0;
+  char buf[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error = "cannot read '" + file.string() + "' (" + std::strerror(errno) + ")";
+      ok = false;
+      break;
+    }
+    if (n == 0) break;
+    total += static_cast<size_t>(n);
+    if (total > kMaxScriptBytes) {
+      error = "larger than " + std::to_string(kMaxScriptBytes) + " bytes; a script or recording is never this long";
+      ok = false;
+      break;
+    }
+    std::string_view chunk(buf, static_cast<size_t>(n));
+    while (ok && !chunk.empty()) {
+      const size_t nl = chunk.find('\n');
+      const std::string_view piece = chunk.substr(0, nl);
+      // Past its bound a line is kept only as far as the error quotes it. Twice: once the verb
+      // is in, a prefs line's bound is the larger one.
+      std::string_view rest = piece;
+      for (int pass = 0; pass < 2 && !rest.empty(); ++pass) {
+        const size_t room = lineLimit(pending) + 1 - std::min(pending.size(), lineLimit(pending) + 1);
+        pending.append(rest.substr(0, room));
+        rest.remove_prefix(std::min(rest.size(), room));
+      }
+      overLong = !rest.empty() || pending.size() > lineLimit(pending);
+      if (overLong) {
+        ok = reader.line(pending, out, error);
+        break;
+      }
+      if (nl == std::string_view::npos) break;
+      ok = reader.line(pending, out, error);
+      pending.clear();
+      chunk.remove_prefix(nl + 1);
+    }
+    if (!ok) break;
+  }
+  if (ok && !pending.empty()) ok = reader.line(pending, out, error);
+  ::close(fd);
+  if (!ok) error = file.string() + ": " + error;
+  return ok;
 }
 
 // ---------------------------------------------------------------- running
@@ -278,7 +415,7 @@ bool ScriptRunner::run(const ScriptStep& s, ScriptHands& hands) {
     case ScriptOp::Pause: hands.pauseRun(); return true;
     case ScriptOp::Resume: {
       int64_t micros = 0;
-      std::from_chars(s.text.data(), s.text.data() + s.text.size(), micros);
+      wholeNumber(s.text, micros);  // checked when the line was read
       hands.resumeRun(micros);
       return true;
     }

@@ -69,9 +69,35 @@ struct ScriptStep {
   int line = 0;
 };
 
-// Parses a whole script; on the first bad line returns false with "line N: why" in error.
+// Bounds on what a script (or a recording) may hold, so a stranger's file costs little to refuse.
+constexpr size_t kMaxScriptBytes = size_t{16} << 20;
+constexpr size_t kMaxScriptSteps = 1'000'000;
+constexpr size_t kMaxScriptLineBytes = 4096;
+// "prefs " and the Base64 of a preference file at the store's 4 MiB cap, with room for a CR.
+constexpr size_t kMaxPrefsLineBytes = 6 + ((size_t{4} << 20) + 2) / 3 * 4 + 8;
+constexpr int kMaxScriptFrames = 36'000;  // ten minutes at 60 frames a second
+constexpr int kMaxKeyPresses = 1000;
+// A real display's side in pixels (8K is 7680); a recorded screen outside this is not a run.
+constexpr int kMinScreenSide = 32, kMaxScreenSide = 8192;
+constexpr int64_t kMaxUtcOffsetSeconds = 18 * 3600;
+
+// Parses a whole script; on the first bad line returns false with "line N: why" in error,
+// the line quoted cut short and escaped. loadInputScript streams the file, never holding more
+// than one line beyond the steps.
 bool parseInputScript(std::string_view text, std::vector<ScriptStep>& out, std::string& error);
 bool loadInputScript(const std::filesystem::path& file, std::vector<ScriptStep>& out, std::string& error);
+
+// A line for a message: its first bytes, control and other non-ASCII bytes as \xHH.
+std::string quoteLine(std::string_view line);
+
+// Turns lines into steps one at a time, counting them.
+class ScriptReader {
+ public:
+  bool line(std::string_view line, std::vector<ScriptStep>& out, std::string& error);
+
+ private:
+  int lineNo_ = 0;
+};
 
 enum class PointerKind { Down, Move, Up };
 

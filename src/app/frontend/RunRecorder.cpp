@@ -5,6 +5,7 @@
 #include "app/frontend/RunRecorder.h"
 
 #include <fcntl.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,13 +24,29 @@ constexpr const char* kExtension = ".replay";
 constexpr int kFlushFrames = 60;  // a second of play at most is lost to a crash
 }  // namespace
 
-void pruneRecordings(const std::filesystem::path& folder, int keep) {
+void pruneRecordings(const std::filesystem::path& folder, int keep, uint64_t maxBytes) {
   std::error_code ec;
-  std::vector<std::filesystem::path> runs;
+  std::vector<std::pair<std::filesystem::path, uint64_t>> runs;
+  uint64_t total = 0;
   for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-    if (entry.is_regular_file(ec) && entry.path().extension() == kExtension) runs.push_back(entry.path());
+    if (entry.is_regular_file(ec) && entry.path().extension() == kExtension) {
+      const uint64_t size = entry.file_size(ec);
+      runs.emplace_back(entry.path(), ec ? 0 : size);
+      total += ec ? 0 : size;
+    }
   std::sort(runs.begin(), runs.end());  // names start with the local start time
-  for (size_t i = 0; i + static_cast<size_t>(std::max(keep, 0)) < runs.size(); ++i) std::filesystem::remove(runs[i], ec);
+  size_t left = runs.size();
+  for (const auto& [path, size] : runs) {
+    if (left <= static_cast<size_t>(std::max(keep, 0)) && total <= maxBytes) break;
+    std::filesystem::remove(path, ec);
+    --left, total -= size;
+  }
+}
+
+uint64_t freeRoomOf(const std::filesystem::path& folder) {
+  struct statvfs st {};
+  if (::statvfs(folder.c_str(), &st) != 0) return UINT64_MAX;
+  return static_cast<uint64_t>(st.f_bavail) * st.f_frsize;
 }
 
 bool RunRecorder::open(const std::filesystem::path& dataDir, const std::string& stamp, const RunStart& start) {
@@ -41,7 +58,15 @@ bool RunRecorder::open(const std::filesystem::path& dataDir, const std::string& 
     eng::log::warn("frontend: cannot record this run in ", folder.string(), " (", why, "); playing unrecorded");
     return false;
   }
-  pruneRecordings(folder, kKeep - 1);
+  pruneRecordings(folder, kKeep - 1, kMaxTotalBytes - kMaxBytes);
+  reserve_ = storeReserve(start.prefs.size());
+  written_ = lines_ = sinceCheck_ = 0;
+  if (!freeRoom_) freeRoom_ = freeRoomOf;
+  if (const uint64_t room = freeRoom_(folder); room < reserve_ + start.prefs.size() * 4 / 3 + 4096) {
+    eng::log::warn("frontend: not recording this run: ", folder.string(), " has ", room / 1024,
+                   " KiB free, which the progress store needs; playing unrecorded");
+    return false;
+  }
   // Two runs in one second get their own files.
   for (int n = 0; n < 100 && !file_; ++n) {
     path_ = folder / ("run-" + stamp + (n ? "-" + std::to_string(n) : "") + kExtension);
@@ -69,8 +94,41 @@ void RunRecorder::line(const char* fmt, ...) {
   if (!file_) return;
   va_list args;
   va_start(args, fmt);
-  std::vfprintf(file_, fmt, args);
+  va_list probe;
+  va_copy(probe, args);
+  const int size = std::vsnprintf(nullptr, 0, fmt, probe);
+  va_end(probe);
+  if (size >= 0 && roomFor(static_cast<uint64_t>(size))) {
+    if (std::vfprintf(file_, fmt, args) < 0 || std::ferror(file_)) stop("it could not be written");
+    written_ += static_cast<uint64_t>(size);
+    sinceCheck_ += static_cast<uint64_t>(size);
+    ++lines_;
+  }
   va_end(args);
+}
+
+// Checks the disk every 64 KiB written (and at the first line), the size caps at every line.
+bool RunRecorder::roomFor(uint64_t bytes) {
+  if (written_ + bytes > kMaxBytes || lines_ >= kMaxLines) {
+    stop("it reached the " + std::to_string(kMaxBytes >> 20) + " MiB or " + std::to_string(kMaxLines) +
+         " lines a recording may hold");
+    return false;
+  }
+  if (lines_ == 0 || sinceCheck_ + bytes >= (uint64_t{64} << 10)) {
+    sinceCheck_ = 0;
+    if (freeRoom_(path_.parent_path()) < reserve_ + bytes) {
+      stop("the disk is nearly full, and the progress store comes first");
+      return false;
+    }
+  }
+  return true;
+}
+
+void RunRecorder::stop(const std::string& why) {
+  if (!file_) return;
+  eng::log::warn("frontend: stopped recording ", path_.string(), " after ", written_, " bytes: ", why,
+                 "; the game goes on unrecorded");
+  close();
 }
 
 void RunRecorder::finger(int id, PointerKind kind, eng::Vec2 p) {
@@ -85,8 +143,8 @@ void RunRecorder::resume(int64_t micros) { line("resume %lld\n", static_cast<lon
 void RunRecorder::frame(float dt) {
   line("frame %.9g\n", dt);
   if (file_ && ++sinceFlush_ >= kFlushFrames) {
-    std::fflush(file_);
     sinceFlush_ = 0;
+    if (std::fflush(file_) != 0) stop("it could not be written");
   }
 }
 

@@ -57,20 +57,41 @@ bool stageNameBefore(const std::string& a, const std::string& b) {
 bool loadStageFolder(const std::string& dir, std::vector<std::string>& out, std::string& error) {
   std::error_code ec;
   std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(dir, ec))
-    if (e.path().extension() == ".json") names.push_back(e.path().filename().string());
+  std::filesystem::directory_iterator it(dir, ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
+    if (it->path().extension() != ".json") continue;
+    if (names.size() == kMaxFolderEntries) {
+      error = "the stage folder '" + dir + "' holds more than " + std::to_string(kMaxFolderEntries) +
+              " documents; a catalogue is far smaller";
+      return false;
+    }
+    names.push_back(it->path().filename().string());
+  }
   if (ec) {
     error = "cannot read the stage folder '" + dir + "': " + ec.message();
     return false;
   }
   std::sort(names.begin(), names.end(), stageNameBefore);
+  size_t bytes = 0;
   for (const std::string& name : names) {
     const std::filesystem::path file = std::filesystem::path(dir) / name;
+    if (out.size() == kMaxFolderStages || bytes >= kMaxFolderBytes) {
+      eng::log::error("stage folder: ", names.size() - static_cast<size_t>(&name - names.data()),
+                      " documents from '", file.string(), "' on left out: a catalogue holds at most ", kMaxFolderStages,
+                      " stages and ", kMaxFolderBytes >> 20, " MiB");
+      break;
+    }
+    // Judged by what the name leads to, before any open: a FIFO would wait for its writer.
+    if (std::filesystem::status(file, ec).type() != std::filesystem::file_type::regular) {
+      eng::log::error("stage folder: skipping '", file.string(), "': not a plain file");
+      continue;
+    }
     std::string text;
     if (std::string problem = problemOf(file, text); !problem.empty()) {
       eng::log::error("stage folder: skipping '", file.string(), "': ", problem);
       continue;
     }
+    bytes += text.size();
     out.push_back(std::move(text));
   }
   if (out.empty()) {

@@ -1,4 +1,5 @@
 #include "app/headless/GameHarness.h"
+#include "progress/UserData.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -37,7 +38,7 @@ GameHarness::GameHarness(GameHarnessOptions options)
   InGameScaler::scale = 1.0f;  // each harness is a fresh run of the game
   std::filesystem::path prefsPath;
   if (!options_.dataDir.empty()) prefsPath = options_.dataDir / kPrefsFile;
-  prefs_ = std::make_unique<eng::PrefStore>(prefsPath);
+  prefs_ = std::make_unique<eng::PrefStore>(prefsPath, UserData::StoreGroups());
   world_ = std::make_unique<eng::World>();
   world_->AddSystem(std::make_unique<eng::Screen>(options_.width, options_.height));
 

@@ -46,6 +46,7 @@ int main(int argc, char** argv) {
     }
   }
   options.dataDir = eng::resolveDataDir(dataDir);  // empty: progress kept in memory only
+  eng::makeDataDirPrivate(options.dataDir);
   headless::GameHarness game(options);
   game.stepSeconds(seconds);
   std::printf("lumenshot-headless: %lld frames, %.2f s of game time, scene \"%s\"\n",
@@ -55,5 +56,7 @@ int main(int argc, char** argv) {
     if (!game.screenshot(screenshot)) return 1;
     std::printf("lumenshot-headless: wrote %s (%d x %d)\n", screenshot.c_str(), options.width, options.height);
   }
+  // The store has logged why; the caller must not take the run's progress as kept.
+  if (!game.prefs().flush() && game.prefs().losing()) return 1;
   return 0;
 }

@@ -121,19 +121,22 @@ bool makePrivate(const std::filesystem::path& file, mode_t mode, std::string& wh
   return ok;
 }
 
-ReadStatus readFile(const std::filesystem::path& file, std::string& out, std::string& why, size_t maxBytes) {
+ReadStatus readFile(const std::filesystem::path& file, std::string& out, std::string& why, size_t maxBytes,
+                    bool plainOnly) {
   out.clear();
   // Non-blocking open: a FIFO planted in a file's place must not hang the caller.
-  int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | (plainOnly ? O_NOFOLLOW : 0));
   if (fd < 0) {
     // ENOTDIR: a file stands where a parent folder should be, so this file cannot exist either.
     if (errno == ENOENT || errno == ENOTDIR) return ReadStatus::Missing;
-    why = errnoText("cannot open", file, errno);
+    why = errno == ELOOP && plainOnly ? file.string() + " is a link, which is not followed"
+                                      : errnoText("cannot open", file, errno);
     return ReadStatus::Failed;
   }
   struct stat st {};
   if (::fstat(fd, &st) != 0) { why = errnoText("cannot read", file, errno); ::close(fd); return ReadStatus::Failed; }
   if (S_ISDIR(st.st_mode)) { why = file.string() + " is a folder, not a file"; ::close(fd); return ReadStatus::Failed; }
+  if (plainOnly && !S_ISREG(st.st_mode)) { why = file.string() + " is not a plain file"; ::close(fd); return ReadStatus::Failed; }
   auto tooLarge = [&] {
     why = file.string() + " is larger than " + std::to_string(maxBytes) + " bytes";
     ::close(fd);

@@ -36,7 +36,9 @@ enum class ReadStatus { Ok, Missing, TooLarge, Failed };
 // (a first run), TooLarge that it holds more (nothing beyond the cap is read, so /dev/zero
 // costs no more than a file of the cap's size), Failed anything else (no permission, a folder
 // in its place, a read error); `why` then names the file and the reason.
+// `plainOnly`: a link in the file's place is not followed and anything but a plain file
+// (a FIFO, a device) is Failed without being read.
 ReadStatus readFile(const std::filesystem::path& file, std::string& out, std::string& why,
-                    size_t maxBytes = SIZE_MAX);
+                    size_t maxBytes = SIZE_MAX, bool plainOnly = false);
 
 }  // namespace eng::fs

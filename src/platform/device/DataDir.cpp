@@ -2,6 +2,7 @@
 #include "platform/device/DataDir.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -54,6 +55,22 @@ bool isSafeRelativePath(std::string_view relativePath) {
   for (const auto& part : p)
     if (part == "..") return false;
   return p.filename() != "." && !p.filename().empty();
+}
+
+void makeDataDirPrivate(const std::filesystem::path& dataDir) {
+  struct stat st {};
+  if (dataDir.empty() || ::lstat(dataDir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() ||
+      (st.st_mode & 077) == 0)
+    return;
+  std::error_code ec;
+  const bool ours = std::filesystem::exists(dataDir / "prefs.dat", ec) || std::filesystem::exists(dataDir / "prefs.dat.prev", ec) ||
+                    std::filesystem::is_directory(dataDir / "replays", ec);
+  if (!ours) return;
+  if (::chmod(dataDir.c_str(), 0700) != 0) {
+    log::warn("data folder: ", dataDir.string(), " is open to others and cannot be made private");
+    return;
+  }
+  log::info("data folder: ", dataDir.string(), " made private to this user (it was open to others)");
 }
 
 bool writeTextFile(const std::filesystem::path& dataDir, std::string_view relativePath, std::string_view content) {

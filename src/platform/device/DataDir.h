@@ -21,6 +21,11 @@ std::filesystem::path resolveDataDir(std::string_view explicitDir = {}, const En
 // part, and ending in a file name.
 bool isSafeRelativePath(std::string_view relativePath);
 
+// Narrows an existing data folder to 0700 when it is ours: owned by this user and holding what
+// the game writes (its preference file or recordings). Logs what it did; a folder of other
+// things (a --data-dir that names someone's own folder) is left as it is.
+void makeDataDirPrivate(const std::filesystem::path& dataDir);
+
 // Writes `content` to dataDir/relativePath, private to the user: missing folders 0700, the file
 // 0600. Replaces any old file atomically (temp file, fsync, rename, folder fsync). Returns false, with an error log
 // line, on an unsafe path or any file-system failure; the old file is then untouched.

@@ -267,4 +267,62 @@ Salvage salvage(std::string_view file, Map& out) {
   return result;
 }
 
+bool KeyGroup::holds(std::string_view key) const {
+  for (const std::string& k : keys)
+    if (key == k) return true;
+  for (const std::string& p : prefixes)
+    if (key.substr(0, p.size()) == p) return true;
+  return false;
+}
+
+Sieved sieve(std::string_view file) {
+  Sieved out;
+  std::optional<std::string> lastGood;
+  bool open = false, trailerLast = false;
+  while (!file.empty()) {
+    size_t end = file.find('\n');
+    const bool whole = end != std::string_view::npos;
+    std::string_view line = file.substr(0, end);
+    file.remove_prefix(whole ? end + 1 : file.size());
+    trailerLast = false;
+    if (line.substr(0, 16) == "lumenshot-prefs " && !lastGood && !open) continue;
+    if (whole && line.substr(0, 4) == "end\t") {
+      trailerLast = true;
+      continue;
+    }
+    std::string_view entry;
+    std::string key, why;
+    Value value;
+    if (!whole || !stripLineCrc(line, entry) || !parseEntry(entry, key, value, why)) {
+      if (!line.empty() || !whole) ++out.dropped;
+      if (!open) out.gaps.push_back({lastGood, std::nullopt});
+      open = true;
+      continue;
+    }
+    if (open) out.gaps.back().before = key;
+    open = false;
+    lastGood = key;
+    out.entries.emplace(std::move(key), std::move(value));
+  }
+  // No trailer at the end: the file was cut, and lines after the last sound one may be gone.
+  if (!open && !trailerLast) out.gaps.push_back({lastGood, std::nullopt});
+  // Rejected whole yet no line is missing: where the fault lies cannot be told.
+  if (out.gaps.empty()) out.gaps.push_back({});
+  return out;
+}
+
+bool Sieved::mayHaveLost(const KeyGroup& group) const {
+  for (const Gap& g : gaps) {
+    auto above = [&](std::string_view k) { return !g.after || *g.after < k; };
+    auto below = [&](std::string_view k) { return !g.before || k < *g.before; };
+    for (const std::string& k : group.keys)
+      if (above(k) && below(k)) return true;
+    // Some key starting with p lies in the gap when p is below its end and the gap starts
+    // below p or inside p's run of keys.
+    for (const std::string& p : group.prefixes)
+      if (below(p) && (above(p) || g.after->compare(0, p.size(), p) == 0)) return true;
+  }
+  return false;
+}
+
 }  // namespace eng::prefs

@@ -23,10 +23,13 @@
 // file that decode() rejected: it keeps each version 2 entry line whose own crc still matches.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace eng::prefs {
 
@@ -54,5 +57,32 @@ struct Salvage {
 // Adds every entry line of `file` that passes its own check and whose key `out` does not hold
 // yet (so a first file's entries win over a second one's). Works on any bytes.
 Salvage salvage(std::string_view file, Map& out);
+
+// Keys that only mean something together (coins and what they bought, star records and their
+// count): a salvage takes such a group whole from one generation, never half from each.
+struct KeyGroup {
+  std::string name;                   // for the log
+  std::vector<std::string> keys;      // exact keys
+  std::vector<std::string> prefixes;  // and every key starting so
+  // Sets the group's keys in `entries` right by each other; returns what it changed ("" when
+  // nothing), for the log. May be empty.
+  std::function<std::string(Map& entries)> mend;
+  bool holds(std::string_view key) const;
+};
+
+// One damaged file as salvage sees it: the entries that passed their own check, and the key
+// ranges in which lines were lost. Entry lines are written in key order, so a lost line's key
+// lies between the sound keys either side of it; a cut end loses everything after the last.
+struct Sieved {
+  struct Gap {
+    std::optional<std::string> after, before;  // none: from the start, to the end
+  };
+  Map entries;
+  std::vector<Gap> gaps;
+  size_t dropped = 0;
+  // True when a key of the group may have been among the lost lines.
+  bool mayHaveLost(const KeyGroup& group) const;
+};
+Sieved sieve(std::string_view file);
 
 }  // namespace eng::prefs

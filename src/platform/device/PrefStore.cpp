@@ -52,7 +52,7 @@ struct Generation {
 
 Generation readGeneration(const std::filesystem::path& file) {
   Generation g;
-  switch (fs::readFile(file, g.bytes, g.why, PrefStore::kMaxFileBytes)) {
+  switch (fs::readFile(file, g.bytes, g.why, PrefStore::kMaxFileBytes, true)) {
     case fs::ReadStatus::Missing: g.state = Generation::State::Missing; return g;
     case fs::ReadStatus::Failed: g.state = Generation::State::Unreadable; return g;
     case fs::ReadStatus::TooLarge: g.why = "larger than " + std::to_string(PrefStore::kMaxFileBytes) + " bytes"; break;
@@ -67,7 +67,10 @@ Generation readGeneration(const std::filesystem::path& file) {
 
 }  // namespace
 
-PrefStore::PrefStore(std::filesystem::path file) : file_(std::move(file)) { load(); }
+PrefStore::PrefStore(std::filesystem::path file, std::vector<prefs::KeyGroup> groups)
+    : file_(std::move(file)), groups_(std::move(groups)) {
+  load();
+}
 
 PrefStore::~PrefStore() { flush(); }
 
@@ -88,17 +91,16 @@ void PrefStore::load() {
   }
   using State = Generation::State;
   Generation current = readGeneration(file_);
-  if (current.state == State::Unreadable) {
-    persistent_ = false;
-    log::error("preferences: ", current.why, "; keeping values in memory only and leaving the file as it is");
-    return;
-  }
+  const std::filesystem::path prevFile = previousPath();
   if (current.state == State::Good) {
     entries_ = std::move(current.entries);
     committed_ = std::move(current.bytes);
+    // Replaced by the next commit anyway; said once so a failing disk does not go unnoticed.
+    if (Generation prev = readGeneration(prevFile); prev.state == State::Damaged || prev.state == State::Unreadable)
+      log::warn("preferences: the previous save ", prevFile.string(), " is damaged (", prev.why,
+                "); the next save replaces it");
     return;
   }
-  const std::filesystem::path prevFile = previousPath();
   Generation prev = readGeneration(prevFile);
   if (current.state == State::Missing && prev.state == State::Missing) return;  // first run
 
@@ -122,16 +124,48 @@ void PrefStore::load() {
   } else {
     prevReport = "the previous save " + prevFile.string() + setAside(prevFile, prev.why);
   }
-  prefs::Salvage got = prefs::salvage(current.bytes, entries_);
-  const prefs::Salvage older = prefs::salvage(prev.bytes, entries_);
-  got.kept += older.kept;
-  got.dropped += older.dropped;
+  std::string outcome;
+  salvageBoth(current.state == State::Damaged ? current.bytes : std::string(),
+              prev.state == State::Damaged ? &prev.bytes : nullptr, outcome);
   dirty_ = !entries_.empty();
-  std::string outcome = got.kept == 0 ? "starting on defaults"
-                                      : "recovered " + std::to_string(got.kept) + " values that passed their own check";
-  if (got.dropped) outcome += " (" + std::to_string(got.dropped) + " damaged lines left behind)";
   if (!persistent_) outcome += "; keeping values in memory only this run";
   log::error("preferences: ", report, "; ", prevReport, "; ", outcome);
+}
+
+// Every sound line of either file, the current one's first; each key group whole from the
+// newest file that lost none of its lines, else from the newest and mended.
+void PrefStore::salvageBoth(const std::string& currentBytes, const std::string* prevBytes, std::string& outcome) {
+  struct Source {
+    const char* name;
+    prefs::Sieved sieved;
+  };
+  std::vector<Source> sources;
+  if (!currentBytes.empty()) sources.push_back({"the current save", prefs::sieve(currentBytes)});
+  if (prevBytes) sources.push_back({"the previous save", prefs::sieve(*prevBytes)});
+  size_t dropped = 0;
+  for (const Source& s : sources) {
+    dropped += s.sieved.dropped;
+    for (const auto& [key, value] : s.sieved.entries) entries_.emplace(key, value);
+  }
+  std::string groupsReport;
+  for (const prefs::KeyGroup& group : groups_) {
+    const Source* from = nullptr;
+    for (const Source& s : sources)
+      if (!from && !s.sieved.mayHaveLost(group)) from = &s;
+    const bool whole = from != nullptr;
+    if (!from && !sources.empty()) from = &sources.front();
+    std::erase_if(entries_, [&](const auto& e) { return group.holds(e.first); });
+    if (!from) continue;
+    for (const auto& [key, value] : from->sieved.entries)
+      if (group.holds(key)) entries_.emplace(key, value);
+    groupsReport += "; " + group.name + " from " + from->name + (whole ? "" : ", which lost some of its lines");
+    if (group.mend)
+      if (std::string mended = group.mend(entries_); !mended.empty()) groupsReport += " (" + mended + ")";
+  }
+  outcome = entries_.empty() ? "starting on defaults"
+                             : "recovered " + std::to_string(entries_.size()) + " values that passed their own check";
+  if (dropped) outcome += " (" + std::to_string(dropped) + " damaged lines left behind)";
+  outcome += groupsReport;
 }
 
 // Renames a damaged file out of the way and returns what happened, for the log line.
