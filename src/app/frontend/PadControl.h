@@ -67,6 +67,8 @@ class PadControl {
   void drawFocus(Overlay& overlay, eng::DrawList& list) const;
 
   float aimDegrees() const { return aim_; }  // clockwise from straight up
+  // The button under the focus ring; nullptr when no ring is shown.
+  const eng::Button* focused() const { return ringShown_ ? focusedButton() : nullptr; }
   bool aiming() const;
 
  private:
@@ -77,7 +79,9 @@ class PadControl {
   void back();
   void hint();
   void moveFocus(Move m);
-  void scrollToward(Move m, const eng::Button& from);
+  std::vector<eng::Button*> focusableButtons() const;
+  eng::Button* defaultFocus(const std::vector<eng::Button*>& all) const;
+  void bringIntoView(const eng::Button& b);
   void select();
   eng::Button* focusedButton() const;
   std::vector<eng::Button*> reachableButtons() const;
