@@ -398,6 +398,40 @@ TEST_F(DesktopWindow, EscapeCancelsAPurchaseThenLeavesTheSkinPanel) {
   EXPECT_FALSE(prefs.hasKey("SKINOWNED"));
 }
 
+// Pixels that differ by more than a little inside a band of rows (fractions of the height).
+int changedIn(const Png& a, const Png& b, float y0, float y1) {
+  int n = 0;
+  for (int y = static_cast<int>(a.height * y0); y < static_cast<int>(a.height * y1); ++y)
+    for (int x = 0; x < a.width; ++x) n += distance(a.at(x, y), b.at(x, y)[0], b.at(x, y)[1], b.at(x, y)[2]) > 24 ? 1 : 0;
+  return n;
+}
+
+// The mouse wheel over the stage select: down moves the list and the header on to a later
+// chapter; up as far brings back the very first view. The run's recording holds the scrolls.
+TEST_F(DesktopWindow, TheWheelScrollsTheStageSelect) {
+  {
+    fs::create_directories(dir_ / "data");
+    eng::PrefStore prefs(dir_ / "data" / headless::GameHarness::kPrefsFile);
+    prefs.setInt("CURSOR", 79);
+  }
+  const std::string shots = fs::absolute("screenshots/desktop-wheel").string();
+  fs::create_directories(shots);
+  Ran r = window("until BtnPlay 600\nwait 10\nclick BtnStageSelect\nwait 60\nscreenshot " + shots + "/top.png\n"
+                 "wheel 621 1400 -4\nwait 2\nwheel 621 1400 -2.5   # a touchpad's fractions\nwait 2\nwheel 621 1400 -6\nwait 20\n"
+                 "screenshot " + shots + "/down.png\nwheel 621 1400 60\nwait 20\nscreenshot " + shots + "/back.png\nquit\n");
+  ASSERT_EQ(r.code, 0) << r.output;
+  Png top, down, back;
+  ASSERT_TRUE(top.load(shots + "/top.png") && down.load(shots + "/down.png") && back.load(shots + "/back.png"));
+  const float header = (2208 - 1930) / 2208.0f;
+  EXPECT_GT(changedIn(top, down, header, 1), top.width * top.height / 10) << "the list did not move";
+  EXPECT_GT(changedIn(top, down, 0, header), 200) << "the header still names the first chapter";
+  EXPECT_EQ(changedIn(top, back, 0, 1), 0) << "not back at the top";
+  std::vector<fs::path> runs;
+  for (const auto& e : fs::directory_iterator(dir_ / "data" / "replays")) runs.push_back(e.path());
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(countOf(readFile(runs[0]), "\nscroll "), 4);
+}
+
 std::vector<fs::path> recordingsIn(const fs::path& data) {
   std::vector<fs::path> out;
   std::error_code ec;

@@ -29,6 +29,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFind.h"
 #include "platform/ui/UiLayout.h"
+#include "platform/ui/UiSystem.h"
 #include "play/BallSpawner.h"
 #include "scene/GameScene.h"
 #include "services/FacebookManager.h"
@@ -42,6 +43,7 @@ constexpr int kMouseFinger = 1;
 constexpr int kScriptFinger = 2;
 constexpr int kTouchFingerBase = 100;
 constexpr uint32_t kFocusClickMs = 200;  // a press this soon after focus came back was the focus click
+constexpr float kWheelNotchShare = 0.06f;  // of the screen's height: under half a row of stages
 
 // The glow that stands in for a pulse: how long, how thick (share of the width), what colour.
 struct Cue {
@@ -559,6 +561,17 @@ void FrontEnd::pollEvents() {
         if (e.type != SDL_MOUSEMOTION) pad_.pointerUsed();
         handlePointer(e);
         break;
+      case SDL_MOUSEWHEEL:
+        if (replaying_ || paused_) break;
+        {
+          const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+          // A notch moves a list by a fixed share of the screen, whatever the window's size.
+          const float notches = flip * e.wheel.preciseY;
+          if (notches != 0)
+            scroll(toScreenPoint(static_cast<float>(e.wheel.mouseX), static_cast<float>(e.wheel.mouseY)),
+                   -notches * kWheelNotchShare * screen_->size().y);
+        }
+        break;
       case SDL_CONTROLLERDEVICEADDED:
       case SDL_CONTROLLERDEVICEREMOVED: pad_.handle(e); break;
       case SDL_CONTROLLERAXISMOTION:
@@ -650,6 +663,13 @@ eng::Vec2 FrontEnd::toScreenPoint(float windowX, float windowY) const {
   return {windowX * s.x / std::max(ww, 1), s.y - windowY * s.y / std::max(wh, 1)};
 }
 
+eng::Vec2 FrontEnd::toWindowPoint(eng::Vec2 p) const {
+  int ww = 1, wh = 1;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  const eng::Vec2 s = screen_->size();
+  return {p.x * ww / std::max(s.x, 1.0f), (s.y - p.y) * wh / std::max(s.y, 1.0f)};
+}
+
 eng::Vec2 FrontEnd::touchToScreenPoint(float x, float y) const {
   const eng::Vec2 s = screen_->size();
   return {x * s.x, s.y - y * s.y};
@@ -725,6 +745,25 @@ void FrontEnd::feed(int id, PointerKind kind, eng::Vec2 p) {
     case PointerKind::Move: input_->pointerMove(id, p); break;
     case PointerKind::Up: input_->pointerUp(id, p); break;
   }
+}
+
+// The script's wheel comes as the mouse's does, through SDL's events.
+void FrontEnd::wheel(eng::Vec2 p, float notches) {
+  const eng::Vec2 at = toWindowPoint(p);
+  SDL_Event e{};
+  e.type = SDL_MOUSEWHEEL;
+  e.wheel.windowID = SDL_GetWindowID(window_);
+  e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+  e.wheel.preciseY = notches;
+  e.wheel.y = static_cast<Sint32>(notches);
+  e.wheel.mouseX = static_cast<Sint32>(std::lround(at.x));
+  e.wheel.mouseY = static_cast<Sint32>(std::lround(at.y));
+  SDL_PushEvent(&e);
+}
+
+void FrontEnd::scroll(eng::Vec2 p, float screenPoints) {
+  recorder_.scroll(p, screenPoints);
+  if (auto* ui = world_->system<eng::UiSystem>()) ui->wheel(p, screenPoints);
 }
 
 std::optional<eng::Vec2> FrontEnd::buttonCentre(std::string_view name) const {

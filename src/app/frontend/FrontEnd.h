@@ -149,6 +149,7 @@ class FrontEnd final : private ScriptHands {
   void handlePointer(const SDL_Event& e);
   void syncScreenSize();
   eng::Vec2 toScreenPoint(float windowX, float windowY) const;
+  eng::Vec2 toWindowPoint(eng::Vec2 screenPoint) const;
   eng::Vec2 touchToScreenPoint(float x, float y) const;
   int touchSlot(SDL_FingerID id, bool create);
 
@@ -184,6 +185,9 @@ class FrontEnd final : private ScriptHands {
   bool key(std::string_view name) override;
   bool pad(std::string_view what) override;
   void padStick(eng::Vec2 tilt) override;
+  void wheel(eng::Vec2 screenPoint, float notches) override;
+  // Every wheel's scroll reaches the game here, and the recording.
+  void scroll(eng::Vec2 screenPoint, float screenPoints) override;
 
   Options options_;
   Host& host_;
