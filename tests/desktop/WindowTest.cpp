@@ -558,6 +558,58 @@ TEST(DesktopNoDisplay, ADeadDisplaySaysSoToo) {
   EXPECT_EQ(play.output.find("SDL"), std::string::npos) << play.output;
 }
 
+// A window narrower than 9:20 shows the game at 9:20 across its width, centred between bars of
+// one colour: the very picture a 9:20 window of that width shows. A square window lays the game
+// out whole in its own shape: the home screen's PLAY and the stage select's header and tiles
+// answer clicks, the board's walls show on both sides.
+TEST_F(DesktopWindow, NarrowWindowsShowTheGameBetweenBarsWideOnesLayItOut) {
+  const std::string shots = fs::absolute("screenshots/desktop-shapes").string();
+  fs::create_directories(shots);
+  auto run = [&](const std::string& name, const std::string& size) {
+    const fs::path s = dir_ / (name + ".txt");
+    std::ofstream(s) << "until BtnPlay 600\nwait 30\nscreenshot " + shots + "/" + name + "-home.png\n"
+                        "click BtnStageSelect\nwait 60\nscreenshot " + shots + "/" + name + "-select.png\n"
+                        "click BtnBack\nwait 40\nclick BtnPlay\nwait 60\nclick BtnCloseTutorial\nwait 20\nscreenshot " + shots + "/" + name + "-game.png\nquit\n";
+    return runCommand("SDL_AUDIODRIVER=dummy " + kNoSystemLeakCheck + "xvfb-run -a -s '-screen 0 1280x1400x24' " +
+                      quoted(LUMEN_DESKTOP_APP) + " --fast --window " + size + " --data-dir " +
+                      quoted((dir_ / ("data-" + name)).string()) + " --input " + quoted(s.string()));
+  };
+  // 0.3, its 9:20 picture alone, and 1.0.
+  for (auto [name, size] : {std::pair{"narrow", "360x1200"}, {"fit", "360x800"}, {"square", "800x800"}}) {
+    Ran r = run(name, size);
+    ASSERT_EQ(r.code, 0) << name << "\n" << r.output;
+  }
+  for (const char* screen : {"home", "select", "game"}) {
+    SCOPED_TRACE(screen);
+    Png narrow, fit;
+    ASSERT_TRUE(narrow.load(shots + "/narrow-" + screen + ".png") && fit.load(shots + "/fit-" + screen + ".png"));
+    ASSERT_EQ(narrow.width, 360);
+    ASSERT_EQ(narrow.height, 1200);
+    int offBar = 0, far = 0;
+    double mean = 0;
+    for (int y = 0; y < 1200; ++y)
+      for (int x = 0; x < 360; ++x) {
+        if (y < 200 || y >= 1000) offBar += distance(narrow.at(x, y), 0x1c, 0x14, 0x4a) > 0 ? 1 : 0;
+        else {
+          const int d = distance(narrow.at(x, y), fit.at(x, y - 200)[0], fit.at(x, y - 200)[1], fit.at(x, y - 200)[2]);
+          mean += d, far += d > 40 ? 1 : 0;
+        }
+      }
+    EXPECT_EQ(offBar, 0) << "the bars are not plain";
+    // The menus match to the pixel; on the board the drifting dust is not drawn alike.
+    const bool menu = std::string(screen) != "game";
+    EXPECT_LT(mean / (360 * 800), menu ? 0.5 : 4.0);
+    EXPECT_LT(far, menu ? 1 : 360 * 800 / 200);
+  }
+  Png square;
+  ASSERT_TRUE(square.load(shots + "/square-game.png"));
+  ASSERT_EQ(square.width, 800);
+  int walls = 0;  // the board's wall colour in the left and right quarters at mid-height
+  for (int x = 0; x < 800; ++x)
+    if (x < 200 || x >= 600) walls += distance(square.at(x, 400), 58, 66, 92) < 30 ? 1 : 0;
+  EXPECT_GE(walls, 2);
+}
+
 // Made taller than 1:2 after start, the window fits the board again: both side walls still
 // show, at mid-height in the outer tenth of each side.
 TEST_F(DesktopWindow, AWindowResizedInPlayFitsTheBoardAgain) {

@@ -43,6 +43,13 @@ constexpr int kMouseFinger = 1;
 constexpr int kScriptFinger = 2;
 constexpr int kTouchFingerBase = 100;
 constexpr uint32_t kFocusClickMs = 200;  // a press this soon after focus came back was the focus click
+constexpr float kNarrowestShape = 0.45f;  // width over height the layouts hold whole (9:20)
+// A window narrower than the layouts hold shows the game at the narrowest shape they are made
+// for, centred between bars; any other shape is the game's own.
+int gameHeight(int width, int height) {
+  return width < kNarrowestShape * height ? std::max(1, static_cast<int>(std::lround(width / kNarrowestShape))) : height;
+}
+
 constexpr float kWheelNotchShare = 0.06f;  // of the screen's height: under half a row of stages
 
 // The glow that stands in for a pulse: how long, how thick (share of the width), what colour.
@@ -210,6 +217,7 @@ bool FrontEnd::buildWorld() {
   world_ = std::make_unique<eng::World>();
   int ow = 1242, oh = 2208;
   SDL_GetRendererOutputSize(sdl_, &ow, &oh);
+  oh = gameHeight(ow, oh);
   if (replaying_) ow = replayStart_.screenWidth, oh = replayStart_.screenHeight;  // the recorded screen
   screen_ = &world_->AddSystem(std::make_unique<eng::Screen>(ow, oh));
   screen_->setResizable(true);  // a window, or a page, changes size; the game fits itself again
@@ -529,10 +537,18 @@ bool FrontEnd::capture(const std::string& file) {
   if (!writeWindowShot(sdl_, file, "frontend", w, h)) return false;
   eng::log::info("frontend: screenshot of frame ", frames_, " written to ", file);
   if (!options_.compareSoftware) return true;
-  eng::RgbaImage reference;
-  reference.resize(w, h);
+  // The same frame in the same place of the window, bars and all.
+  const SDL_Rect area = fitArea(w, h, list_.screen);
+  eng::RgbaImage game, reference;
+  game.resize(area.w, area.h);
   eng::SoftwareRenderer software;
-  software.render(list_, reference);
+  software.render(list_, game);
+  reference.resize(w, h);
+  for (size_t i = 0; i < reference.pixels.size(); i += 4)
+    reference.pixels[i] = kBarColour.r, reference.pixels[i + 1] = kBarColour.g, reference.pixels[i + 2] = kBarColour.b;
+  for (int y = 0; y < area.h; ++y)
+    std::copy_n(&game.pixels[static_cast<size_t>(y) * area.w * 4], static_cast<size_t>(area.w) * 4,
+                &reference.pixels[(static_cast<size_t>(y + area.y) * w + area.x) * 4]);
   for (size_t i = 3; i < reference.pixels.size(); i += 4) reference.pixels[i] = 255;
   return eng::writePng(reference, softwareShotName(file));
 }
@@ -624,6 +640,7 @@ void FrontEnd::resumeRun(int64_t micros) {
 void FrontEnd::syncScreenSize() {
   int w = 0, h = 0;
   if (replaying_ || SDL_GetRendererOutputSize(sdl_, &w, &h) != 0 || w <= 0 || h <= 0) return;
+  h = gameHeight(w, h);
   const eng::Vec2 was = screen_->size();
   screen_->setSize(w, h);
   if (was.x != static_cast<float>(w) || was.y != static_cast<float>(h)) recorder_.screen(w, h);
@@ -656,23 +673,36 @@ void FrontEnd::setPaused(bool paused) {
   eng::log::info(paused ? "frontend: paused (in the background)" : "frontend: resumed");
 }
 
-eng::Vec2 FrontEnd::toScreenPoint(float windowX, float windowY) const {
-  int ww = 1, wh = 1;
+// Window points (what mice and touches report; fewer than pixels on a high-density display)
+// to the game's screen, drawn in its fitArea of the window's pixels, and back.
+FrontEnd::Mapping FrontEnd::mapping() const {
+  Mapping m;
+  int ww = 1, wh = 1, ow = 1, oh = 1;
   SDL_GetWindowSize(window_, &ww, &wh);
-  const eng::Vec2 s = screen_->size();
-  return {windowX * s.x / std::max(ww, 1), s.y - windowY * s.y / std::max(wh, 1)};
+  if (SDL_GetRendererOutputSize(sdl_, &ow, &oh) != 0 || ow <= 0 || oh <= 0) ow = ww, oh = wh;
+  m.screen = screen_->size();
+  m.area = fitArea(ow, oh, m.screen);
+  m.pixelsPerPoint = {static_cast<float>(ow) / std::max(ww, 1), static_cast<float>(oh) / std::max(wh, 1)};
+  return m;
+}
+
+eng::Vec2 FrontEnd::toScreenPoint(float windowX, float windowY) const {
+  const Mapping m = mapping();
+  const float px = windowX * m.pixelsPerPoint.x - m.area.x, py = windowY * m.pixelsPerPoint.y - m.area.y;
+  return {px * m.screen.x / std::max(m.area.w, 1), m.screen.y - py * m.screen.y / std::max(m.area.h, 1)};
 }
 
 eng::Vec2 FrontEnd::toWindowPoint(eng::Vec2 p) const {
-  int ww = 1, wh = 1;
-  SDL_GetWindowSize(window_, &ww, &wh);
-  const eng::Vec2 s = screen_->size();
-  return {p.x * ww / std::max(s.x, 1.0f), (s.y - p.y) * wh / std::max(s.y, 1.0f)};
+  const Mapping m = mapping();
+  const float px = p.x * m.area.w / std::max(m.screen.x, 1.0f) + m.area.x;
+  const float py = (m.screen.y - p.y) * m.area.h / std::max(m.screen.y, 1.0f) + m.area.y;
+  return {px / m.pixelsPerPoint.x, py / m.pixelsPerPoint.y};
 }
 
 eng::Vec2 FrontEnd::touchToScreenPoint(float x, float y) const {
-  const eng::Vec2 s = screen_->size();
-  return {x * s.x, s.y - y * s.y};
+  int ww = 1, wh = 1;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  return toScreenPoint(x * ww, y * wh);
 }
 
 int FrontEnd::touchSlot(SDL_FingerID id, bool create) {

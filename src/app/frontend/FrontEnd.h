@@ -148,6 +148,12 @@ class FrontEnd final : private ScriptHands {
   void handleWindowEvent(const SDL_WindowEvent& e);
   void handlePointer(const SDL_Event& e);
   void syncScreenSize();
+  struct Mapping {
+    eng::Vec2 screen;
+    SDL_Rect area;
+    eng::Vec2 pixelsPerPoint;
+  };
+  Mapping mapping() const;
   eng::Vec2 toScreenPoint(float windowX, float windowY) const;
   eng::Vec2 toWindowPoint(eng::Vec2 screenPoint) const;
   eng::Vec2 touchToScreenPoint(float x, float y) const;
