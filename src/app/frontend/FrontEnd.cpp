@@ -228,6 +228,7 @@ bool FrontEnd::buildWorld() {
   so.random = random_.get();
   so.haptics = &haptics_;
   so.colourGlyphs = options_.colourGlyphs;
+  so.keysAndMouse = host_.keysAndMouseOnly();
   so.linkOpener = host_.linkOpener(options_);
   if (!dataDir.empty()) so.eventsLog = dataDir / "events.log";
   scene::registerScenes(*world_, so, [this](scene::GameScene& g) {

@@ -85,6 +85,8 @@ class Host {
   // Places the publisher's daily report in the world; it lives as long as the World.
   virtual void placePublisher(eng::World& world, eng::PrefStore& prefs, eng::Clock& clock, eng::AppEvents* events,
                               const std::filesystem::path& dataDir) = 0;
+  // No touch screen here: the how-to names the mouse and the keys too. Asked once the window is open.
+  virtual bool keysAndMouseOnly() const { return false; }
   // Whether each run is written to the data folder's replays/ (a bug report's attachment).
   virtual bool recordsRuns() const { return true; }
   // The background rule's triggers: a window losing focus (the desktop's), a page being hidden
