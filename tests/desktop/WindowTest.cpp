@@ -525,16 +525,18 @@ TEST_F(DesktopWindow, AButtonSoundsThroughTheSoundDevice) {
   EXPECT_GT(firstLoud, 44100u * 2 * 2);
 }
 
-// Without a display the program and `make play` name the headless programs; no video-system
-// error reaches the player. (No virtual display needed.)
-TEST(DesktopNoDisplay, SaysSoAndNamesTheHeadlessPrograms) {
+// Without a display the program and `make play` say what plays without one; no video-system
+// error reaches the player. The program names only what its package carries; the build tree's
+// `make play` also has the headless game. (No virtual display needed.)
+TEST(DesktopNoDisplay, SaysSoAndNamesWhatPlaysWithoutOne) {
   const std::string env = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + kNoSystemLeakCheck;
   Ran app = runCommand(env + quoted(LUMEN_DESKTOP_APP) + " --frames 5");
   EXPECT_EQ(app.code, 3) << app.output;
   Ran play = runCommand(env + "bash " + quoted(LUMEN_PLAY_SCRIPT) + " " + quoted(LUMEN_BUILD_DIR));
   EXPECT_EQ(play.code, 0) << play.output;
+  EXPECT_EQ(app.output.find("lumenshot-headless"), std::string::npos) << app.output;
+  EXPECT_NE(play.output.find("lumenshot-headless"), std::string::npos) << play.output;
   for (const Ran* r : {&app, &play}) {
-    EXPECT_NE(r->output.find("lumenshot-headless"), std::string::npos) << r->output;
     EXPECT_NE(r->output.find("lumenshot-stage"), std::string::npos) << r->output;
     EXPECT_NE(r->output.find("no display"), std::string::npos) << r->output;
     EXPECT_EQ(r->output.find("SDL"), std::string::npos) << r->output;
@@ -551,7 +553,8 @@ TEST(DesktopNoDisplay, ADeadDisplaySaysSoToo) {
   Ran app = runCommand(env + "timeout 20 " + quoted(LUMEN_DESKTOP_APP) + " --frames 5");
   EXPECT_EQ(app.code, 3) << app.output;
   EXPECT_NE(app.output.find("does not answer"), std::string::npos) << app.output;
-  EXPECT_NE(app.output.find("lumenshot-headless"), std::string::npos) << app.output;
+  EXPECT_NE(app.output.find("lumenshot-stage"), std::string::npos) << app.output;
+  EXPECT_EQ(app.output.find("lumenshot-headless"), std::string::npos) << app.output;
   Ran play = runCommand(env + "timeout 20 bash " + quoted(LUMEN_PLAY_SCRIPT) + " " + quoted(LUMEN_BUILD_DIR));
   EXPECT_EQ(play.code, 0) << play.output;
   EXPECT_NE(play.output.find("does not answer"), std::string::npos) << play.output;

@@ -56,7 +56,7 @@ SDL_Window* DesktopHost::openWindow(const frontend::Options& options, int& exitC
     const char* shown = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : std::getenv("WAYLAND_DISPLAY");
     std::fprintf(stderr,
                  "lumenshot: the display %s does not answer, so the game window cannot open.\n"
-                 "Without a window the game runs headless: lumenshot-headless, or lumenshot-stage for one stage.\n",
+                 "Without a window, a stage still plays on the board: lumenshot-stage play FILE --aim X,Y.\n",
                  shown ? shown : "");
     exitCode = kExitNoDisplay;
     return nullptr;
