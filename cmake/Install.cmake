@@ -49,6 +49,12 @@ endforeach()
 add_custom_target(lumenshot-dist ALL DEPENDS ${dist_files})
 
 install(TARGETS lumenshot lumenshot-stage RUNTIME DESTINATION ${LUMEN_GAMES_DIR})
+# The compilers' stamps (ours and the linked libraries') go too, as Debian's packages do.
+install(CODE "
+  foreach(program lumenshot lumenshot-stage)
+    execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+                    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${LUMEN_GAMES_DIR}/\${program}\")
+  endforeach()")
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/stages/ DESTINATION ${LUMEN_STAGES_DIR} FILES_MATCHING PATTERN "stage*.json")
 
 # What Debian's policy asks of every package: its licences, machine-readable, and its history.
