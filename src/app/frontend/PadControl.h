@@ -1,7 +1,8 @@
 // PadControl: the keyboard and gamepads (SDL game controllers, plugged in at any time) as a
 // player's hands. On the board they aim through a virtual finger held at the launch slot, so the
 // guide line, the aim rules and the rejections are exactly a finger's; on the menus they move a
-// focus ring between the buttons that a tap could reach and press the one under it with a tap.
+// focus ring between the buttons that a tap could reach (in a list, also those scrolled away,
+// which the list brings into view) and press the one under it with a tap.
 //
 //   keyboard  Left / Right turn the aim 0.5 degree a press (0.1 with Shift; held keys repeat),
 //             Space or Enter throws, H shows the hint, Esc goes back as the home button does;
