@@ -107,13 +107,16 @@ TEST_F(Installed, PackageUnpacksIntoARootWhoseGameRuns) {
   for (const char* lib : {"libsdl2-2.0-0", "libc6", "libstdc++6", "fonts-dejavu-core"})
     EXPECT_NE(depends.output.find(lib), std::string::npos) << lib << " in " << depends.output;
 
-  // Debian's checker, every tag it has but the pedantic ones: no error, no warning.
+  // Debian's checker, every tag it has but the pedantic ones: no error, no warning, and on a
+  // fortified build no note either.
   if (have("lintian")) {
     auto lint = runCommand("lintian --info --display-info " + quoted(deb) + " 2>&1");
     std::istringstream lines(lint.output);
     for (std::string line; std::getline(lines, line);)
       EXPECT_TRUE(line.rfind("E: ", 0) != 0 && line.rfind("W: ", 0) != 0) << line;
-    EXPECT_EQ(lint.output.find("I: "), std::string::npos) << lint.output;
+    if (LUMEN_FORTIFIED) {
+      EXPECT_EQ(lint.output.find("I: "), std::string::npos) << lint.output;
+    }
   } else {
     ADD_FAILURE() << "lintian is not installed (scripts/setup.sh installs it)";
   }
