@@ -10,6 +10,11 @@ set(LUMEN_SHOT_H 1280)
 set(LUMEN_ICON_SIZES 64 128 256 512)
 set(dist_src ${PROJECT_SOURCE_DIR}/dist)
 set(dist_out ${PROJECT_BINARY_DIR}/dist)
+# Debian keeps a game's programs in games/ and its data in share/games/<name>/; the shipped
+# stage documents go there for lumenshot-stage (the game itself carries its own copy), which
+# looks for them beside its own folder (StageLookup.cpp).
+set(LUMEN_GAMES_DIR games)
+set(LUMEN_STAGES_DIR ${CMAKE_INSTALL_DATADIR}/games/lumenshot/stages)
 
 configure_file(${dist_src}/lumenshot.desktop.in ${dist_out}/${LUMEN_APP_ID}.desktop @ONLY)
 configure_file(${dist_src}/lumenshot.metainfo.xml.in ${dist_out}/${LUMEN_APP_ID}.metainfo.xml @ONLY)
@@ -43,7 +48,24 @@ foreach(page lumenshot lumenshot-stage)
 endforeach()
 add_custom_target(lumenshot-dist ALL DEPENDS ${dist_files})
 
-install(TARGETS lumenshot lumenshot-stage RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS lumenshot lumenshot-stage RUNTIME DESTINATION ${LUMEN_GAMES_DIR})
+# The compilers' stamps (ours and the linked libraries') go too, as Debian's packages do.
+install(CODE "
+  foreach(program lumenshot lumenshot-stage)
+    execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+                    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${LUMEN_GAMES_DIR}/\${program}\")
+  endforeach()")
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/stages/ DESTINATION ${LUMEN_STAGES_DIR} FILES_MATCHING PATTERN "stage*.json")
+
+# What Debian's policy asks of every package: its licences, machine-readable, and its history.
+configure_file(${dist_src}/copyright.in ${dist_out}/doc/copyright @ONLY)
+configure_file(${dist_src}/changelog.in ${dist_out}/doc/changelog @ONLY)
+add_custom_command(OUTPUT ${dist_out}/doc/changelog.gz
+  COMMAND gzip -9nkf ${dist_out}/doc/changelog
+  DEPENDS ${dist_out}/doc/changelog VERBATIM)
+add_custom_target(lumenshot-doc ALL DEPENDS ${dist_out}/doc/changelog.gz)
+install(FILES ${dist_out}/doc/copyright ${dist_out}/doc/changelog.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/lumenshot)
+install(FILES ${dist_src}/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME lumenshot)
 install(FILES ${dist_out}/${LUMEN_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${dist_out}/${LUMEN_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 

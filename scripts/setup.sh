@@ -22,7 +22,7 @@ packages=(
   libbox2d-dev
   clang libclang-rt-14-dev
   xvfb xauth
-  desktop-file-utils appstream dpkg-dev file
+  desktop-file-utils appstream dpkg-dev file lintian
 )
 
 # The browser build: the compiler, the browser its test drives, and what unpacks source packages.

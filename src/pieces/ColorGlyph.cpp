@@ -12,10 +12,11 @@ void ColorGlyph::Awake() { thisSprite = gameObject().GetComponent<eng::SpriteRen
 
 int ColorGlyph::ShapeIndexOf(eng::Color tint) {
   constexpr float kSame = 0.02f;  // a tint on its way between two colours is neither
-  for (ColorType c : {ColorType::red, ColorType::yellow, ColorType::blue}) {
-    eng::Color p = VaskUtil::ReturnColor(c);
+  constexpr ColorType kShaped[kGlyphShapes] = {ColorType::red, ColorType::yellow, ColorType::blue, ColorType::rainBow};
+  for (size_t i = 0; i < kGlyphShapes; ++i) {
+    eng::Color p = VaskUtil::ReturnColor(kShaped[i]);
     float off = std::max({std::fabs(p.r - tint.r), std::fabs(p.g - tint.g), std::fabs(p.b - tint.b)});
-    if (off <= kSame) return static_cast<int>(c);
+    if (off <= kSame) return static_cast<int>(i);
   }
   return -1;
 }

@@ -23,6 +23,7 @@
 #include "scene/BackgroundCover.h"
 #include "scene/BoardZoom.h"
 #include "scene/FlowUi.h"
+#include "scene/TutorialLayout.h"
 #include "scene/PromotionTiles.h"
 #include "scene/ScreenArt.h"
 #include "scene/ScreenRefit.h"
@@ -197,6 +198,7 @@ GameScene buildGameScene(eng::World& world, const GameSceneOptions& options) {
     eng::Vec2 centre{0, 0};  // the mask stays the clear screen's last child
     g.maskImgClear = &buildWipeMask(*g.clear.root, "MaskImgClear", art, {0.5f, 0.5f}, centre, kMenuWipeDiameter, kMenuColor);
   });
+  if (options.keysAndMouse && g.inGame.tutorialPannel) nameKeysAndMouse(*g.inGame.tutorialPannel);
   // On the menu canvas, which is shown at start, so the buttons are fitted at start.
   auto& buttons = g.mainCanvas->AddComponent<BtnScaleSetter>();
   buttons.btnList = inGameScaledButtons(g.inGame);

@@ -55,6 +55,7 @@ struct GameSceneOptions {
   std::vector<stageUserDataStruct> catalogue;  // empty: the shipped stages
   int soundSampleRate = 44100;
   bool colourGlyphs = false;  // glyphs on for the run, whatever the stored switch says
+  bool keysAndMouse = false;  // no touch screen: the how-to also names the mouse and the keys
 };
 
 struct GameScene {

@@ -35,6 +35,20 @@ float crossD(Vec2 p) {
   return std::min(scene::sdf::roundBox(p, c, {arm, half}, 3.0f), scene::sdf::roundBox(p, c, {half, arm}, 3.0f));
 }
 
+// Five points, one straight up: a shape none of the others has, for the rainbow.
+float starD(Vec2 p) {
+  static const std::vector<Vec2> v = [] {
+    std::vector<Vec2> out;
+    const Vec2 c{kPixels * 0.5f, kPixels * 0.47f};
+    for (int i = 0; i < 10; ++i) {
+      const float r = kPixels * (i % 2 ? 0.18f : 0.41f), a = eng::kDeg2Rad * (90.0f - 36.0f * i);
+      out.push_back(c + Vec2{r * std::cos(a), r * std::sin(a)});
+    }
+    return out;
+  }();
+  return scene::sdf::polygon(p, v);
+}
+
 eng::PicturePtr paint(const char* name, const std::function<Color(float)>& shade, float (*shape)(Vec2)) {
   auto pic = std::make_shared<eng::Picture>(name, kPixels, kPixels);
   for (int y = 0; y < kPixels; ++y)
@@ -67,17 +81,17 @@ Color ring(float d) {
 
 GlyphArt buildGlyphArt() {
   GlyphArt art;
-  float (*shapes[3])(Vec2) = {triangleD, squareD, crossD};
-  const char* names[3] = {"glyphRed", "glyphYellow", "glyphBlue"};
-  const char* ringNames[3] = {"glyphRingRed", "glyphRingYellow", "glyphRingBlue"};
-  for (int i = 0; i < 3; ++i) {
+  float (*shapes[kGlyphShapes])(Vec2) = {triangleD, squareD, crossD, starD};
+  const char* names[kGlyphShapes] = {"glyphRed", "glyphYellow", "glyphBlue", "glyphRainbow"};
+  const char* ringNames[kGlyphShapes] = {"glyphRingRed", "glyphRingYellow", "glyphRingBlue", "glyphRingRainbow"};
+  for (size_t i = 0; i < kGlyphShapes; ++i) {
     art.marks[i] = paint(names[i], mark, shapes[i]);
     art.rings[i] = paint(ringNames[i], ring, shapes[i]);
   }
   return art;
 }
 
-void addColorGlyph(eng::GameObject& parent, eng::SpriteRenderer& marked, const std::array<eng::PicturePtr, 3>& shapes,
+void addColorGlyph(eng::GameObject& parent, eng::SpriteRenderer& marked, const GlyphShapes& shapes,
                    float size, eng::Vec2 at, int sortingOrder) {
   eng::GameObject& o = parent.world().CreateObject("ColorGlyph", &parent);
   o.setLayer(eng::kLayerIgnoreRaycast);

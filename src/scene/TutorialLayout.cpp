@@ -115,6 +115,19 @@ void keepCaptionsOff(const TutorialObjects& t, eng::GameObject& stageRoot) {
       if (auto* placer = c->GetComponent<CaptionPlacer>()) placer->stageRoot = &stageRoot;
 }
 
+namespace {
+
+constexpr const char* kHowToByTouch = "Drag to aim the ball.\nRelease to shoot.\nLight every bulb!";
+constexpr const char* kHowToByKeys = "Drag the mouse to aim,\nor use the arrow keys.\nRelease or press Space.\nLight every bulb!";
+
+eng::GameObject* childNamed(eng::GameObject& o, std::string_view name) {
+  for (const auto& c : o.children())
+    if (c->name() == name) return c.get();
+  return nullptr;
+}
+
+}  // namespace
+
 eng::GameObject& buildTutorialPanel(eng::GameObject& canvas, const ScreenArt& art, eng::Vec2 firstBall,
                                     std::function<void()> onClose) {
   auto& panel = fill(canvas, "TutorialPannel");
@@ -139,7 +152,7 @@ eng::GameObject& buildTutorialPanel(eng::GameObject& canvas, const ScreenArt& ar
   auto& title = rect(card.gameObject(), "Title", {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, -110}, {800, 120});
   text(title.gameObject(), "HOW TO PLAY", 84, eng::Color::bytes(55, 48, 137));
   auto& body = at(card.gameObject(), "Body", {0.5f, 0.5f}, {0, 30}, {800, 260});
-  text(body.gameObject(), "Drag to aim the ball.\nRelease to shoot.\nLight every bulb!", 54,
+  text(body.gameObject(), kHowToByTouch, 54,
        eng::Color::bytes(70, 62, 120), eng::FontStyle::Normal)
       .setLineSpacing(1.15f);
   ButtonLook ok;
@@ -152,6 +165,15 @@ eng::GameObject& buildTutorialPanel(eng::GameObject& canvas, const ScreenArt& ar
          std::move(onClose));
   panel.gameObject().SetActive(false);
   return panel.gameObject();
+}
+
+void nameKeysAndMouse(eng::GameObject& tutorialPanel) {
+  eng::GameObject* card = childNamed(tutorialPanel, "Card");
+  eng::GameObject* body = card ? childNamed(*card, "Body") : nullptr;
+  eng::Text* t = body ? body->GetComponentInChildren<eng::Text>(true) : nullptr;
+  if (!t) return;
+  t->setText(kHowToByKeys);
+  body->GetComponent<eng::RectTransform>()->setSizeDelta({800, 320});  // four lines
 }
 
 }  // namespace scene

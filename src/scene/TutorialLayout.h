@@ -37,5 +37,7 @@ void keepCaptionsOff(const TutorialObjects& t, eng::GameObject& stageRoot);
 // ball, a short how-to and the close button.
 eng::GameObject& buildTutorialPanel(eng::GameObject& canvas, const ScreenArt& art, eng::Vec2 firstBall,
                                     std::function<void()> onClose);
+// Where there is no touch screen, the how-to names the mouse and the keys as well.
+void nameKeysAndMouse(eng::GameObject& tutorialPanel);
 
 }  // namespace scene

@@ -398,6 +398,40 @@ TEST_F(DesktopWindow, EscapeCancelsAPurchaseThenLeavesTheSkinPanel) {
   EXPECT_FALSE(prefs.hasKey("SKINOWNED"));
 }
 
+// Pixels that differ by more than a little inside a band of rows (fractions of the height).
+int changedIn(const Png& a, const Png& b, float y0, float y1) {
+  int n = 0;
+  for (int y = static_cast<int>(a.height * y0); y < static_cast<int>(a.height * y1); ++y)
+    for (int x = 0; x < a.width; ++x) n += distance(a.at(x, y), b.at(x, y)[0], b.at(x, y)[1], b.at(x, y)[2]) > 24 ? 1 : 0;
+  return n;
+}
+
+// The mouse wheel over the stage select: down moves the list and the header on to a later
+// chapter; up as far brings back the very first view. The run's recording holds the scrolls.
+TEST_F(DesktopWindow, TheWheelScrollsTheStageSelect) {
+  {
+    fs::create_directories(dir_ / "data");
+    eng::PrefStore prefs(dir_ / "data" / headless::GameHarness::kPrefsFile);
+    prefs.setInt("CURSOR", 79);
+  }
+  const std::string shots = fs::absolute("screenshots/desktop-wheel").string();
+  fs::create_directories(shots);
+  Ran r = window("until BtnPlay 600\nwait 10\nclick BtnStageSelect\nwait 60\nscreenshot " + shots + "/top.png\n"
+                 "wheel 621 1400 -4\nwait 2\nwheel 621 1400 -2.5   # a touchpad's fractions\nwait 2\nwheel 621 1400 -6\nwait 20\n"
+                 "screenshot " + shots + "/down.png\nwheel 621 1400 60\nwait 20\nscreenshot " + shots + "/back.png\nquit\n");
+  ASSERT_EQ(r.code, 0) << r.output;
+  Png top, down, back;
+  ASSERT_TRUE(top.load(shots + "/top.png") && down.load(shots + "/down.png") && back.load(shots + "/back.png"));
+  const float header = (2208 - 1930) / 2208.0f;
+  EXPECT_GT(changedIn(top, down, header, 1), top.width * top.height / 10) << "the list did not move";
+  EXPECT_GT(changedIn(top, down, 0, header), 200) << "the header still names the first chapter";
+  EXPECT_EQ(changedIn(top, back, 0, 1), 0) << "not back at the top";
+  std::vector<fs::path> runs;
+  for (const auto& e : fs::directory_iterator(dir_ / "data" / "replays")) runs.push_back(e.path());
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(countOf(readFile(runs[0]), "\nscroll "), 4);
+}
+
 std::vector<fs::path> recordingsIn(const fs::path& data) {
   std::vector<fs::path> out;
   std::error_code ec;
@@ -424,7 +458,7 @@ TEST_F(DesktopWindow, RecordsEveryRunAndReplaysItExactly) {
   std::ofstream(stages / "stage001.json") << flow_test::missedShot(1);  // straight up misses
   const eng::Vec2 slot{0.26f, -6.95f};
   const std::string up = "drag " + refPoint(slot) + " " + refPoint(slot + eng::Vec2{0, 5}) + " 12\n";
-  const std::string script = "until BtnPlay 600\nwait 10\nclick BtnPlay\nwait 60\nclick BtnCloseTutorial\nwait 10\n" + up +
+  const std::string script = "until BtnPlay 600\nwheel 621 1400 -2   # recorded as a scroll\nwait 10\nclick BtnPlay\nwait 60\nclick BtnCloseTutorial\nwait 10\n" + up +
                              "until NextBtn 900   # cleared\nwait 150\nclick NextBtn\nwait 90\n" + up +
                              "until BtnRetryAtFail 900   # failed\nwait 90\nclick BtnRetryAtFail\nwait 90\n" + up +
                              "until BtnHomeAtFail 900\nwait 90\nclick BtnHomeAtFail\nwait 90\n"
@@ -491,16 +525,18 @@ TEST_F(DesktopWindow, AButtonSoundsThroughTheSoundDevice) {
   EXPECT_GT(firstLoud, 44100u * 2 * 2);
 }
 
-// Without a display the program and `make play` name the headless programs; no video-system
-// error reaches the player. (No virtual display needed.)
-TEST(DesktopNoDisplay, SaysSoAndNamesTheHeadlessPrograms) {
+// Without a display the program and `make play` say what plays without one; no video-system
+// error reaches the player. The program names only what its package carries; the build tree's
+// `make play` also has the headless game. (No virtual display needed.)
+TEST(DesktopNoDisplay, SaysSoAndNamesWhatPlaysWithoutOne) {
   const std::string env = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + kNoSystemLeakCheck;
   Ran app = runCommand(env + quoted(LUMEN_DESKTOP_APP) + " --frames 5");
   EXPECT_EQ(app.code, 3) << app.output;
   Ran play = runCommand(env + "bash " + quoted(LUMEN_PLAY_SCRIPT) + " " + quoted(LUMEN_BUILD_DIR));
   EXPECT_EQ(play.code, 0) << play.output;
+  EXPECT_EQ(app.output.find("lumenshot-headless"), std::string::npos) << app.output;
+  EXPECT_NE(play.output.find("lumenshot-headless"), std::string::npos) << play.output;
   for (const Ran* r : {&app, &play}) {
-    EXPECT_NE(r->output.find("lumenshot-headless"), std::string::npos) << r->output;
     EXPECT_NE(r->output.find("lumenshot-stage"), std::string::npos) << r->output;
     EXPECT_NE(r->output.find("no display"), std::string::npos) << r->output;
     EXPECT_EQ(r->output.find("SDL"), std::string::npos) << r->output;
@@ -517,11 +553,64 @@ TEST(DesktopNoDisplay, ADeadDisplaySaysSoToo) {
   Ran app = runCommand(env + "timeout 20 " + quoted(LUMEN_DESKTOP_APP) + " --frames 5");
   EXPECT_EQ(app.code, 3) << app.output;
   EXPECT_NE(app.output.find("does not answer"), std::string::npos) << app.output;
-  EXPECT_NE(app.output.find("lumenshot-headless"), std::string::npos) << app.output;
+  EXPECT_NE(app.output.find("lumenshot-stage"), std::string::npos) << app.output;
+  EXPECT_EQ(app.output.find("lumenshot-headless"), std::string::npos) << app.output;
   Ran play = runCommand(env + "timeout 20 bash " + quoted(LUMEN_PLAY_SCRIPT) + " " + quoted(LUMEN_BUILD_DIR));
   EXPECT_EQ(play.code, 0) << play.output;
   EXPECT_NE(play.output.find("does not answer"), std::string::npos) << play.output;
   EXPECT_EQ(play.output.find("SDL"), std::string::npos) << play.output;
+}
+
+// A window narrower than 9:20 shows the game at 9:20 across its width, centred between bars of
+// one colour: the very picture a 9:20 window of that width shows. A square window lays the game
+// out whole in its own shape: the home screen's PLAY and the stage select's header and tiles
+// answer clicks, the board's walls show on both sides.
+TEST_F(DesktopWindow, NarrowWindowsShowTheGameBetweenBarsWideOnesLayItOut) {
+  const std::string shots = fs::absolute("screenshots/desktop-shapes").string();
+  fs::create_directories(shots);
+  auto run = [&](const std::string& name, const std::string& size) {
+    const fs::path s = dir_ / (name + ".txt");
+    std::ofstream(s) << "until BtnPlay 600\nwait 30\nscreenshot " + shots + "/" + name + "-home.png\n"
+                        "click BtnStageSelect\nwait 60\nscreenshot " + shots + "/" + name + "-select.png\n"
+                        "click BtnBack\nwait 40\nclick BtnPlay\nwait 60\nclick BtnCloseTutorial\nwait 20\nscreenshot " + shots + "/" + name + "-game.png\nquit\n";
+    return runCommand("SDL_AUDIODRIVER=dummy " + kNoSystemLeakCheck + "xvfb-run -a -s '-screen 0 1280x1400x24' " +
+                      quoted(LUMEN_DESKTOP_APP) + " --fast --window " + size + " --data-dir " +
+                      quoted((dir_ / ("data-" + name)).string()) + " --input " + quoted(s.string()));
+  };
+  // 0.3, its 9:20 picture alone, and 1.0.
+  for (auto [name, size] : {std::pair{"narrow", "360x1200"}, {"fit", "360x800"}, {"square", "800x800"}}) {
+    Ran r = run(name, size);
+    ASSERT_EQ(r.code, 0) << name << "\n" << r.output;
+  }
+  for (const char* screen : {"home", "select", "game"}) {
+    SCOPED_TRACE(screen);
+    Png narrow, fit;
+    ASSERT_TRUE(narrow.load(shots + "/narrow-" + screen + ".png") && fit.load(shots + "/fit-" + screen + ".png"));
+    ASSERT_EQ(narrow.width, 360);
+    ASSERT_EQ(narrow.height, 1200);
+    int offBar = 0, far = 0;
+    double mean = 0;
+    for (int y = 0; y < 1200; ++y)
+      for (int x = 0; x < 360; ++x) {
+        if (y < 200 || y >= 1000) offBar += distance(narrow.at(x, y), 0x1c, 0x14, 0x4a) > 0 ? 1 : 0;
+        else {
+          const int d = distance(narrow.at(x, y), fit.at(x, y - 200)[0], fit.at(x, y - 200)[1], fit.at(x, y - 200)[2]);
+          mean += d, far += d > 40 ? 1 : 0;
+        }
+      }
+    EXPECT_EQ(offBar, 0) << "the bars are not plain";
+    // The menus match to the pixel; on the board the drifting dust is not drawn alike.
+    const bool menu = std::string(screen) != "game";
+    EXPECT_LT(mean / (360 * 800), menu ? 0.5 : 4.0);
+    EXPECT_LT(far, menu ? 1 : 360 * 800 / 200);
+  }
+  Png square;
+  ASSERT_TRUE(square.load(shots + "/square-game.png"));
+  ASSERT_EQ(square.width, 800);
+  int walls = 0;  // the board's wall colour in the left and right quarters at mid-height
+  for (int x = 0; x < 800; ++x)
+    if (x < 200 || x >= 600) walls += distance(square.at(x, 400), 58, 66, 92) < 30 ? 1 : 0;
+  EXPECT_GE(walls, 2);
 }
 
 // Made taller than 1:2 after start, the window fits the board again: both side walls still

@@ -1,6 +1,7 @@
 // The game as a desktop installs it: `cmake --install` into a scratch prefix must give the
 // launcher, icons, metainfo and man pages that the desktop's own checkers accept, and the .deb
-// that CPack makes must unpack into a root whose program runs and draws a window.
+// that CPack makes must pass Debian's package checker without a warning and unpack into a root
+// whose program runs and draws a window, and whose stage tool finds the shipped stages.
 // GCC 12 at -O3 reports a false -Wrestrict inside std::string's copy (GCC bug 105329).
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wrestrict"
@@ -20,6 +21,7 @@
 namespace fs = std::filesystem;
 using testing_support::Png;
 using testing_support::runCommand;
+using Ran = testing_support::CommandRun;
 
 namespace {
 
@@ -56,7 +58,7 @@ TEST_F(Installed, PutsEveryFileWhereTheDesktopLooksAndItsCheckersPass) {
   auto install = runCommand(std::string(LUMEN_CMAKE) + " --install " + quoted(LUMEN_BUILD_DIR) + " --prefix " + quoted(prefix));
   ASSERT_EQ(install.code, 0) << install.output;
 
-  for (const char* program : {"bin/lumenshot", "bin/lumenshot-stage"}) {
+  for (const char* program : {"games/lumenshot", "games/lumenshot-stage"}) {
     EXPECT_EQ(access((prefix / program).c_str(), X_OK), 0) << program;
   }
   const fs::path desktop = prefix / "share/applications" / (kId + ".desktop");
@@ -85,11 +87,11 @@ TEST_F(Installed, PutsEveryFileWhereTheDesktopLooksAndItsCheckersPass) {
   }
 
   // One version: the program's, the metainfo's release and the man page's header.
-  auto version = runCommand(quoted(prefix / "bin/lumenshot") + " --version");
+  auto version = runCommand(quoted(prefix / "games/lumenshot") + " --version");
   EXPECT_EQ(version.code, 0);
   EXPECT_EQ(version.output, std::string("lumenshot ") + lumen::kVersion + "\n");
   EXPECT_NE(readFile(metainfo).find(std::string("<release version=\"") + lumen::kVersion + "\""), std::string::npos);
-  auto stageVersion = runCommand(quoted(prefix / "bin/lumenshot-stage") + " --version");
+  auto stageVersion = runCommand(quoted(prefix / "games/lumenshot-stage") + " --version");
   EXPECT_EQ(stageVersion.output, std::string("lumenshot-stage ") + lumen::kVersion + "\n");
 }
 
@@ -105,12 +107,47 @@ TEST_F(Installed, PackageUnpacksIntoARootWhoseGameRuns) {
   for (const char* lib : {"libsdl2-2.0-0", "libc6", "libstdc++6", "fonts-dejavu-core"})
     EXPECT_NE(depends.output.find(lib), std::string::npos) << lib << " in " << depends.output;
 
+  // Debian's checker, every tag it has but the pedantic ones: no error, no warning, and on a
+  // fortified build no note either.
+  if (have("lintian")) {
+    auto lint = runCommand("lintian --info --display-info " + quoted(deb) + " 2>&1");
+    std::istringstream lines(lint.output);
+    for (std::string line; std::getline(lines, line);)
+      EXPECT_TRUE(line.rfind("E: ", 0) != 0 && line.rfind("W: ", 0) != 0) << line;
+    if (LUMEN_FORTIFIED) {
+      EXPECT_EQ(lint.output.find("I: "), std::string::npos) << lint.output;
+    }
+  } else {
+    ADD_FAILURE() << "lintian is not installed (scripts/setup.sh installs it)";
+  }
+
   const fs::path root = dir_ / "root";
   auto unpack = runCommand("dpkg-deb -x " + quoted(deb) + " " + quoted(root));
   ASSERT_EQ(unpack.code, 0) << unpack.output;
-  const fs::path game = root / "usr/bin/lumenshot";
-  for (const char* file : {"usr/bin/lumenshot-stage", "usr/share/man/man6/lumenshot.6.gz"})
+  const fs::path game = root / "usr/games/lumenshot";
+  for (const char* file : {"usr/games/lumenshot-stage", "usr/share/man/man6/lumenshot.6.gz", "usr/share/man/man6/lumenshot-stage.6.gz",
+                           "usr/share/doc/lumenshot/copyright", "usr/share/doc/lumenshot/changelog.gz"})
     EXPECT_TRUE(fs::exists(root / file)) << file;
+  EXPECT_FALSE(fs::exists(root / "usr/bin")) << "a game's programs belong in /usr/games";
+
+  // The tool takes a shipped stage by its bare name, from any folder; the man page says where.
+  const fs::path stages = root / "usr/share/games/lumenshot/stages";
+  EXPECT_TRUE(fs::is_regular_file(stages / "stage000.json"));
+  EXPECT_TRUE(fs::is_regular_file(stages / "stage079.json"));
+  auto validate = runCommand("cd " + quoted(dir_) + " && " + quoted(root / "usr/games/lumenshot-stage") + " validate stage000.json stage079.json 2>&1");
+  EXPECT_EQ(validate.code, 0) << validate.output;
+  auto manPage = runCommand("gzip -dc " + quoted(root / "usr/share/man/man6/lumenshot-stage.6.gz"));
+  EXPECT_NE(manPage.output.find("/usr/share/games/lumenshot/stages"), std::string::npos);
+  // Every command the tool lists is in its manual.
+  auto help = runCommand(quoted(root / "usr/games/lumenshot-stage") + " --help 2>&1");
+  for (const char* command : {"play", "validate", "solve", "render", "hint", "scan"}) {
+    EXPECT_NE(help.output.find(std::string("  ") + command + " "), std::string::npos) << command;
+    EXPECT_NE(manPage.output.find(std::string(".B ") + command + "\n"), std::string::npos) << command << " in the man page";
+  }
+  // What the programs say points only at what the package holds: no source files.
+  auto gameHelp = runCommand(quoted(game) + " --help 2>&1");
+  EXPECT_EQ(gameHelp.code, 0);
+  for (const Ran* r : {&help, &gameHelp}) EXPECT_EQ(r->output.find("src/"), std::string::npos) << r->output;
   EXPECT_TRUE(fs::exists(root / "usr/share/applications" / (kId + ".desktop")));
 
   auto version = runCommand(quoted(game) + " --version");

@@ -6,3 +6,7 @@ target_compile_definitions(${exe} PRIVATE
   LUMEN_CMAKE="${CMAKE_COMMAND}"
   LUMEN_CPACK="${CMAKE_CPACK_COMMAND}"
   LUMEN_APP_ID="${LUMEN_APP_ID}")
+# Only an optimised build without sanitizers is fortified (the top CMakeLists.txt); Debian's
+# checker notes the others, which the package test then allows.
+target_compile_definitions(${exe} PRIVATE
+  LUMEN_FORTIFIED=$<AND:$<NOT:$<CONFIG:Debug>>,$<NOT:$<BOOL:${LUMEN_SANITIZE}>>,$<NOT:$<BOOL:${LUMEN_FUZZ}>>>)

@@ -43,7 +43,9 @@ struct Shape {
   const char* name;
   int w, h;
 };
-const Shape kShapes[] = {{"1242x2208", 1242, 2208}, {"1080x2340", 1080, 2340}, {"1536x2048", 1536, 2048}};
+// 9:16, a tall phone, the narrowest shape the window shows unbarred (9:20), a tablet, a square.
+const Shape kShapes[] = {{"1242x2208", 1242, 2208}, {"1080x2340", 1080, 2340}, {"1080x2400", 1080, 2400},
+                         {"1536x2048", 1536, 2048}, {"1600x1600", 1600, 1600}};
 
 bool overlaps(const eng::Rect& a, const eng::Rect& b) {
   return a.min.x < b.max().x && b.min.x < a.max().x && a.min.y < b.max().y && b.min.y < a.max().y;
@@ -206,7 +208,7 @@ TEST_P(Fitted, TheStageTitleFitsBetweenTheInGameButtons) {
   EXPECT_LT(text.hi, hint.lo - 8);
   // Canvas units to pixels: the canvas is the screen's height of 2208 units.
   const float full = fonts.measure(title.text(), 78, eng::FontStyle::Bold) * ds.screen.y / 2208;
-  if (std::string(GetParam().name) != "1080x2340") {
+  if (GetParam().w * 16 >= GetParam().h * 9) {  // taller than 9:16 it may shrink to fit
     EXPECT_NEAR(text.hi - text.lo, full, 0.06f * full);
   }
   EXPECT_GT(text.hi - text.lo, 0.7f * full);  // smaller only as far as it must be

@@ -1,10 +1,15 @@
 // Colour-blind glyphs: the settings switch and its stored key, the run-only flag, a glyph on
-// every ball and piece that shows red, yellow or blue (none on white, rainbow or steel), shapes
+// every ball and piece that shows red, yellow, blue or rainbow (none on white or steel), shapes
 // that differ in outline alone, and screenshots with glyphs on, in colour and in greyscale.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/headless/GameHarness.h"
 #include "core/VaskUtil.h"
@@ -54,8 +59,8 @@ void writeGrey(const std::filesystem::path& colour, const std::filesystem::path&
 TEST(ColourGlyphs, ShapesDifferInOutlineAlone) {
   scene::GlyphArt art = scene::buildGlyphArt();
   // Share of covered pixels the two shapes have in common: well below one for every pair.
-  for (int a = 0; a < 3; ++a)
-    for (int b = a + 1; b < 3; ++b) {
+  for (size_t a = 0; a < kGlyphShapes; ++a)
+    for (size_t b = a + 1; b < kGlyphShapes; ++b) {
       const auto& pa = art.marks[a]->pixels();
       const auto& pb = art.marks[b]->pixels();
       double both = 0, either = 0;
@@ -66,6 +71,50 @@ TEST(ColourGlyphs, ShapesDifferInOutlineAlone) {
       }
       EXPECT_LT(both / either, 0.75) << a << " vs " << b;
     }
+}
+
+// Seen by a player without red or green cones (the full-severity simulations of Machado et al.,
+// in linear light) the rainbow ball's green comes close to the yellow ball; its star and the
+// yellow's square still set them clearly apart.
+TEST(ColourGlyphs, TheRainbowBallStandsApartFromYellowWithoutRedOrGreenVision) {
+  using Matrix = std::array<std::array<float, 3>, 3>;
+  const std::pair<const char*, Matrix> visions[] = {
+      {"protanopia", {{{0.152286f, 1.052583f, -0.204868f}, {0.114503f, 0.786281f, 0.099216f}, {-0.003882f, -0.048116f, 1.051998f}}}},
+      {"deuteranopia", {{{0.367322f, 0.860646f, -0.227968f}, {0.280085f, 0.672501f, 0.047413f}, {-0.011820f, 0.042940f, 0.968881f}}}}};
+  auto linear = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+  auto seen = [&](const Matrix& m, eng::Color c) {
+    const float l[3] = {linear(c.r), linear(c.g), linear(c.b)};
+    std::array<float, 3> out{};
+    for (int i = 0; i < 3; ++i) out[i] = eng::clamp01(m[i][0] * l[0] + m[i][1] * l[1] + m[i][2] * l[2]);
+    return out;
+  };
+  auto apart = [](const std::array<float, 3>& a, const std::array<float, 3>& b) {
+    return std::max({std::fabs(a[0] - b[0]), std::fabs(a[1] - b[1]), std::fabs(a[2] - b[2])});
+  };
+  const scene::GlyphArt art = scene::buildGlyphArt();
+  const int rainbow = ColorGlyph::ShapeIndexOf(VaskUtil::ReturnColor(ColorType::rainBow));
+  const int yellow = ColorGlyph::ShapeIndexOf(VaskUtil::ReturnColor(ColorType::yellow));
+  ASSERT_EQ(rainbow, 3);
+  ASSERT_EQ(yellow, 1);
+  for (const auto& [name, m] : visions) {
+    SCOPED_TRACE(name);
+    const eng::Color ballR = VaskUtil::ReturnColor(ColorType::rainBow), ballY = VaskUtil::ReturnColor(ColorType::yellow);
+    const float plain = apart(seen(m, ballR), seen(m, ballY));
+    EXPECT_LT(plain, 0.35f) << "the two balls alone are told apart by colour after all";
+    // Each mark laid over its own ball, pixel by pixel: where they differ far more than the balls do.
+    const auto& pr = art.marks[static_cast<size_t>(rainbow)]->pixels();
+    const auto& py = art.marks[static_cast<size_t>(yellow)]->pixels();
+    int differ = 0;
+    for (size_t i = 0; i + 3 < pr.size(); i += 4) {
+      auto over = [&](const std::vector<uint8_t>& px, eng::Color ball) {
+        const float a = px[i + 3] / 255.0f;
+        return eng::Color{ball.r + (px[i] / 255.0f - ball.r) * a, ball.g + (px[i + 1] / 255.0f - ball.g) * a,
+                          ball.b + (px[i + 2] / 255.0f - ball.b) * a, 1};
+      };
+      differ += apart(seen(m, over(pr, ballR)), seen(m, over(py, ballY))) > 0.5f ? 1 : 0;
+    }
+    EXPECT_GT(differ, static_cast<int>(pr.size() / 4 / 8)) << "the marks do not set the balls apart";
+  }
 }
 
 TEST(ColourGlyphs, SwitchInSettingsIsStoredAndMarksTheBoard) {
@@ -90,7 +139,7 @@ TEST(ColourGlyphs, SwitchInSettingsIsStoredAndMarksTheBoard) {
   game.stepSeconds(1.0);
   GlyphCount on = countGlyphs(game);
   EXPECT_GE(on.shown, 6) << "balls, bulbs, bars, the box, the key and its cage";
-  EXPECT_LT(on.shown, on.all) << "white and rainbow balls keep no glyph";
+  EXPECT_LT(on.shown, on.all) << "white balls keep no glyph";
   EXPECT_EQ(on.wrong, 0);
 
   UserData::isOnColorGlyph = false;  // as the switch turned off again

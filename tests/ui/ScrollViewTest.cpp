@@ -1,6 +1,8 @@
 // Scroll view: drag, inertia, clamped ends, and taps on buttons inside it.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/ui/ScrollView.h"
 #include "ui/UiFixture.h"
 
@@ -137,4 +139,39 @@ TEST(ScrollView, ButtonsInsideClickOnATapAndNotOnADrag) {
   s.ui->pointerMove(3, over + Vec2{0, 300});
   s.ui->pointerUp(3, over + Vec2{0, 300});
   EXPECT_NEAR(s.content->anchoredY(), 400, 1e-3f);
+}
+
+// The wheel over the list moves it at once by the points asked, within the clamped ends; it
+// stops a glide; off the list it moves nothing.
+TEST(ScrollView, TheWheelMovesTheListUnderThePointerWithinItsEnds) {
+  struct Case {
+    float scale;
+    std::vector<float> wheel;  // screen points, in turn
+    float anchoredY;           // the content's place after them
+  };
+  const Case cases[] = {
+      {1, {300}, 300},
+      {1, {300, -100}, 200},
+      {1, {-300}, 0},        // above the top
+      {1, {5000}, 2000},     // past the bottom
+      {1, {5000, -700}, 1300},
+      {0.5f, {5000}, 500},  // a shrunk list ends at its drawn 1500
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "scale " << c.scale << ", first " << c.wheel.front());
+    ScrollScene s(3000, c.scale);
+    for (float d : c.wheel) EXPECT_TRUE(s.ui->wheel(s.centre(), d));
+    EXPECT_NEAR(s.content->anchoredY(), c.anchoredY, 1e-2f);
+  }
+  ScrollScene s(3000);
+  s.drag(-200, 1);  // flung upward: gliding
+  s.drag(600, 2);
+  ASSERT_NE(s.scroll->velocity(), 0);
+  s.ui->wheel(s.centre(), -50);
+  EXPECT_EQ(s.scroll->velocity(), 0);
+  const float held = s.content->anchoredY();
+  FrameDriver(s.world).step(10);
+  EXPECT_NEAR(s.content->anchoredY(), held, 1e-3f);
+  EXPECT_FALSE(s.ui->wheel({621, 100}, 300)) << "below the list";
+  EXPECT_NEAR(s.content->anchoredY(), held, 1e-3f);
 }

@@ -1,5 +1,6 @@
 // The stage tool's commands; each takes the arguments after its name and returns the exit code.
 #pragma once
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +23,10 @@ int scan(const std::vector<std::string>& args);
 // Shared helpers.
 // The whole file, or nullopt with a message on stderr; a stage document must also read as one.
 std::optional<std::string> readDocument(const std::string& path, bool stage = true);
+// A bare file name that is not here but is one of the shipped stage documents names that one:
+// share/games/lumenshot/stages of the prefix the tool is installed in.
+std::string shippedOrAsGiven(const std::string& path);
+std::filesystem::path shippedStagesDir();
 // "X,Y" as two floats.
 std::optional<eng::Vec2> parsePoint(const std::string& text);
 // The file name without its folders.

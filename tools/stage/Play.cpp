@@ -13,9 +13,10 @@
 
 namespace stagetool {
 
-std::optional<std::string> readDocument(const std::string& path, bool stage) {
+std::optional<std::string> readDocument(const std::string& asked, bool stage) {
   // Solutions files hold all 80 stages; nothing the tool reads comes near this.
   constexpr size_t kMaxOtherBytes = size_t{16} << 20;
+  const std::string path = stage ? shippedOrAsGiven(asked) : asked;
   std::string doc, why;
   switch (eng::fs::readFile(path, doc, why, stage ? StageFile::kMaxDocumentBytes : kMaxOtherBytes)) {
     case eng::fs::ReadStatus::Ok: break;

@@ -26,7 +26,9 @@ void usage() {
                "  hint FILE [--solutions SOLUTIONS.json] add the first throw of a verified solution as a hint\n"
                "  scan FILE...                          every first throw at 0.05 degrees: the widest one-throw clear\n"
                "                                        and the finger-wide span where most first throws clear\n"
-               "  --version                             print the version\n");
+               "  --version                             print the version\n"
+               "A FILE named without a folder that is not here is taken from the shipped stages\n"
+               "(stage000.json to stage079.json), installed in share/games/lumenshot/stages.\n");
 }
 
 }  // namespace

@@ -19,6 +19,8 @@ namespace desktop {
 namespace {
 
 constexpr float kFitShare = 0.92f;  // of the display's usable area
+// The smallest window whose buttons a mouse still hits and whose texts still read.
+constexpr int kMinWidth = 270, kMinHeight = 480;
 
 // The game's ball, gold, as the window's icon.
 void setWindowIcon(SDL_Window* window) {
@@ -54,7 +56,7 @@ SDL_Window* DesktopHost::openWindow(const frontend::Options& options, int& exitC
     const char* shown = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : std::getenv("WAYLAND_DISPLAY");
     std::fprintf(stderr,
                  "lumenshot: the display %s does not answer, so the game window cannot open.\n"
-                 "Without a window the game runs headless: lumenshot-headless, or lumenshot-stage for one stage.\n",
+                 "Without a window, a stage still plays on the board: lumenshot-stage play FILE --aim X,Y.\n",
                  shown ? shown : "");
     exitCode = kExitNoDisplay;
     return nullptr;
@@ -70,7 +72,7 @@ SDL_Window* DesktopHost::openWindow(const frontend::Options& options, int& exitC
       w = static_cast<int>(usable.w * kFitShare);
       h = w * 2208 / 1242;
     }
-    w = std::max(w, 180), h = std::max(h, 320);
+    w = std::max(w, kMinWidth), h = std::max(h, kMinHeight);
   }
   SDL_Window* window = SDL_CreateWindow("Lumenshot", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -79,7 +81,7 @@ SDL_Window* DesktopHost::openWindow(const frontend::Options& options, int& exitC
     exitCode = kExitNoDisplay;
     return nullptr;
   }
-  SDL_SetWindowMinimumSize(window, 180, 320);
+  SDL_SetWindowMinimumSize(window, kMinWidth, kMinHeight);
   setWindowIcon(window);
   return window;
 }

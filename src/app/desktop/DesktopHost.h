@@ -30,6 +30,7 @@ class DesktopHost final : public frontend::Host {
   SDL_Window* openWindow(const frontend::Options& options, int& exitCode) override;
   std::filesystem::path dataDir(const frontend::Options& options) override;
   eng::LinkOpener* linkOpener(const frontend::Options& options) override;
+  bool keysAndMouseOnly() const override { return SDL_GetNumTouchDevices() == 0; }
   void placePublisher(eng::World& world, eng::PrefStore& prefs, eng::Clock& clock, eng::AppEvents* events,
                       const std::filesystem::path& dataDir) override;
   void pace(TimePoint frameStart, int fps) override;

@@ -10,7 +10,7 @@ const char* usageText() {
          "       lumenshot --editor [editor options]   the stage editor (lumenshot --editor --help)\n"
          "  --window WxH          window size in pixels (default: portrait, fitted to the display)\n"
          "  --data-dir DIR        keep progress and logs in DIR instead of the user's data folder\n"
-         "  --input SCRIPT        replay fingers and clicks from a script (see src/app/frontend/InputScript.h)\n"
+         "  --input SCRIPT        play fingers, keys and clicks from a script (man lumenshot, INPUT SCRIPTS)\n"
          "  --screenshot FILE     write what the window shows (after --frames N, else at the end) as PNG\n"
          "  --frames N            close after N frames\n"
          "  --compare-software    write every screenshot also as the software renderer draws it (FILE.software.png)\n"

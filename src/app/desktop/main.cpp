@@ -1,6 +1,6 @@
 // lumenshot: the game in a desktop window (SDL2). See Flags.cpp for the flags and
-// frontend/InputScript.h for the script format. Without a display it says so and names the headless
-// programs instead of failing with a video-system error.
+// frontend/InputScript.h for the script format. Without a display it says so and names what
+// still plays without one instead of failing with a video-system error.
 #include <SDL.h>
 
 #include <algorithm>
@@ -28,10 +28,9 @@ bool displayNamed() { return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SD
 void noDisplayMessage() {
   std::fprintf(stderr,
                "lumenshot: there is no display here to open the game window on (neither DISPLAY nor\n"
-               "WAYLAND_DISPLAY is set). Without a window the game runs headless:\n"
-               "  lumenshot-headless [--seconds N] [--data-dir DIR]   the game scene for N seconds, no window\n"
-               "  lumenshot-stage play FILE --aim X,Y ...             plays one stage document, prints the result\n"
-               "or in the window on a virtual display:\n"
+               "WAYLAND_DISPLAY is set). Without a window, a stage still plays on the board:\n"
+               "  lumenshot-stage play stage000.json --aim 0,3   throws at the first stage, prints the result\n"
+               "or the game runs in its window on a virtual display (xvfb-run, in the package xvfb):\n"
                "  xvfb-run -a lumenshot --screenshot shot.png --frames 300\n");
 }
 

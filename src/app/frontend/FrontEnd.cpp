@@ -29,6 +29,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFind.h"
 #include "platform/ui/UiLayout.h"
+#include "platform/ui/UiSystem.h"
 #include "play/BallSpawner.h"
 #include "progress/UserData.h"
 #include "scene/GameScene.h"
@@ -43,6 +44,14 @@ constexpr int kMouseFinger = 1;
 constexpr int kScriptFinger = 2;
 constexpr int kTouchFingerBase = 100;
 constexpr uint32_t kFocusClickMs = 200;  // a press this soon after focus came back was the focus click
+constexpr float kNarrowestShape = 0.45f;  // width over height the layouts hold whole (9:20)
+// A window narrower than the layouts hold shows the game at the narrowest shape they are made
+// for, centred between bars; any other shape is the game's own.
+int gameHeight(int width, int height) {
+  return width < kNarrowestShape * height ? std::max(1, static_cast<int>(std::lround(width / kNarrowestShape))) : height;
+}
+
+constexpr float kWheelNotchShare = 0.06f;  // of the screen's height: under half a row of stages
 
 // The glow that stands in for a pulse: how long, how thick (share of the width), what colour.
 struct Cue {
@@ -210,6 +219,7 @@ bool FrontEnd::buildWorld() {
   world_ = std::make_unique<eng::World>();
   int ow = 1242, oh = 2208;
   SDL_GetRendererOutputSize(sdl_, &ow, &oh);
+  oh = gameHeight(ow, oh);
   if (replaying_) ow = replayStart_.screenWidth, oh = replayStart_.screenHeight;  // the recorded screen
   screen_ = &world_->AddSystem(std::make_unique<eng::Screen>(ow, oh));
   screen_->setResizable(true);  // a window, or a page, changes size; the game fits itself again
@@ -220,6 +230,7 @@ bool FrontEnd::buildWorld() {
   so.random = random_.get();
   so.haptics = &haptics_;
   so.colourGlyphs = options_.colourGlyphs;
+  so.keysAndMouse = host_.keysAndMouseOnly();
   so.linkOpener = host_.linkOpener(options_);
   if (!dataDir.empty()) so.eventsLog = dataDir / "events.log";
   scene::registerScenes(*world_, so, [this](scene::GameScene& g) {
@@ -272,6 +283,7 @@ bool recordedLine(ScriptOp op) {
     case ScriptOp::Prefs:
     case ScriptOp::Screen:
     case ScriptOp::Finger:
+    case ScriptOp::Scroll:
     case ScriptOp::Pause:
     case ScriptOp::Resume:
     case ScriptOp::Frame: return true;
@@ -608,10 +620,18 @@ bool FrontEnd::capture(const std::string& file) {
   if (!writeWindowShot(sdl_, file, "frontend", w, h)) return false;
   eng::log::info("frontend: screenshot of frame ", frames_, " written to ", file);
   if (!options_.compareSoftware) return true;
-  eng::RgbaImage reference;
-  reference.resize(w, h);
+  // The same frame in the same place of the window, bars and all.
+  const SDL_Rect area = fitArea(w, h, list_.screen);
+  eng::RgbaImage game, reference;
+  game.resize(area.w, area.h);
   eng::SoftwareRenderer software;
-  software.render(list_, reference);
+  software.render(list_, game);
+  reference.resize(w, h);
+  for (size_t i = 0; i < reference.pixels.size(); i += 4)
+    reference.pixels[i] = kBarColour.r, reference.pixels[i + 1] = kBarColour.g, reference.pixels[i + 2] = kBarColour.b;
+  for (int y = 0; y < area.h; ++y)
+    std::copy_n(&game.pixels[static_cast<size_t>(y) * area.w * 4], static_cast<size_t>(area.w) * 4,
+                &reference.pixels[(static_cast<size_t>(y + area.y) * w + area.x) * 4]);
   for (size_t i = 3; i < reference.pixels.size(); i += 4) reference.pixels[i] = 255;
   return eng::writePng(reference, softwareShotName(file));
 }
@@ -639,6 +659,17 @@ void FrontEnd::pollEvents() {
         if (replaying_) break;  // the recording plays; the hands here only watch
         if (e.type != SDL_MOUSEMOTION) pad_.pointerUsed();
         handlePointer(e);
+        break;
+      case SDL_MOUSEWHEEL:
+        if (replaying_ || paused_) break;
+        {
+          const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+          // A notch moves a list by a fixed share of the screen, whatever the window's size.
+          const float notches = flip * e.wheel.preciseY;
+          if (notches != 0)
+            scroll(toScreenPoint(static_cast<float>(e.wheel.mouseX), static_cast<float>(e.wheel.mouseY)),
+                   -notches * kWheelNotchShare * screen_->size().y);
+        }
         break;
       case SDL_CONTROLLERDEVICEADDED:
       case SDL_CONTROLLERDEVICEREMOVED: pad_.handle(e); break;
@@ -692,6 +723,7 @@ void FrontEnd::resumeRun(int64_t micros) {
 void FrontEnd::syncScreenSize() {
   int w = 0, h = 0;
   if (replaying_ || SDL_GetRendererOutputSize(sdl_, &w, &h) != 0 || w <= 0 || h <= 0) return;
+  h = gameHeight(w, h);
   const eng::Vec2 was = screen_->size();
   screen_->setSize(w, h);
   if (was.x != static_cast<float>(w) || was.y != static_cast<float>(h)) recorder_.screen(w, h);
@@ -724,16 +756,36 @@ void FrontEnd::setPaused(bool paused) {
   eng::log::info(paused ? "frontend: paused (in the background)" : "frontend: resumed");
 }
 
-eng::Vec2 FrontEnd::toScreenPoint(float windowX, float windowY) const {
-  int ww = 1, wh = 1;
+// Window points (what mice and touches report; fewer than pixels on a high-density display)
+// to the game's screen, drawn in its fitArea of the window's pixels, and back.
+FrontEnd::Mapping FrontEnd::mapping() const {
+  Mapping m;
+  int ww = 1, wh = 1, ow = 1, oh = 1;
   SDL_GetWindowSize(window_, &ww, &wh);
-  const eng::Vec2 s = screen_->size();
-  return {windowX * s.x / std::max(ww, 1), s.y - windowY * s.y / std::max(wh, 1)};
+  if (SDL_GetRendererOutputSize(sdl_, &ow, &oh) != 0 || ow <= 0 || oh <= 0) ow = ww, oh = wh;
+  m.screen = screen_->size();
+  m.area = fitArea(ow, oh, m.screen);
+  m.pixelsPerPoint = {static_cast<float>(ow) / std::max(ww, 1), static_cast<float>(oh) / std::max(wh, 1)};
+  return m;
+}
+
+eng::Vec2 FrontEnd::toScreenPoint(float windowX, float windowY) const {
+  const Mapping m = mapping();
+  const float px = windowX * m.pixelsPerPoint.x - m.area.x, py = windowY * m.pixelsPerPoint.y - m.area.y;
+  return {px * m.screen.x / std::max(m.area.w, 1), m.screen.y - py * m.screen.y / std::max(m.area.h, 1)};
+}
+
+eng::Vec2 FrontEnd::toWindowPoint(eng::Vec2 p) const {
+  const Mapping m = mapping();
+  const float px = p.x * m.area.w / std::max(m.screen.x, 1.0f) + m.area.x;
+  const float py = (m.screen.y - p.y) * m.area.h / std::max(m.screen.y, 1.0f) + m.area.y;
+  return {px / m.pixelsPerPoint.x, py / m.pixelsPerPoint.y};
 }
 
 eng::Vec2 FrontEnd::touchToScreenPoint(float x, float y) const {
-  const eng::Vec2 s = screen_->size();
-  return {x * s.x, s.y - y * s.y};
+  int ww = 1, wh = 1;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  return toScreenPoint(x * ww, y * wh);
 }
 
 int FrontEnd::touchSlot(SDL_FingerID id, bool create) {
@@ -806,6 +858,25 @@ void FrontEnd::feed(int id, PointerKind kind, eng::Vec2 p) {
     case PointerKind::Move: input_->pointerMove(id, p); break;
     case PointerKind::Up: input_->pointerUp(id, p); break;
   }
+}
+
+// The script's wheel comes as the mouse's does, through SDL's events.
+void FrontEnd::wheel(eng::Vec2 p, float notches) {
+  const eng::Vec2 at = toWindowPoint(p);
+  SDL_Event e{};
+  e.type = SDL_MOUSEWHEEL;
+  e.wheel.windowID = SDL_GetWindowID(window_);
+  e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+  e.wheel.preciseY = notches;
+  e.wheel.y = static_cast<Sint32>(notches);
+  e.wheel.mouseX = static_cast<Sint32>(std::lround(at.x));
+  e.wheel.mouseY = static_cast<Sint32>(std::lround(at.y));
+  SDL_PushEvent(&e);
+}
+
+void FrontEnd::scroll(eng::Vec2 p, float screenPoints) {
+  recorder_.scroll(p, screenPoints);
+  if (auto* ui = world_->system<eng::UiSystem>()) ui->wheel(p, screenPoints);
 }
 
 std::optional<eng::Vec2> FrontEnd::buttonCentre(std::string_view name) const {

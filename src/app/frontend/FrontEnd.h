@@ -85,6 +85,8 @@ class Host {
   // Places the publisher's daily report in the world; it lives as long as the World.
   virtual void placePublisher(eng::World& world, eng::PrefStore& prefs, eng::Clock& clock, eng::AppEvents* events,
                               const std::filesystem::path& dataDir) = 0;
+  // No touch screen here: the how-to names the mouse and the keys too. Asked once the window is open.
+  virtual bool keysAndMouseOnly() const { return false; }
   // Whether each run is written to the data folder's replays/ (a bug report's attachment).
   virtual bool recordsRuns() const { return true; }
   // The background rule's triggers: a window losing focus (the desktop's), a page being hidden
@@ -148,7 +150,14 @@ class FrontEnd final : private ScriptHands {
   void handleWindowEvent(const SDL_WindowEvent& e);
   void handlePointer(const SDL_Event& e);
   void syncScreenSize();
+  struct Mapping {
+    eng::Vec2 screen;
+    SDL_Rect area;
+    eng::Vec2 pixelsPerPoint;
+  };
+  Mapping mapping() const;
   eng::Vec2 toScreenPoint(float windowX, float windowY) const;
+  eng::Vec2 toWindowPoint(eng::Vec2 screenPoint) const;
   eng::Vec2 touchToScreenPoint(float x, float y) const;
   int touchSlot(SDL_FingerID id, bool create);
 
@@ -185,6 +194,9 @@ class FrontEnd final : private ScriptHands {
   bool key(std::string_view name) override;
   bool pad(std::string_view what) override;
   void padStick(eng::Vec2 tilt) override;
+  void wheel(eng::Vec2 screenPoint, float notches) override;
+  // Every wheel's scroll reaches the game here, and the recording.
+  void scroll(eng::Vec2 screenPoint, float screenPoints) override;
 
   Options options_;
   Host& host_;

@@ -71,7 +71,8 @@ constexpr Verb kVerbs[] = {{"wait", ScriptOp::Wait},   {"down", ScriptOp::Down},
                            {"click", ScriptOp::Click}, {"until", ScriptOp::Until}, {"background", ScriptOp::Background},
                            {"resize", ScriptOp::Resize},       {"screenshot", ScriptOp::Screenshot},
                            {"quit", ScriptOp::Quit},   {"key", ScriptOp::Key},     {"pad", ScriptOp::Pad},
-                           {"stick", ScriptOp::Stick}, {"version", ScriptOp::Version},
+                           {"stick", ScriptOp::Stick}, {"wheel", ScriptOp::Wheel}, {"scroll", ScriptOp::Scroll},
+                           {"version", ScriptOp::Version},
                            {"catalogue", ScriptOp::Catalogue}, {"seed", ScriptOp::Seed}, {"clock", ScriptOp::Clock},
                            {"prefs", ScriptOp::Prefs}, {"screen", ScriptOp::Screen}, {"finger", ScriptOp::Finger},
                            {"pause", ScriptOp::Pause}, {"resume", ScriptOp::Resume}, {"frame", ScriptOp::Frame}};
@@ -129,6 +130,11 @@ std::string parseArgs(ScriptStep& s, std::string_view rest) {
     case ScriptOp::Stick:
       if (!numbers(rest, v, 2) || v[0] < -1 || v[0] > 1 || v[1] < -1 || v[1] > 1) return "expects a tilt, each axis -1 to 1: X Y";
       s.a = {v[0], v[1]};
+      return "";
+    case ScriptOp::Wheel:
+    case ScriptOp::Scroll:
+      if (!numbers(rest, v, 3) || !(std::fabs(v[2]) <= 1e5f)) return "expects a point and an amount: X Y N";
+      s.a = {v[0], v[1]}, s.b = {v[2], 0};
       return "";
     case ScriptOp::Quit:
     case ScriptOp::Pause:
@@ -401,6 +407,8 @@ bool ScriptRunner::run(const ScriptStep& s, ScriptHands& hands) {
       if (!hands.pad(s.text)) return fail(s, "the gamepad cannot '" + s.text + "' (pad connect first; buttons as SDL names them)");
       return true;
     case ScriptOp::Stick: hands.padStick(s.a); return true;
+    case ScriptOp::Wheel: hands.wheel(at(s.a), s.b.x); return true;
+    case ScriptOp::Scroll: hands.scroll(s.a, s.b.x); return true;
     case ScriptOp::Version:
     case ScriptOp::Catalogue:
     case ScriptOp::Seed:

@@ -21,6 +21,8 @@
 //   pad BUTTON              press a gamepad button (a, b, x, y, leftshoulder, rightshoulder,
 //                           dpleft, dpright, dpup, dpdown), released in the next frame
 //   stick X Y               the gamepad's left stick from now on, each axis -1 to 1 (y down)
+//   wheel X Y N             the mouse wheel turned N notches (+ away from the player, as to go
+//                           up a list; fractions as a touchpad gives) with the pointer at X Y
 //   background N            the window loses focus for N frames, as a phone app sent to the
 //                           background (the game pauses), then gets it back
 //   resize W H              the window is resized to W x H (as a person dragging its corner)
@@ -31,6 +33,7 @@
 //   version V, catalogue MD5, seed N, clock MICROS OFFSET, prefs BASE64|-   the run's start
 //   screen W H              the game's screen, in pixels, from now on
 //   finger ID down|move|up X Y   a pointer event as fed to the game, in screen points
+//   scroll X Y D            a wheel's scroll as fed to the game: D screen points at X Y
 //   pause, resume MICROS    sent to the background, and back after MICROS of wall time
 //   frame DT                the frame ends, ticked DT seconds; the next lines are the next frame's
 //
@@ -56,9 +59,9 @@ constexpr eng::Vec2 kReferenceScreen{1242, 2208};
 eng::Vec2 screenPointFromReference(eng::Vec2 reference, eng::Vec2 screen);
 
 enum class ScriptOp {
-  Wait, Down, Move, Up, Tap, Drag, Click, Until, Key, Pad, Stick, Background, Resize, Screenshot, Quit,
+  Wait, Down, Move, Up, Tap, Drag, Click, Until, Key, Pad, Stick, Wheel, Background, Resize, Screenshot, Quit,
   // Recorded runs.
-  Version, Catalogue, Seed, Clock, Prefs, Screen, Finger, Pause, Resume, Frame
+  Version, Catalogue, Seed, Clock, Prefs, Screen, Finger, Scroll, Pause, Resume, Frame
 };
 
 struct ScriptStep {
@@ -115,6 +118,9 @@ class ScriptHands {
   // "connect", "disconnect" or a button pressed (released next frame); false when it cannot be.
   virtual bool pad(std::string_view /*what*/) { return false; }
   virtual void padStick(eng::Vec2 /*tilt*/) {}
+  // The wheel turned `notches` over a screen point; recorded runs give the exact scroll instead.
+  virtual void wheel(eng::Vec2 /*screenPoint*/, float /*notches*/) {}
+  virtual void scroll(eng::Vec2 /*screenPoint*/, float /*screenPoints*/) {}
   // Recorded runs: an exact pointer event, the screen's size, the background, this frame's delta.
   virtual void finger(int /*id*/, PointerKind /*kind*/, eng::Vec2 /*screenPoint*/) {}
   virtual void screenTo(int /*width*/, int /*height*/) {}

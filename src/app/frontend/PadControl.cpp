@@ -240,6 +240,77 @@ eng::Button* PadControl::focusedButton() const {
   return std::find(all.begin(), all.end(), focus_) != all.end() ? focus_ : nullptr;
 }
 
+namespace {
+
+// The scroll view whose content holds the button, or nullptr.
+eng::ScrollView* listOf(const eng::Button& b) {
+  for (const eng::GameObject* o = b.gameObject().parent(); o; o = o->parent()) {
+    auto* view = o->GetComponent<eng::ScrollView>();
+    if (!view || !view->content()) continue;
+    for (const eng::GameObject* c = &b.gameObject(); c && c != o; c = c->parent())
+      if (c == &view->content()->gameObject()) return view;
+  }
+  return nullptr;
+}
+
+struct Span {
+  float bottom, top;  // screen points, y up
+};
+
+Span spanOf(const eng::GameObject& o) {
+  const eng::Rect r = eng::uiRect(o);
+  const eng::Affine2 m = eng::uiToScreen(o);
+  const float a = m.apply(r.min).y, z = m.apply(r.max()).y;
+  return {std::min(a, z), std::max(a, z)};
+}
+
+}  // namespace
+
+// What the ring may go to: the buttons a tap would press, and in a list on top (the stage
+// select), also its pressable buttons scrolled out of view, which are brought back when chosen.
+std::vector<eng::Button*> PadControl::focusableButtons() const {
+  std::vector<eng::Button*> out = reachableButtons();
+  const eng::UiSystem* ui = world_->system<eng::UiSystem>();
+  if (!ui) return out;
+  for (eng::Button* b : world_->FindObjectsOfType<eng::Button>()) {
+    if (!b->canClick() || std::find(out.begin(), out.end(), b) != out.end()) continue;
+    eng::ScrollView* view = listOf(*b);
+    if (!view || !view->isActiveAndEnabled() || !view->viewport()) continue;
+    const eng::GameObject& vp = view->viewport()->gameObject();
+    if (ui->raycast(eng::uiToScreen(vp).apply(eng::uiRect(vp).center())).scroll == view) out.push_back(b);
+  }
+  return out;
+}
+
+// Scrolls the button's list so the whole button, and a little around it, is inside the view.
+void PadControl::bringIntoView(const eng::Button& b) {
+  eng::ScrollView* view = listOf(b);
+  if (!view || !view->viewport()) return;
+  const Span v = spanOf(view->viewport()->gameObject()), s = spanOf(b.gameObject());
+  const float margin = 0.25f * (s.top - s.bottom);
+  if (s.top > v.top - margin) view->scrollBy(-(s.top - (v.top - margin)));
+  else if (s.bottom < v.bottom + margin) view->scrollBy(v.bottom + margin - s.bottom);
+}
+
+// Where the ring starts on a screen: PLAY on the home screen; in a list, its last pressable
+// button (on the stage select, the stage to play next); else the first button there is.
+eng::Button* PadControl::defaultFocus(const std::vector<eng::Button*>& all) const {
+  if (eng::Button* play = reachable("BtnPlay")) return play;
+  eng::Button* last = nullptr;
+  eng::Vec2 lastAt;
+  for (eng::Button* b : all) {
+    if (!listOf(*b)) continue;
+    const eng::Vec2 c = centreOf(*b);
+    const Span s = spanOf(b->gameObject());
+    const float rowTolerance = 0.5f * (s.top - s.bottom);
+    if (!last || c.y < lastAt.y - rowTolerance || (std::fabs(c.y - lastAt.y) <= rowTolerance && c.x > lastAt.x))
+      last = b, lastAt = c;
+  }
+  if (last) return last;
+  std::vector<eng::Button*> shown = reachableButtons();
+  return shown.empty() ? nullptr : shown.front();
+}
+
 void PadControl::press(eng::Button* b) {
   if (!b || pendingTapUp_) return;
   const eng::Vec2 c = centreOf(*b);
@@ -262,48 +333,47 @@ void PadControl::select() {
   else moveFocus(Move::Up);  // the first press only shows where the focus is
 }
 
-// To the nearest button that way, counting sideways distance more than distance ahead.
+// To the nearest button that way, counting sideways distance more than distance ahead. From
+// outside a list, with nothing that way but the list, into it, so no place is a dead end.
 void PadControl::moveFocus(Move m) {
   padMode_ = true;
-  std::vector<eng::Button*> all = reachableButtons();
+  std::vector<eng::Button*> all = focusableButtons();
   if (all.empty()) return;
   eng::Button* current = focusedButton();
   if (!current || !ringShown_) {
-    eng::Button* play = reachable("BtnPlay");
-    focus_ = current ? current : play ? play : all.front();
-    ringShown_ = true;
+    focus_ = current ? current : defaultFocus(all);
+    if (focus_) bringIntoView(*focus_);
+    ringShown_ = focus_ != nullptr;
     return;
   }
   const eng::Vec2 dir = m == Move::Left ? eng::Vec2{-1, 0} : m == Move::Right ? eng::Vec2{1, 0} : m == Move::Up ? eng::Vec2{0, 1} : eng::Vec2{0, -1};
   const eng::Vec2 from = centreOf(*current);
+  const std::vector<eng::Button*> shown = reachableButtons();
+  const bool inList = listOf(*current) != nullptr, sideways = m == Move::Left || m == Move::Right;
+  const Span row = spanOf(current->gameObject());
   eng::Button* best = nullptr;
   float bestScore = 0;
   for (eng::Button* b : all) {
     const eng::Vec2 off = centreOf(*b) - from;
     const float ahead = eng::dot(off, dir), side = std::fabs(eng::dot(off, {-dir.y, dir.x}));
     if (b == current || ahead <= 1.0f) continue;
+    // In a list, sideways stays in the row; from outside, only what shows of it is near.
+    if (inList && sideways && side > 0.5f * (row.top - row.bottom)) continue;
+    if (!inList && listOf(*b) && std::find(shown.begin(), shown.end(), b) == shown.end()) continue;
     const float score = ahead + 2.5f * side;
     if (!best || score < bestScore) best = b, bestScore = score;
   }
-  if (best) focus_ = best;
-  else scrollToward(m, *current);
-}
-
-// Nothing further that way inside a scroll view (the stage select): it scrolls half a view that
-// way, so the buttons beyond come into reach of the next press.
-void PadControl::scrollToward(Move m, const eng::Button& from) {
-  if (m != Move::Up && m != Move::Down) return;
-  for (eng::GameObject* o = from.gameObject().parent(); o; o = o->parent()) {
-    auto* view = o->GetComponent<eng::ScrollView>();
-    if (!view || !view->content() || !view->viewport()) continue;
-    const float viewH = eng::uiRect(view->viewport()->gameObject()).size.y;
-    const float travel = eng::uiRect(view->content()->gameObject()).size.y - viewH;
-    if (travel <= 0) return;
-    const float step = 0.5f * viewH / travel;
-    view->stopMovement();
-    view->setVerticalNormalizedPosition(std::clamp(view->verticalNormalizedPosition() + (m == Move::Up ? step : -step), 0.0f, 1.0f));
-    return;
+  if (!best && !inList) {
+    eng::Button* into = defaultFocus(all);
+    eng::ScrollView* list = into ? listOf(*into) : nullptr;
+    if (list && list->viewport()) {
+      const eng::GameObject& vp = list->viewport()->gameObject();
+      if (eng::dot(eng::uiToScreen(vp).apply(eng::uiRect(vp).center()) - from, dir) > 1.0f) best = into;
+    }
   }
+  if (!best) return;
+  focus_ = best;
+  bringIntoView(*best);
 }
 
 void PadControl::drawFocus(Overlay& overlay, eng::DrawList& list) const {

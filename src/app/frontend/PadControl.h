@@ -1,7 +1,8 @@
 // PadControl: the keyboard and gamepads (SDL game controllers, plugged in at any time) as a
 // player's hands. On the board they aim through a virtual finger held at the launch slot, so the
 // guide line, the aim rules and the rejections are exactly a finger's; on the menus they move a
-// focus ring between the buttons that a tap could reach and press the one under it with a tap.
+// focus ring between the buttons that a tap could reach (in a list, also those scrolled away,
+// which the list brings into view) and press the one under it with a tap.
 //
 //   keyboard  Left / Right turn the aim 0.5 degree a press (0.1 with Shift; held keys repeat),
 //             Space or Enter throws, H shows the hint, Esc goes back as the home button does;
@@ -67,6 +68,8 @@ class PadControl {
   void drawFocus(Overlay& overlay, eng::DrawList& list) const;
 
   float aimDegrees() const { return aim_; }  // clockwise from straight up
+  // The button under the focus ring; nullptr when no ring is shown.
+  const eng::Button* focused() const { return ringShown_ ? focusedButton() : nullptr; }
   bool aiming() const;
 
  private:
@@ -77,7 +80,9 @@ class PadControl {
   void back();
   void hint();
   void moveFocus(Move m);
-  void scrollToward(Move m, const eng::Button& from);
+  std::vector<eng::Button*> focusableButtons() const;
+  eng::Button* defaultFocus(const std::vector<eng::Button*>& all) const;
+  void bringIntoView(const eng::Button& b);
   void select();
   eng::Button* focusedButton() const;
   std::vector<eng::Button*> reachableButtons() const;

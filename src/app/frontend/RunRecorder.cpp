@@ -136,6 +136,8 @@ void RunRecorder::finger(int id, PointerKind kind, eng::Vec2 p) {
   line("finger %d %s %.9g %.9g\n", id, phase, p.x, p.y);
 }
 
+void RunRecorder::scroll(eng::Vec2 p, float screenPoints) { line("scroll %.9g %.9g %.9g\n", p.x, p.y, screenPoints); }
+
 void RunRecorder::screen(int width, int height) { line("screen %d %d\n", width, height); }
 void RunRecorder::pause() { line("pause\n"); }
 void RunRecorder::resume(int64_t micros) { line("resume %lld\n", static_cast<long long>(micros)); }

@@ -52,6 +52,7 @@ class RunRecorder {
   const std::filesystem::path& path() const { return path_; }
 
   void finger(int id, PointerKind kind, eng::Vec2 screenPoint);
+  void scroll(eng::Vec2 screenPoint, float screenPoints);
   void screen(int width, int height);
   void pause();
   void resume(int64_t micros);

@@ -138,40 +138,64 @@ void SdlRenderer::endFrame() {
   }
 }
 
+SDL_Rect fitArea(int outW, int outH, eng::Vec2 screen) {
+  if (outW <= 0 || outH <= 0 || screen.x < 1 || screen.y < 1) return {0, 0, std::max(outW, 0), std::max(outH, 0)};
+  const double scale = std::min(outW / static_cast<double>(screen.x), outH / static_cast<double>(screen.y));
+  const int w = std::clamp(static_cast<int>(std::lround(screen.x * scale)), 1, outW);
+  const int h = std::clamp(static_cast<int>(std::lround(screen.y * scale)), 1, outH);
+  return {(outW - w) / 2, (outH - h) / 2, w, h};
+}
+
 void SdlRenderer::draw(const eng::DrawList& list, bool clearFirst) {
   if (SDL_GetRendererOutputSize(r_, &outW_, &outH_) != 0 || outW_ <= 0 || outH_ <= 0) return;
-  sx_ = outW_ / std::max(list.screen.x, 1.0f);
-  sy_ = outH_ / std::max(list.screen.y, 1.0f);
+  area_ = fitArea(outW_, outH_, list.screen);
+  sx_ = area_.w / std::max(list.screen.x, 1.0f);
+  sy_ = area_.h / std::max(list.screen.y, 1.0f);
+  const bool barred = area_.w != outW_ || area_.h != outH_;
   setTarget(nullptr);
   if (clearFirst) {
     SDL_Color bg = colorOf(list.clearColor);
-    SDL_SetRenderDrawColor(r_, bg.r, bg.g, bg.b, bg.a);
-    SDL_RenderClear(r_);
+    if (barred) {
+      SDL_SetRenderDrawColor(r_, kBarColour.r, kBarColour.g, kBarColour.b, kBarColour.a);
+      SDL_RenderClear(r_);
+      SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(r_, bg.r, bg.g, bg.b, bg.a);
+      SDL_RenderFillRect(r_, &area_);
+    } else {
+      SDL_SetRenderDrawColor(r_, bg.r, bg.g, bg.b, bg.a);
+      SDL_RenderClear(r_);
+    }
   }
-  bool software = softwareOnly_ || (list.maxStencilDepth > 0 && !gpuMasks_);
-  if (software && clearFirst) return drawSoftware(list);
-  if (list.maxStencilDepth > 0 && !ensureTargets(list.maxStencilDepth)) return drawSoftware(list);
-  drawGpu(list);
+  // Texture targets keep their own clip; the window's holds while they are drawn into.
+  if (barred) SDL_RenderSetClipRect(r_, &area_);
+  const bool software = softwareOnly_ || (list.maxStencilDepth > 0 && !gpuMasks_);
+  if ((software && clearFirst) || (list.maxStencilDepth > 0 && !ensureTargets(list.maxStencilDepth))) drawSoftware(list);
+  else drawGpu(list);
+  if (barred) {
+    setTarget(nullptr);
+    SDL_RenderSetClipRect(r_, nullptr);
+  }
 }
 
 // ---------------------------------------------------------------- software path
 
 void SdlRenderer::drawSoftware(const eng::DrawList& list) {
-  if (image_.width != outW_ || image_.height != outH_) image_.resize(outW_, outH_);
+  const int w = area_.w, h = area_.h;
+  if (image_.width != w || image_.height != h) image_.resize(w, h);
   software_.render(list, image_);
-  if (!frameTexture_ || frameW_ != outW_ || frameH_ != outH_) {
+  if (!frameTexture_ || frameW_ != w || frameH_ != h) {
     if (frameTexture_) SDL_DestroyTexture(frameTexture_);
-    frameTexture_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, outW_, outH_);
-    frameW_ = outW_, frameH_ = outH_;
+    frameTexture_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, w, h);
+    frameW_ = w, frameH_ = h;
     if (!frameTexture_) {
       eng::log::error("frontend: no frame texture: ", SDL_GetError());
       return;
     }
     SDL_SetTextureBlendMode(frameTexture_, SDL_BLENDMODE_NONE);
   }
-  SDL_UpdateTexture(frameTexture_, nullptr, image_.pixels.data(), outW_ * 4);
+  SDL_UpdateTexture(frameTexture_, nullptr, image_.pixels.data(), w * 4);
   setTarget(nullptr);
-  SDL_RenderCopy(r_, frameTexture_, nullptr, nullptr);
+  SDL_RenderCopy(r_, frameTexture_, nullptr, &area_);
 }
 
 // ---------------------------------------------------------------- GPU path
@@ -213,7 +237,7 @@ void SdlRenderer::addQuad(SDL_Texture* texture, const eng::DrawQuad& q, SDL_Colo
   for (const auto& c : st) {
     eng::Vec2 p = q.corner(c[0], c[1]);
     SDL_Vertex v;
-    v.position = {p.x * sx_, p.y * sy_};
+    v.position = {area_.x + p.x * sx_, area_.y + p.y * sy_};
     v.color = color;
     v.tex_coord = {q.u0 + (q.u1 - q.u0) * c[0], q.v0 + (q.v1 - q.v0) * c[1]};
     verts_.push_back(v);

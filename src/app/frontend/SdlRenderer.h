@@ -28,6 +28,12 @@ namespace frontend {
 // picture's size. A failure is logged under `who`.
 bool writeWindowShot(SDL_Renderer* sdl, const std::string& file, const char* who, int& w, int& h);
 
+// Where a screen of that shape shows in an output: as large as fits, centred, with bars on the
+// two other sides when the shapes differ (a window narrower than the game is laid out for).
+SDL_Rect fitArea(int outW, int outH, eng::Vec2 screen);
+// The bars' colour, the page's own backdrop.
+constexpr SDL_Color kBarColour{0x1c, 0x14, 0x4a, 255};
+
 class SdlRenderer {
  public:
   explicit SdlRenderer(SDL_Renderer* renderer);
@@ -35,8 +41,9 @@ class SdlRenderer {
   SdlRenderer(const SdlRenderer&) = delete;
   SdlRenderer& operator=(const SdlRenderer&) = delete;
 
-  // Draws the list over the whole output, its screen scaled onto it. clearFirst false draws
-  // over what is there (overlays). The list's pictures must still be alive.
+  // Draws the list into its fitArea of the output (the whole output for a list of the output's
+  // shape), with bars around it. clearFirst false draws over what is there (overlays). The
+  // list's pictures must still be alive.
   void draw(const eng::DrawList& list, bool clearFirst = true);
   // Ends a frame: textures of pictures unused for a while are released.
   void endFrame();
@@ -88,6 +95,7 @@ class SdlRenderer {
   uint64_t frame_ = 0;
   int outW_ = 0, outH_ = 0;
   float sx_ = 1, sy_ = 1;
+  SDL_Rect area_{0, 0, 0, 0};
   std::unordered_map<uint32_t, Cached> cache_;
 
   // One batch: consecutive quads of one texture into one target.

@@ -97,6 +97,14 @@ void ScrollView::setVerticalNormalizedPosition(float v) {
   velocity_ = 0;
 }
 
+void ScrollView::scrollBy(float screenPoints) {
+  if (!content_ || dragging_) return;
+  moveContentTo(content_->anchoredY() + screenPoints * parentUnitsPerScreenPoint());
+  float off = clampOffset();
+  if (off != 0) moveContentTo(content_->anchoredY() + off * anchoredPerViewportUnit());
+  velocity_ = 0;
+}
+
 void ScrollView::beginDrag(Vec2 screenPoint) {
   if (!content_) return;
   dragging_ = true;

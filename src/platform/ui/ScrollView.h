@@ -30,6 +30,9 @@ class ScrollView : public Component {
   float verticalNormalizedPosition() const;
   void setVerticalNormalizedPosition(float v);
   void stopMovement() { velocity_ = 0; }
+  // Moves the content up (+) or down (-) by that many screen points at once, within its clamped
+  // ends; a glide in progress stops (a wheel's notch, a focus brought into view).
+  void scrollBy(float screenPoints);
 
   // Drag protocol in screen points, driven by the UI system.
   void beginDrag(Vec2 screenPoint);

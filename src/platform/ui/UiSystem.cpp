@@ -120,6 +120,13 @@ UiHit UiSystem::raycast(Vec2 p) const {
   return hit;
 }
 
+bool UiSystem::wheel(Vec2 p, float screenPoints) {
+  ScrollView* view = raycast(p).scroll;
+  if (!view) return false;
+  view->scrollBy(screenPoints);
+  return true;
+}
+
 UiSystem::Pointer* UiSystem::find(int id) {
   for (Pointer& p : pointers_)
     if (p.active && p.id == id) return &p;

@@ -42,6 +42,9 @@ class UiSystem : public System {
   void connect(FingerInput& input);
 
   UiHit raycast(Vec2 screenPoint) const;
+  // A mouse wheel or touchpad over the UI: the scroll view under the point moves its content
+  // up (+) or down by that many screen points. False when no scroll view is there.
+  bool wheel(Vec2 screenPoint, float screenPoints);
 
   // Pointer protocol in screen points. pointerDown says whether the UI takes the pointer;
   // moves and ups of pointers it did not take are ignored.
