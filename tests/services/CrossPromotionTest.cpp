@@ -16,6 +16,9 @@
 
 namespace {
 
+const std::vector<scene::PromotionSetting> kGames = {{"Block Lanes", "https://store.example/block-lanes"},
+                                                     {"Orbit Hop", "https://store.example/orbit-hop"}};
+
 // Every pixel of clip `tag` holds (tag, frame, 0, 255).
 eng::VideoClipPtr taggedClip(uint8_t tag) {
   auto c = std::make_shared<eng::VideoClip>();
@@ -48,7 +51,7 @@ struct PromoScene : testing::Test {
       auto& player = root.AddComponent<eng::VideoPlayer>();
       cp = &root.AddComponent<CrossPromotion>();
       for (int i = 0; i < entries; ++i) {
-        cp->CPList.push_back({taggedClip(static_cast<uint8_t>(i)), scheme + "://store.example/game" + std::to_string(i)});
+        cp->CPList.push_back({taggedClip(static_cast<uint8_t>(i)), scheme + "://store.example/game" + std::to_string(i), "Game " + std::to_string(i)});
       }
       cp->videoPlayer = &player;
       cp->showIdx = startIdx;
@@ -164,7 +167,7 @@ TEST_F(PromoScene, TileDestroyedDuringTheWaitIsLeftAlone) {
 }
 
 TEST(PromotionContent, ShippedEntriesAreAnimatedClipsWithOpenableLinks) {
-  const auto entries = scene::PromotionEntries();
+  const auto entries = scene::PromotionEntries(kGames);
   ASSERT_GE(entries.size(), 2u);
   for (const auto& e : entries) {
     SCOPED_TRACE(e.iOSurl);
@@ -183,7 +186,7 @@ TEST(PromotionContent, TileSpotsLieInsideTheReferenceScreen) {
   for (const auto& spot : {scene::HomePromotionSpot(), scene::ClearPromotionSpot()}) {
     eng::World world;
     eng::RecordingLinkOpener opener;
-    CrossPromotion& cp = scene::BuildCrossPromotion(world, &opener);
+    CrossPromotion& cp = scene::BuildCrossPromotion(world, &opener, kGames);
     eng::GameObject& panel = world.CreateObject("Panel");
     panel.AddComponent<eng::RectTransform>().setSizeDelta({1242, 2208});
     CPIcon& icon = scene::BuildPromotionTile(world, panel, cp, spot);

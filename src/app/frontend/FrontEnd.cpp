@@ -23,9 +23,12 @@
 #include "stage/ShippedStages.h"
 #include "platform/input/FingerInput.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/Screen.h"
 #include "platform/render/SoftwareRenderer.h"
+#include "platform/tween/Tweens.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFind.h"
 #include "platform/ui/UiLayout.h"
@@ -42,6 +45,10 @@ constexpr int kMouseFinger = 1;
 constexpr int kScriptFinger = 2;
 constexpr int kTouchFingerBase = 100;
 constexpr uint32_t kFocusClickMs = 200;  // a press this soon after focus came back was the focus click
+// A screen with nothing on its way anywhere for kSettle is stepped every kRestFrame: blinking
+// dots and pulsing glows still play, at a fifth of the cost.
+constexpr std::chrono::milliseconds kSettle{300};
+constexpr std::chrono::milliseconds kRestFrame{50};
 
 // The glow that stands in for a pulse: how long, how thick (share of the width), what colour.
 struct Cue {
@@ -219,6 +226,7 @@ bool FrontEnd::buildWorld() {
   so.haptics = &haptics_;
   so.colourGlyphs = options_.colourGlyphs;
   so.linkOpener = host_.linkOpener(options_);
+  so.promotions = scene::PromotionSettings(host_.settingsDir(dataDir));
   if (!dataDir.empty()) so.eventsLog = dataDir / "events.log";
   scene::registerScenes(*world_, so, [this](scene::GameScene& g) {
     magazine_ = g.board.ballSpawner;
@@ -360,10 +368,11 @@ bool FrontEnd::start() {
 
 bool FrontEnd::step() {
   if (quit_) return false;
+  if (resting()) return true;
   pollEvents();
   if (quit_) return false;
   if (paused_) {
-    drawPaused();
+    if (!pausedShown_) drawPaused();
     host_.afterFrame();
     if (backgroundFrames_ > 0) {
       if (--backgroundFrames_ == 0) setPaused(false);
@@ -385,6 +394,7 @@ bool FrontEnd::step() {
 
 int FrontEnd::finish() {
   if (!world_) return exitCode_;
+  eng::log::info("frontend: ", frames_, " frames stepped, ", drawn_, " drawn");
   // An open-ended run shoots the last frame it drew.
   if (!options_.screenshot.empty() && options_.frames <= 0 && frames_ > 0) {
     renderer_->draw(list_);
@@ -433,19 +443,33 @@ void FrontEnd::frame() {
   settings.pictures = &pictures_;
   eng::buildDrawList(*world_, settings, list_);
   addOverlay();
-  renderer_->draw(list_);
   ++frames_;
 
   if (options_.frames > 0 && frames_ == options_.frames && !options_.screenshot.empty())
     pendingShots_.push_back(options_.screenshot);
-  for (const std::string& f : pendingShots_)
-    if (!capture(f)) exitCode_ = kExitFailed;
-  pendingShots_.clear();
-
-  SDL_RenderFlush(sdl_);
-  const SteadyClock::time_point handed = SteadyClock::now();
-  SDL_RenderPresent(sdl_);
-  renderer_->endFrame();
+  // The same list draws the same pixels: the window keeps showing them (no GPU work, no present).
+  const uint64_t print = eng::drawListPrint(list_);
+  SteadyClock::time_point handed;
+  if (redraw_ || print != shownPrint_ || !pendingShots_.empty()) {
+    renderer_->draw(list_);
+    for (const std::string& f : pendingShots_)
+      if (!capture(f)) exitCode_ = kExitFailed;
+    pendingShots_.clear();
+    SDL_RenderFlush(sdl_);
+    handed = SteadyClock::now();
+    SDL_RenderPresent(sdl_);
+    renderer_->endFrame();
+    shownPrint_ = print;
+    redraw_ = false;
+    ++drawn_;
+  } else {
+    handed = SteadyClock::now();
+  }
+  if (pacesDown()) {
+    if (inputSeen_ || lively()) lastLively_ = start;
+    restUntil_ = start - lastLively_ >= kSettle ? start + kRestFrame : SteadyClock::time_point{};
+  }
+  inputSeen_ = false;
   pace(start);
   const SteadyClock::time_point presented = SteadyClock::now();
   stats_.add({static_cast<float>(msBetween(start, handed)), static_cast<float>(msBetween(lastPresent_, presented)),
@@ -466,6 +490,33 @@ void FrontEnd::pace(SteadyClock::time_point frameStart) {
 
 bool FrontEnd::inFlight() const { return magazine_ && magazine_->fireBall; }
 
+// Runs timed by the game (scripts, replays, fixed frames, --fast) step every frame as before;
+// only what a player sees in real time is paced down.
+bool FrontEnd::pacesDown() const {
+  return !automated_ && !replaying_ && !options_.fixedFrames && !options_.fast && !showStats_;
+}
+
+bool FrontEnd::lively() const {
+  if (inFlight() || input_->fingerCount() > 0 || cueStart_ >= 0) return true;
+  if (const auto* tweens = world_->system<eng::Tweens>(); tweens && tweens->finiteCount() > 0) return true;
+  for (const eng::ParticleSystem* p : world_->FindObjectsOfType<eng::ParticleSystem>())
+    if (p->isAlive()) return true;
+  for (const eng::ScrollView* v : world_->FindObjectsOfType<eng::ScrollView>())
+    if (v->isDragging() || v->velocity() != 0) return true;
+  return false;
+}
+
+bool FrontEnd::resting() {
+  if (restUntil_ == SteadyClock::time_point{}) return false;
+  if (SteadyClock::now() >= restUntil_ || !pendingShots_.empty() ||
+      SDL_PeepEvents(nullptr, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+    restUntil_ = {};
+    return false;
+  }
+  host_.rest(restUntil_);
+  return true;
+}
+
 void FrontEnd::drawPaused() {
   eng::DrawSettings settings;
   settings.screen = screen_->size();
@@ -483,6 +534,8 @@ void FrontEnd::drawPaused() {
   renderer_->draw(list_);
   SDL_RenderPresent(sdl_);
   renderer_->endFrame();
+  pausedShown_ = true;
+  redraw_ = true;  // the game's own frame is drawn again on return
 }
 
 void FrontEnd::addOverlay() {
@@ -540,6 +593,7 @@ bool FrontEnd::capture(const std::string& file) {
 void FrontEnd::pollEvents() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
+    inputSeen_ = true;
     switch (e.type) {
       case SDL_QUIT: quit_ = true; break;
       case SDL_WINDOWEVENT: handleWindowEvent(e.window); break;
@@ -575,7 +629,11 @@ void FrontEnd::handleWindowEvent(const SDL_WindowEvent& e) {
   const bool pauses = !options_.noPause && !automated_;
   const bool onFocus = pauses && host_.pausesOnFocusLoss(), onHidden = pauses && host_.pausesWhenHidden();
   switch (e.event) {
-    case SDL_WINDOWEVENT_SIZE_CHANGED: syncScreenSize(); break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      syncScreenSize();
+      redraw_ = true, pausedShown_ = false;
+      break;
+    case SDL_WINDOWEVENT_EXPOSED: redraw_ = true, pausedShown_ = false; break;
     case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
     case SDL_WINDOWEVENT_MINIMIZED:
@@ -625,6 +683,8 @@ void FrontEnd::screenTo(int width, int height) {
 void FrontEnd::setPaused(bool paused) {
   if (paused == paused_ || !world_) return;
   paused_ = paused;
+  pausedShown_ = false;
+  restUntil_ = {};
   if (audioDevice_) SDL_PauseAudioDevice(audioDevice_, paused ? 1 : 0);
   if (paused) {
     pausedAt_ = SteadyClock::now();

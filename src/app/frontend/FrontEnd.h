@@ -78,6 +78,8 @@ class Host {
   virtual SDL_Window* openWindow(const Options& options, int& exitCode) = 0;
   // The folder for progress and logs, created; empty when there is none (memory only).
   virtual std::filesystem::path dataDir(const Options& options) = 0;
+  // Where this copy's settings.ini is (the promoted games among them).
+  virtual std::filesystem::path settingsDir(const std::filesystem::path& dataDir) { return dataDir; }
   // Opens store links; nullptr opens none.
   virtual eng::LinkOpener* linkOpener(const Options& options) = 0;
   // A device pulse besides the logged one and the glow cue; nullptr where there is none.
@@ -95,6 +97,10 @@ class Host {
   virtual void pace(TimePoint frameStart, int fps) { (void)frameStart, (void)fps; }
   // Between loop passes while paused, with nothing to draw but the pause screen.
   virtual void idle() {}
+  // Between loop passes while the screen rests (nothing on it is on its way anywhere): waits
+  // until `until` or the next input, whichever comes first. A host whose loop is called each
+  // animation frame returns at once.
+  virtual void rest(TimePoint until) { (void)until; }
   // After a pass in which the preference store or the events log may have been written.
   virtual void afterFrame() {}
   // Once the World is gone: lets go of what the World's components pointed into.
@@ -132,6 +138,8 @@ class FrontEnd final : private ScriptHands {
   std::span<const eng::Vec3> lastThrow() const;
   // Frames drawn, and game seconds played (still while paused).
   int frames() const { return frames_; }
+  // Of those, the ones drawn again: an unchanged screen is left as it is.
+  int drawnFrames() const { return drawn_; }
   double gameTime() const;
   // Writes what the next frame shows to file (and file.software.png with compareSoftware).
   void screenshotNextFrame(const std::string& file) { pendingShots_.push_back(file); }
@@ -158,6 +166,12 @@ class FrontEnd final : private ScriptHands {
   bool capture(const std::string& file);
   void pace(SteadyClock::time_point frameStart);
   bool inFlight() const;
+  // Whether the next pass waits: a resting screen is stepped a few times a second, input at once.
+  bool resting();
+  // Something on screen is on its way somewhere (a finger, a flight, a tween that will end,
+  // particles, a gliding list); endless loops and clips are only the screen's ambience.
+  bool lively() const;
+  bool pacesDown() const;
 
   // ScriptHands
   eng::Vec2 screenSize() const override;
@@ -250,6 +264,12 @@ class FrontEnd final : private ScriptHands {
   double cueStart_ = -1;
   eng::HapticType cueType_ = eng::HapticType::Selection;
   int frames_ = 0;
+  int drawn_ = 0;             // frames actually drawn and presented
+  uint64_t shownPrint_ = 0;   // the draw list the window shows
+  bool redraw_ = true;        // the window lost what it showed
+  bool pausedShown_ = false;  // the pause screen is up and unchanged
+  bool inputSeen_ = false;    // an event arrived in this pass
+  SteadyClock::time_point lastLively_{}, restUntil_{};
   FrameStats stats_;
   SteadyClock::time_point lastTick_{}, lastPresent_{};
 };

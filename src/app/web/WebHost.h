@@ -33,6 +33,7 @@ class WebHost final : public frontend::Host {
   SDL_Window* openWindow(const frontend::Options& options, int& exitCode) override;
   std::filesystem::path dataDir(const frontend::Options& options) override;
   eng::LinkOpener* linkOpener(const frontend::Options& options) override;
+  std::filesystem::path settingsDir(const std::filesystem::path&) override { return kPageDir; }
   eng::Haptics* deviceHaptics() override { return &haptics_; }
   void placePublisher(eng::World& world, eng::PrefStore& prefs, eng::Clock& clock, eng::AppEvents* events,
                       const std::filesystem::path& dataDir) override;
