@@ -80,6 +80,10 @@ EMSCRIPTEN_KEEPALIVE const char* lumen_last_throw() {
   return summary.c_str();
 }
 EMSCRIPTEN_KEEPALIVE int lumen_frames() { return game ? game->frames() : 0; }
+// Frames drawn again (an unchanged screen is left as it was).
+EMSCRIPTEN_KEEPALIVE int lumen_drawn_frames() { return game ? game->drawnFrames() : 0; }
+// A stage is on the board and the game is not paused: the page keeps the screen awake.
+EMSCRIPTEN_KEEPALIVE int lumen_in_play() { return game && !game->paused() && game->shownAt("BtnHint") ? 1 : 0; }
 EMSCRIPTEN_KEEPALIVE double lumen_game_time() { return game ? game->gameTime() : 0; }
 // The next frame as drawn into file (and, with ?compare-software, file.software.png), in the
 // page's memory file system.
