@@ -30,6 +30,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/ui/UiFind.h"
 #include "platform/ui/UiLayout.h"
 #include "play/BallSpawner.h"
@@ -49,6 +50,7 @@ constexpr uint32_t kFocusClickMs = 200;  // a press this soon after focus came b
 // dots and pulsing glows still play, at a fifth of the cost.
 constexpr std::chrono::milliseconds kSettle{300};
 constexpr std::chrono::milliseconds kRestFrame{50};
+constexpr float kTouchTarget = 44;  // points a side: the size a fingertip hits reliably
 
 // The glow that stands in for a pulse: how long, how thick (share of the width), what colour.
 struct Cue {
@@ -233,6 +235,7 @@ bool FrontEnd::buildWorld() {
     pad_.attach(*world_, [this](int id, PointerKind kind, eng::Vec2 p) { feed(id, kind, p); }, g);
   });
   world_->LoadSceneNow(scene::kStartupSceneName);
+  fitTouchTargets(ow);
   // The daily report lives from the start-up scene on and needs the app-events service it made.
   host_.placePublisher(*world_, *prefs_, clock_, world_->system<eng::AppEventsLocal>(), dataDir);
   input_ = world_->system<eng::FingerInput>();
@@ -669,9 +672,20 @@ void FrontEnd::resumeRun(int64_t micros) {
 void FrontEnd::syncScreenSize() {
   int w = 0, h = 0;
   if (replaying_ || SDL_GetRendererOutputSize(sdl_, &w, &h) != 0 || w <= 0 || h <= 0) return;
+  fitTouchTargets(w);
   const eng::Vec2 was = screen_->size();
   screen_->setSize(w, h);
   if (was.x != static_cast<float>(w) || was.y != static_cast<float>(h)) recorder_.screen(w, h);
+}
+
+// A fingertip's reach on a button: 44 of the window's points (CSS pixels on a page), in the
+// drawn pixels the UI's hit tests see.
+void FrontEnd::fitTouchTargets(int outputWidth) {
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  auto* ui = world_ ? world_->system<eng::UiSystem>() : nullptr;
+  if (!ui || ww <= 0) return;
+  ui->setMinimumHit(kTouchTarget * static_cast<float>(outputWidth) / static_cast<float>(ww));
 }
 
 void FrontEnd::screenTo(int width, int height) {

@@ -156,6 +156,7 @@ class FrontEnd final : private ScriptHands {
   void handleWindowEvent(const SDL_WindowEvent& e);
   void handlePointer(const SDL_Event& e);
   void syncScreenSize();
+  void fitTouchTargets(int outputWidth);
   eng::Vec2 toScreenPoint(float windowX, float windowY) const;
   eng::Vec2 touchToScreenPoint(float x, float y) const;
   int touchSlot(SDL_FingerID id, bool create);
