@@ -47,9 +47,9 @@ constexpr int kScriptFinger = 2;
 constexpr int kTouchFingerBase = 100;
 constexpr uint32_t kFocusClickMs = 200;  // a press this soon after focus came back was the focus click
 // A screen with nothing on its way anywhere for kSettle is stepped every kRestFrame: blinking
-// dots and pulsing glows still play, at a fifth of the cost.
+// dots and pulsing glows still play, at a fraction of the cost.
 constexpr std::chrono::milliseconds kSettle{300};
-constexpr std::chrono::milliseconds kRestFrame{50};
+constexpr std::chrono::milliseconds kRestFrame{100};
 constexpr float kTouchTarget = 44;  // points a side: the size a fingertip hits reliably
 
 // The glow that stands in for a pulse: how long, how thick (share of the width), what colour.

@@ -167,7 +167,7 @@ class FrontEnd final : private ScriptHands {
   bool capture(const std::string& file);
   void pace(SteadyClock::time_point frameStart);
   bool inFlight() const;
-  // Whether the next pass waits: a resting screen is stepped a few times a second, input at once.
+  // Whether the next pass waits: a resting screen is stepped ten times a second, input at once.
   bool resting();
   // Something on screen is on its way somewhere (a finger, a flight, a tween that will end,
   // particles, a gliding list); endless loops and clips are only the screen's ambience.

@@ -43,6 +43,12 @@ class WebHost final : public frontend::Host {
   bool pausesOnFocusLoss() const override { return false; }
   bool pausesWhenHidden() const override { return true; }
   void afterFrame() override;
+  // A resting or paused game asks for no animation frames (each costs the page a frame of its
+  // own even when the canvas is left alone): its next pass comes from a timer instead, and
+  // the page's input (wake) or a drawn frame brings the animation frames back.
+  void rest(TimePoint until) override;
+  void idle() override;
+  void wake();
   void shutdown() override { publisher_.reset(); }
 
  private:
@@ -58,6 +64,7 @@ class WebHost final : public frontend::Host {
   WebHaptics haptics_;
   std::unique_ptr<Publisher> publisher_;
   uint64_t stored_ = 0;  // what the data folder looked like at the last copy to IndexedDB
+  bool onTimer_ = false;  // the loop runs from a timer, not the animation frames
 };
 
 // A fingerprint of the folder's files (names, sizes, change times, file numbers): a replaced
