@@ -254,3 +254,30 @@ INSTANTIATE_TEST_SUITE_P(Menus, StageFitTest,
                          testing::Values(std::pair{1242, 2208}, std::pair{1080, 2340}, std::pair{1536, 2048}));
 
 }  // namespace
+
+namespace {
+
+// A stage not open yet carries a padlock, and a tap on it shakes it and says which stage to
+// clear first, for a moment; an open one has no padlock and starts as before.
+TEST_F(StageSelectTest, ALockedStageShowsItsLockAndAnswersATap) {
+  s.fill({3, 2}, 2);
+  for (int stage : {1, 2, 3}) EXPECT_FALSE(s.stage(stage).lockMark->activeSelf()) << stage;
+  for (int stage : {4, 17, 80}) EXPECT_TRUE(s.stage(stage).lockMark->activeSelf()) << stage;
+
+  BtnStageSellect& locked = s.stage(9);
+  auto* rect = locked.gameObject().GetComponent<eng::RectTransform>();
+  const float restX = rect->anchoredPosition().x;
+  eng::GameObject& band = *locked.lockCaption->gameObject().parent();
+  EXPECT_FALSE(band.activeInHierarchy());
+  EXPECT_EQ(clicksOnTap(9), 0);
+  s.driver.stepSeconds(BtnStageSellect::kShakeTime / 5);
+  EXPECT_GT(std::fabs(rect->anchoredPosition().x - restX), 5) << "the tile shakes";
+  EXPECT_TRUE(band.activeInHierarchy());
+  EXPECT_EQ(locked.lockCaption->text(), "CLEAR STAGE 3 FIRST");
+  s.driver.stepSeconds(BtnStageSellect::kCaptionTime + 0.2);
+  EXPECT_FLOAT_EQ(rect->anchoredPosition().x, restX);
+  EXPECT_FALSE(band.activeInHierarchy()) << "the caption goes after a moment";
+  EXPECT_EQ(clicksOnTap(3), 1);
+}
+
+}  // namespace

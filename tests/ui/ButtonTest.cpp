@@ -246,6 +246,8 @@ TEST(ButtonReach, SmallButtonsTakeAFingertipAroundThem) {
       {"no reach set", 0, {40, 0}, ""},
       {"a neighbour touched directly", 88, {-40, 0}, "Neighbour"},
       {"under a panel drawn over it", 88, {0, 40}, ""},
+      {"nearer to it than to a small neighbour", 88, {-30, -30}, "Small"},
+      {"nearer to the small neighbour", 88, {-40, -40}, "Low"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -254,6 +256,7 @@ TEST(ButtonReach, SmallButtonsTakeAFingertipAroundThem) {
     Button& small = s.button("Small", nullptr, {0, 0}, {40, 40}, nullptr);
     s.button("Neighbour", nullptr, {-100, 0}, {120, 40}, nullptr);
     s.box("Panel", nullptr, {0, 50}, {300, 40}).gameObject().AddComponent<Image>();  // drawn after both
+    s.button("Low", nullptr, {-50, -70}, {40, 40}, nullptr);  // drawn last, its reach meeting Small's
     const Vec2 at = s.screenPointIn(small.gameObject()) + c.offset;
     Button* b = s.ui->raycast(at).button;
     EXPECT_EQ(b ? b->gameObject().name() : std::string(), c.hit);

@@ -50,7 +50,7 @@ constexpr uint32_t kFocusClickMs = 200;  // a press this soon after focus came b
 // dots and pulsing glows still play, at a fraction of the cost.
 constexpr std::chrono::milliseconds kSettle{300};
 constexpr std::chrono::milliseconds kRestFrame{100};
-constexpr float kTouchTarget = 44;  // points a side: the size a fingertip hits reliably
+constexpr float kTouchTarget = 46;  // points a side: the 44 a fingertip hits reliably, and a point of rounding each side
 
 // The glow that stands in for a pulse: how long, how thick (share of the width), what colour.
 struct Cue {
@@ -435,6 +435,7 @@ void FrontEnd::frame() {
   scriptDelta_.reset();
   lastDelta_ = dt;
   lastTick_ = start;
+  fitTouchTargets(static_cast<int>(screen_->size().x));  // the scene's UI may be new
   pad_.beginFrame(dt);
   recorder_.frame(dt);
   clock_.advanceMicros(std::llround(static_cast<double>(dt) * 1e6));
@@ -678,7 +679,7 @@ void FrontEnd::syncScreenSize() {
   if (was.x != static_cast<float>(w) || was.y != static_cast<float>(h)) recorder_.screen(w, h);
 }
 
-// A fingertip's reach on a button: 44 of the window's points (CSS pixels on a page), in the
+// A fingertip's reach on a button: 46 of the window's points (CSS pixels on a page), in the
 // drawn pixels the UI's hit tests see.
 void FrontEnd::fitTouchTargets(int outputWidth) {
   int ww = 0, wh = 0;
@@ -823,6 +824,36 @@ std::optional<eng::Vec2> FrontEnd::shownAt(std::string_view name) const {
   }
   if (!at) return std::nullopt;
   return eng::Vec2{at->x, screen_->size().y - at->y};
+}
+
+std::string FrontEnd::shownButtons() const {
+  std::string out;
+  if (!world_) return out;
+  const eng::Vec2 s = screen_->size();
+  for (const eng::Button* b : world_->FindObjectsOfType<eng::Button>()) {
+    if (!b->takesTouches()) continue;
+    const eng::GameObject& o = b->gameObject();
+    const eng::Rect r = eng::uiRect(o);
+    const eng::Affine2 m = eng::uiToScreen(o);
+    eng::Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+    for (eng::Vec2 c : {r.min, r.min + eng::Vec2{r.size.x, 0}, r.min + eng::Vec2{0, r.size.y}, r.min + r.size}) {
+      const eng::Vec2 p = m.apply(c);
+      lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)}, hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    if (hi.x <= 0 || hi.y <= 0 || lo.x >= s.x || lo.y >= s.y || hi.x - lo.x < 1 || hi.y - lo.y < 1) continue;
+    char line[160];
+    std::snprintf(line, sizeof line, "%s %.1f %.1f %.1f %.1f\n", o.name().c_str(), (lo.x + hi.x) / 2, s.y - (lo.y + hi.y) / 2,
+                  hi.x - lo.x, hi.y - lo.y);
+    out += line;
+  }
+  return out;
+}
+
+std::string FrontEnd::buttonAt(eng::Vec2 pixel) const {
+  const auto* ui = world_ ? world_->system<eng::UiSystem>() : nullptr;
+  if (!ui) return {};
+  const eng::UiHit hit = ui->raycast({pixel.x, screen_->size().y - pixel.y});
+  return hit.button ? hit.button->gameObject().name() : std::string();
 }
 
 std::string FrontEnd::captionOf(std::string_view name) const {

@@ -130,6 +130,11 @@ class FrontEnd final : private ScriptHands {
   // For a page's tests: the centre of the shown button named so (or captioned so), else of the
   // first shown UI object of that name, in drawn pixels from the top-left corner.
   std::optional<eng::Vec2> shownAt(std::string_view name) const;
+  // Every button that takes touches and is drawn on screen, one "name x y width height" line
+  // each (its drawn box, top-left origin, in drawn pixels).
+  std::string shownButtons() const;
+  // The name of the button a touch at that drawn pixel goes to, "" for none.
+  std::string buttonAt(eng::Vec2 pixel) const;
   // A world point as the main camera draws it, in the same pixels.
   std::optional<eng::Vec2> worldAt(eng::Vec2 world) const;
   // The text shown by the first shown object of that name (or its first text below it).

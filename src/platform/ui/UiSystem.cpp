@@ -95,6 +95,7 @@ UiHit UiSystem::raycast(Vec2 p) const {
     Graphic* graphic = nullptr;
     Button* button = nullptr;
     size_t order = 0;
+    float distance = 1e30f;
   } near;
   for (const Canvas* canvas : canvases) {
     walkCanvas(
@@ -121,8 +122,10 @@ UiHit UiSystem::raycast(Vec2 p) const {
                 }
                 const Vec2 mid = (lo + hi) * 0.5f;
                 const float halfW = std::max(hi.x - lo.x, minHit_) / 2, halfH = std::max(hi.y - lo.y, minHit_) / 2;
-                if (std::fabs(p.x - mid.x) <= halfW && std::fabs(p.y - mid.y) <= halfH && maskAllows(masks, p, inverted))
-                  near = {g, b, order};
+                // Between two small neighbours, the nearer centre takes it.
+                if (std::fabs(p.x - mid.x) <= halfW && std::fabs(p.y - mid.y) <= halfH && maskAllows(masks, p, inverted) &&
+                    distance(p, mid) < near.distance)
+                  near = {g, b, order, distance(p, mid)};
               }
           }
           if (activeMask(*n.object)) masks.push_back({n.toScreen.inverse(), n.rect});
