@@ -314,7 +314,6 @@ StageSelectPanel buildStageSelect(eng::World& w, eng::GameObject& canvas, const 
 
 constexpr Vec2 kSkinCard{290, 340};
 constexpr Color kNeutralBall = Color::bytes(190, 188, 208);  // no game colour: a skin shown as a skin
-constexpr Color kFaded{1, 1, 1, 0.5f};
 
 // A skin on a neutral ball: the disc and the face over it.
 eng::Image& skinBall(eng::World& w, eng::GameObject& parent, const Pics& p, Vec2 at, float d, const eng::PicturePtr& face) {
@@ -384,8 +383,9 @@ SkinPanel buildSkin(eng::World& w, eng::GameObject& canvas, const Pics& p, const
   SkinShop& shop = panel.AddComponent<SkinShop>();
   out.shop = &shop;
   shop.ownedLook = {Color::bytes(250, 246, 255), kit::kInk, kit::kInk};
-  shop.lockedLook = {Color{1, 1, 1, 0.16f}, Color::white(), kit::kGold};
-  shop.shortLook = {Color{1, 1, 1, 0.1f}, Color{1, 1, 1, 0.6f}, kFaded};
+  shop.lockedLook = {Color{1, 1, 1, 0.07f}, Color::white(), kit::kGold};  // a faint plate: gold on it keeps 4.5:1
+  // Out of reach reads as quieter than the gold price, yet at 4.5:1 or more on the backdrop.
+  shop.shortLook = {Color{1, 1, 1, 0.1f}, Color{1, 1, 1, 0.86f}, Color{1, 1, 1, 0.8f}};
   for (size_t i = 0; i < skins.size(); ++i) {
     const Vec2 at{-320.0f + (i % 3) * 320.0f, 380.0f - static_cast<float>(i / 3) * 380.0f};
     const int skin = static_cast<int>(i);

@@ -5,7 +5,10 @@
 
 #include <cmath>
 
+#include "ColourContrast.h"
 #include "MenuPanelsFixture.h"
+#include "scene/MenuKit.h"
+#include "screens/SkinShop.h"
 #include "progress/UserData.h"
 
 namespace {
@@ -278,6 +281,27 @@ TEST_F(StageSelectTest, ALockedStageShowsItsLockAndAnswersATap) {
   EXPECT_FLOAT_EQ(rect->anchoredPosition().x, restX);
   EXPECT_FALSE(band.activeInHierarchy()) << "the caption goes after a moment";
   EXPECT_EQ(clicksOnTap(3), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Every card look of the skin shop keeps its name and price at 4.5:1 over its plate, wherever
+// on the panel's gradient the card sits.
+TEST_F(StageSelectTest, SkinCardWordsReadOnEveryLook) {
+  const SkinShop& shop = *s.menu.skin.shop;
+  const struct {
+    const char* what;
+    SkinShop::CardLook look;
+  } looks[] = {{"owned", shop.ownedLook}, {"locked", shop.lockedLook}, {"out of reach", shop.shortLook}};
+  for (const auto& l : looks)
+    for (eng::Color back : {scene::kit::kPanelTop, scene::kit::kPanelBottom}) {
+      SCOPED_TRACE(l.what);
+      const eng::Color plate = colour_test::over(l.look.plate, back);
+      EXPECT_GE(colour_test::contrast(colour_test::over(l.look.name, plate), plate), 4.5f);
+      EXPECT_GE(colour_test::contrast(colour_test::over(l.look.caption, plate), plate), 4.5f);
+    }
 }
 
 }  // namespace
