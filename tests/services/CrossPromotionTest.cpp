@@ -3,12 +3,17 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "app/headless/GameHarness.h"
+#include "device/TempFolder.h"
 #include "platform/device/LinkOpener.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 #include "platform/render/VideoPlayer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/TextureImage.h"
 #include "scene/PromotionTiles.h"
 #include "services/CPIcon.h"
@@ -201,6 +206,73 @@ TEST(PromotionContent, TileSpotsLieInsideTheReferenceScreen) {
     const auto& surface = icon.gameObject().GetComponent<eng::TextureImage>()->texture();
     ASSERT_NE(surface, nullptr) << "the first show plays into the tile";
     EXPECT_EQ(surface->width(), 240);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// What a deployment writes for a promoted game: its title and a link a tap may open, or nothing.
+TEST(PromotionSettings, OnlyATitleWithAnOpenableLinkIsPromoted) {
+  const struct {
+    const char* text;
+    const char* title;  // nullptr: not promoted
+  } cases[] = {
+      {"Orbit Hop | https://store.example/orbit-hop", "Orbit Hop"},
+      {"  Ring Bloom|https://store.example/rings  ", "Ring Bloom"},
+      {"", nullptr},
+      {"Orbit Hop", nullptr},
+      {"| https://store.example/orbit-hop", nullptr},
+      {"Orbit Hop | http://store.example/orbit-hop", nullptr},
+      {"Orbit Hop | javascript:alert(1)", nullptr},
+      {"A title far too long to be the name of a game on a small tile | https://store.example/x", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto p = scene::ParsePromotion(c.text);
+    ASSERT_EQ(p.has_value(), c.title != nullptr);
+    if (p) {
+      EXPECT_EQ(p->title, c.title);
+    }
+  }
+}
+
+TEST(PromotionSettings, ReadFromSettingsBesideTheGameInOrder) {
+  devtest::TempFolder dir;
+  std::ofstream(dir.path() / "settings.ini") << "promotion = Orbit Hop | https://store.example/orbit\n"
+                                                "promotion2 = broken\n"
+                                                "promotion3 = Ring Bloom | https://store.example/rings\n";
+  auto none = [](const char*) -> const char* { return nullptr; };
+  const auto games = scene::PromotionSettings(dir.path(), none);
+  ASSERT_EQ(games.size(), 2u);
+  EXPECT_EQ(games[0].title, "Orbit Hop");
+  EXPECT_EQ(games[1].link, "https://store.example/rings");
+  EXPECT_TRUE(scene::PromotionSettings(dir.path() / "nowhere", none).empty());
+}
+
+// The home and clear screens carry a tile, titled, only for a configured promotion.
+TEST(PromotionSettings, TheGameShowsATileOnlyWhenOneIsConfigured) {
+  for (bool configured : {false, true}) {
+    SCOPED_TRACE(configured);
+    headless::GameHarnessOptions o;
+    o.startup = false;
+    if (configured) o.promotions = {{"Orbit Hop", "https://store.example/orbit-hop"}};
+    headless::GameHarness game(o);
+    game.skipSplash();
+    game.stepSeconds(0.5);
+    int tiles = 0;
+    for (const CPIcon* icon : game.world().FindObjectsOfType<CPIcon>(true)) {
+      ++tiles;
+      (void)icon;
+    }
+    EXPECT_EQ(tiles, configured ? 2 : 0);
+    EXPECT_EQ(game.shown("PromotionTile"), configured);
+    if (configured) {
+      const eng::GameObject* title = game.world().Find("PromotionTitle");
+      ASSERT_NE(title, nullptr);
+      EXPECT_EQ(title->GetComponent<eng::Text>()->text(), "Orbit Hop");
+    }
   }
 }
 

@@ -37,6 +37,7 @@ struct GameHarnessOptions {
   uint64_t seed = 7;                // the chapter draws
   bool startup = true;              // open on the logo; false: straight into the game scene
   bool colourGlyphs = false;        // glyphs on for the run (--colour-glyphs)
+  std::vector<scene::PromotionSetting> promotions;  // the promoted games; none: no promotion tile
 };
 
 class GameHarness {
