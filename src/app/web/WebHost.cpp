@@ -71,12 +71,6 @@ void WebHost::placePublisher(eng::World& world, eng::PrefStore& prefs, eng::Cloc
 // The copy to IndexedDB is one transaction (all of the folder's changes or none), so a tab
 // closed during it leaves the previous copy whole; the page queues a copy asked for while one
 // is under way.
-void WebHost::rest(TimePoint until) {
-  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
-  emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, static_cast<int>(std::max<int64_t>(1, left.count())));
-  onTimer_ = true;
-}
-
 void WebHost::idle() {
   emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, 250);
   onTimer_ = true;

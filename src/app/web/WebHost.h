@@ -43,10 +43,9 @@ class WebHost final : public frontend::Host {
   bool pausesOnFocusLoss() const override { return false; }
   bool pausesWhenHidden() const override { return true; }
   void afterFrame() override;
-  // A resting or paused game asks for no animation frames (each costs the page a frame of its
-  // own even when the canvas is left alone): its next pass comes from a timer instead, and
-  // the page's input (wake) or a drawn frame brings the animation frames back.
-  void rest(TimePoint until) override;
+  // A paused game asks for no animation frames: it looks for its return four times a second
+  // from a timer, and the next frame it plays brings the animation frames back. (A resting
+  // one keeps them, so a touch is taken at the very next frame; its passes return at once.)
   void idle() override;
   void wake();
   void shutdown() override { publisher_.reset(); }

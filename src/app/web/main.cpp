@@ -54,10 +54,7 @@ EMSCRIPTEN_KEEPALIVE void lumen_background(int hidden) {
   game->setPaused(hidden != 0);
   host->afterFrame();  // the pause committed the store: copy it before the tab may be closed
 }
-// A touch, a click or a key on the page: a resting game takes it at the next animation frame.
-EMSCRIPTEN_KEEPALIVE void lumen_wake() {
-  if (host) host->wake();
-}
+
 // "x y" in CSS pixels of the canvas, or "" when nothing of that name is shown.
 EMSCRIPTEN_KEEPALIVE const char* lumen_where(const char* name) {
   return cssPoint(game ? game->shownAt(name) : std::nullopt);

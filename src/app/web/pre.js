@@ -58,14 +58,10 @@ Module.postRun.push(function () {
     var sdl = Module.SDL2;
     if (sdl && sdl.audioContext && sdl.audioContext.state === 'suspended') sdl.audioContext.resume();
   }
-  function wakeGame() { Module.ccall('lumen_wake', null, [], []); }
   ['touchstart', 'touchend', 'mousedown', 'keydown'].forEach(function (type) {
     document.addEventListener(type, wakeSound, { capture: true, passive: true });
   });
-  ['touchstart', 'touchmove', 'touchend', 'mousedown', 'mousemove', 'mouseup', 'keydown', 'wheel'].forEach(function (type) {
-    document.addEventListener(type, wakeGame, { capture: true, passive: true });
-  });
-  window.addEventListener('resize', wakeGame);
+
   // The game waits while the page is hidden or the phone is on its side (the page's prompt
   // to turn it is over the game); either ending, with the other not holding, resumes it.
   var sideways = window.matchMedia('(orientation: landscape) and (max-height: 500px)');
