@@ -234,9 +234,10 @@ eng::Template PromotionTileTemplate(CrossPromotion& crossPromotion, const Promot
 CPIcon& BuildPromotionTile(eng::World& world, eng::GameObject& uiParent, CrossPromotion& crossPromotion,
                            const PromotionTileSpot& spot) {
   eng::GameObject& tile = world.Instantiate(PromotionTileTemplate(crossPromotion, spot), &uiParent);
-  // The title under the tile, on a dark band so it reads on any backdrop.
+  // The title over the tile (the home tile sits low on the screen), on a dark band so it reads
+  // on any backdrop.
   const float band = kTitleFontSize * 1.6f;
-  kit::Place at{{0, -band / 2}, {spot.size.x + 80, band}, {0.5f, 0}, {0.5f, 1}};
+  kit::Place at{{0, 8}, {spot.size.x + 60, band}, {0.5f, 1}, {0.5f, 0}};
   auto& back = kit::image(world, "PromotionTitleBand", tile, at, nullptr, kTitleBand);
   eng::Text& title = kit::text(world, "PromotionTitle", back.gameObject(), {{0, 0}, {spot.size.x + 80, band}}, "",
                                kTitleFontSize, eng::Color::white(), eng::TextAnchor::MiddleCenter, eng::FontStyle::Bold);

@@ -65,7 +65,7 @@ CrossPromotion& BuildCrossPromotion(eng::World& world, eng::LinkOpener* linkOpen
                                     const std::vector<PromotionSetting>& games);
 
 // The tile: a rectangle at `spot` with the video surface (a texture image that takes touches),
-// a button and a CPIcon bound to `crossPromotion`, and under it the shown game's title.
+// a button and a CPIcon bound to `crossPromotion`, and over it the shown game's title.
 eng::Template PromotionTileTemplate(CrossPromotion& crossPromotion, const PromotionTileSpot& spot);
 // Builds the tile under `uiParent`; it starts playing when it is first shown.
 CPIcon& BuildPromotionTile(eng::World& world, eng::GameObject& uiParent, CrossPromotion& crossPromotion,
