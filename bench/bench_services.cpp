@@ -12,7 +12,7 @@
 namespace {
 
 void BM_ClipFillBaseline(benchmark::State& state) {
-  const auto entries = scene::PromotionEntries();
+  const auto entries = scene::PromotionEntries({{"Block Lanes", "https://store.example/block-lanes"}});
   const auto& clip = *entries.front().clip;
   std::vector<uint8_t> rgba(static_cast<size_t>(clip.width) * clip.height * 4);
   uint8_t v = 0;
@@ -24,7 +24,7 @@ void BM_ClipFillBaseline(benchmark::State& state) {
 BENCHMARK(BM_ClipFillBaseline);
 
 void BM_ClipPaint(benchmark::State& state) {
-  const auto entries = scene::PromotionEntries();
+  const auto entries = scene::PromotionEntries({{"Block Lanes", "https://store.example/block-lanes"}});
   const auto& clip = *entries[static_cast<size_t>(state.range(0))].clip;
   std::vector<uint8_t> rgba(static_cast<size_t>(clip.width) * clip.height * 4);
   int frame = 0;

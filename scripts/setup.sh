@@ -113,12 +113,14 @@ deb_src_lines() {
 
 fetch_sources
 
-# The browser test's tooling: playwright-core only (it drives the system's Chromium; no browser
-# is downloaded), pinned by tests/web/package-lock.json at a release that still runs on Debian's
-# Node 18. A copy left by an older pin is replaced.
+# The browser test's tooling: playwright-core and lighthouse (both drive the system's Chromium;
+# no browser is downloaded), pinned by tests/web/package-lock.json at releases that still run on
+# Debian's Node 18. A copy left by an older pin is replaced.
 web_tool_pinned() {
-  node -e 'const d = "tests/web/"; const want = require("./" + d + "package-lock.json").packages["node_modules/playwright-core"].version;
-    process.exit(require("./" + d + "node_modules/playwright-core/package.json").version === want ? 0 : 1)' 2>/dev/null
+  node -e 'const d = "tests/web/"; const lock = require("./" + d + "package-lock.json").packages;
+    const ok = ["playwright-core", "lighthouse"].every((m) =>
+      require("./" + d + "node_modules/" + m + "/package.json").version === lock["node_modules/" + m].version);
+    process.exit(ok ? 0 : 1)' 2>/dev/null
 }
 if ! web_tool_pinned; then
   (cd tests/web && npm ci --no-audit --no-fund --ignore-scripts)

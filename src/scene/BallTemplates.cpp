@@ -83,6 +83,11 @@ eng::Template BallTemplate(const BallArt& art) {
           }};
 }
 
+namespace {
+constexpr float kGlowPulse = 1.2f;  // BallGlow's widest scale
+constexpr float kSlotGlyphSize = 2 * kBallRadius * kBallStartScale / kGlowPulse;
+}  // namespace
+
 eng::Template LauncherTemplate(const BallArt& art) {
   eng::Template ball = BallTemplate(art);
   return {"Launcher", [art, ball](eng::GameObject& root) {
@@ -95,7 +100,8 @@ eng::Template LauncherTemplate(const BallArt& art) {
             glowSprite.setSortingOrder(kBallGlowSortingOrder);
             glowSprite.setColor({1, 1, 1, 0});
             glow.AddComponent<BallGlow>();
-            addColorGlyph(glow, glowSprite, art.glyphs.rings, 0.95f, {0, 0}, kBallGlowSortingOrder + 1);
+            // Inside the slot ball even at the glow's widest pulse: a mark on it, never a frame around it.
+            addColorGlyph(glow, glowSprite, art.glyphs.rings, kSlotGlyphSize, {0, 0}, kBallGlowSortingOrder + 1);
 
             eng::GameObject& base = world.CreateObject("LauncherBase", &root);
             base.transform().setLocalPosition({BallSpawner::kLaunchSlot.x, BallSpawner::kLaunchSlot.y - 0.45f, 0});

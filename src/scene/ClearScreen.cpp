@@ -146,6 +146,8 @@ ClearScreen buildClearScreen(eng::World& world, eng::GameObject& parent, const C
 
   kit::image(w, "NextShadow", g, {{0, -482}, {860, 210}}, p.capsule, Color{0, 0, 0, 0.3f});
   out.btnNext = &kit::button(w, "NextBtn", g, {{0, -470}, {860, 210}}, p.capsule, kit::kGold);
+  // Switched off after the last stage it stays solid, a shade darker, so its dark caption reads.
+  out.btnNext->disabledTint = {0.82f, 0.82f, 0.82f, 1.0f};
   auto& nextCaption = kit::text(w, "Caption", out.btnNext->gameObject(), {{0, 0}, {1300, 240}}, "CONTINUE", 155, kit::kInk);
   nextCaption.transform().setLocalScale({0.6f, 0.6f, 1});
 

@@ -132,7 +132,7 @@ void wireClearButtons(const ClearScreen& c, UIFlowManager& flow) {
 CrossPromotion* crossPromotionFor(eng::World& world, const GameSceneOptions& options) {
   if (eng::GameObject* kept = world.Find(kCrossPromotionObjectName))
     if (auto* cp = kept->GetComponent<CrossPromotion>()) return cp;
-  return &BuildCrossPromotion(world, options.linkOpener);
+  return &BuildCrossPromotion(world, options.linkOpener, options.promotions);
 }
 
 }  // namespace
@@ -194,7 +194,7 @@ GameScene buildGameScene(eng::World& world, const GameSceneOptions& options) {
     co.haptics = options.haptics;
     g.clear = buildClearScreen(world, canvas, co);
     wireClearButtons(g.clear, flow);
-    BuildPromotionTile(world, *g.clear.root, *g.crossPromotion, ClearPromotionSpot());
+    if (!g.crossPromotion->CPList.empty()) BuildPromotionTile(world, *g.clear.root, *g.crossPromotion, ClearPromotionSpot());
     eng::Vec2 centre{0, 0};  // the mask stays the clear screen's last child
     g.maskImgClear = &buildWipeMask(*g.clear.root, "MaskImgClear", art, {0.5f, 0.5f}, centre, kMenuWipeDiameter, kMenuColor);
   });
@@ -210,7 +210,9 @@ GameScene buildGameScene(eng::World& world, const GameSceneOptions& options) {
   refit.buttons = &buttons;
   refit.stageList = g.menu.stageSelect.scrollView;
 
-  if (g.menu.home.trans) BuildPromotionTile(world, g.menu.home.trans->gameObject(), *g.crossPromotion, kHomeTileSpot);
+  // Only a configured promotion has a tile: an empty one would show nothing and open nothing.
+  if (g.menu.home.trans && !g.crossPromotion->CPList.empty())
+    BuildPromotionTile(world, g.menu.home.trans->gameObject(), *g.crossPromotion, kHomeTileSpot);
 
   // Services last: their starts fill what the screens above have built.
   ServiceOptions so;

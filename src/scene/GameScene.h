@@ -17,6 +17,7 @@
 #include "scene/ClearScreen.h"
 #include "scene/InGameLayout.h"
 #include "scene/MenuPanels.h"
+#include "scene/PromotionTiles.h"
 #include "scene/Services.h"
 #include "stage/stageUserDataStruct.h"
 
@@ -50,6 +51,7 @@ struct GameSceneOptions {
   eng::Haptics* haptics = nullptr;   // none: no pulses
   std::filesystem::path eventsLog;   // the local app-events log; empty: kept nowhere
   eng::LinkOpener* linkOpener = nullptr;  // the promotion tiles' store links; none: taps log only
+  std::vector<PromotionSetting> promotions;  // the promoted games; none: no tile anywhere
   Vornel::Host* host = nullptr;      // the daily access report; none: no report
   std::string accessHost;            // its endpoint host; empty: no report
   std::vector<stageUserDataStruct> catalogue;  // empty: the shipped stages

@@ -21,7 +21,7 @@ using namespace flowui;
 // 164 reference units below the screen's top).
 constexpr float kBarHeight = 160;
 constexpr float kRoundButton = 128;
-constexpr float kHintFromRight = 250;  // the hint button's centre from the bar's right edge
+constexpr float kHintFromRight = 265;  // the hint button's centre from the bar's right edge: a fingertip (44 points) from skip on a 360-point phone
 constexpr float kTitleGap = 20;        // between the stage title and a button
 constexpr eng::Color kBarColor{0.0f, 0.0f, 0.0f, 0.22f};
 constexpr eng::Color kRoundFace{1.0f, 1.0f, 1.0f, 0.16f};

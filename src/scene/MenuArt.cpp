@@ -411,8 +411,11 @@ eng::PicturePtr glossyRect(int width, int height, int radius) {
   return pic;
 }
 
-eng::PicturePtr appIcon(int size) {
+eng::PicturePtr appIcon(int size, bool maskable) {
   const float s = static_cast<float>(size);
+  // A launcher's mask may cut everything outside the middle 80 % circle: the plate fills the
+  // square and the art shrinks into that circle.
+  const float fit = maskable ? 0.8f : 1.0f;
   const Color plateTop = VaskUtil::GetChpaterColor(1), plateBottom = VaskUtil::GetChpaterColor(0);
   const Color lamp = VaskUtil::ReturnColor(ColorType::yellow), ball = VaskUtil::ReturnColor(ColorType::red);
   const Color metal = Color::bytes(206, 210, 220), groove = Color::bytes(112, 118, 132);
@@ -426,12 +429,15 @@ eng::PicturePtr appIcon(int size) {
     dots.push_back(t < first ? eng::lerp(ballAt, bounce, t / first) : eng::lerp(bounce, towards, (t - first) / (total - first)));
   const std::vector<Vec2> neck{{globe.x - s * 0.10f, globe.y - s * 0.08f}, {globe.x + s * 0.10f, globe.y - s * 0.08f},
                                {globe.x + s * 0.065f, globe.y - s * 0.21f}, {globe.x - s * 0.065f, globe.y - s * 0.21f}};
-  return paint("appIcon", size, size, [=](Vec2 p) {
+  return paint(maskable ? "appIconMaskable" : "appIcon", size, size, [=](Vec2 at) {
+    const Color bleed = eng::lerp(plateBottom, plateTop, eng::clamp01(at.y / s));
+    const Vec2 p = Vec2{s * 0.5f, s * 0.5f} + (at - Vec2{s * 0.5f, s * 0.5f}) * (1 / fit);
     // The plate: a board theme's gradient in a rounded square, a lighter rim at its edge.
     float plateD = sdf::roundBox(p, {s * 0.5f, s * 0.5f}, {s * 0.47f, s * 0.47f}, s * 0.2f);
     Color out = eng::lerp(plateBottom, plateTop, eng::clamp01(p.y / s));
     out.a = cover(plateD);
-    out = over({1, 1, 1, 0.18f * cover(std::fabs(plateD + s * 0.012f) - s * 0.008f)}, out);
+    if (maskable) out = bleed;
+    else out = over({1, 1, 1, 0.18f * cover(std::fabs(plateD + s * 0.012f) - s * 0.008f)}, out);
     float halo = eng::clamp01(1 - eng::distance(p, globe) / (s * 0.40f));
     out = over({lamp.r, lamp.g, lamp.b, halo * halo * 0.75f}, out);
     // The bulb: screw base, then the lit glass with its neck, brightest at the filament.

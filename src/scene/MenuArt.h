@@ -59,6 +59,6 @@ eng::PicturePtr goldStar(int size = 256);
 // A rounded rectangle that is lighter at the top, sliced at the radius (white, for tinting).
 eng::PicturePtr glossyRect(int width, int height, int radius);
 // The game's launcher icon: a lit bulb, a ball and its dotted guide on a board-coloured plate.
-eng::PicturePtr appIcon(int size);
+eng::PicturePtr appIcon(int size, bool maskable = false);
 
 }  // namespace scene::art

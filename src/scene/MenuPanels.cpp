@@ -57,6 +57,7 @@ struct Pics {
   eng::PicturePtr coin = art::coin(128);
   eng::PicturePtr starSlot = art::starOutline(96, 0.09f);
   eng::PicturePtr knobLit = art::litKnob(128);
+  eng::PicturePtr lock = art::icon(Icon::Lock, 96);  // one for every locked stage
 };
 
 eng::PicturePtr iconOf(Icon kind) { return art::icon(kind, 128); }
@@ -237,6 +238,10 @@ BtnStageSellect& stageButton(eng::World& w, eng::GameObject& block, const Pics& 
   btn.star0 = slots[0];
   btn.star1 = slots[1];
   btn.star2 = slots[2];
+  // A padlock where a cleared stage shows its stars, in the chapter's own dark ink.
+  auto& lock = kit::image(w, "LockMark", o, {{0, 74}, {64, 64}}, p.lock,
+                          BtnStageSellect::GetTextColor(stage / 16, true));
+  btn.lockMark = &lock.gameObject();
   Color faded = b.targetGraphic()->color();
   faded.a = BtnStageSellect::kLockedAlpha / 255.0f;
   b.targetGraphic()->setColor(faded);
@@ -285,6 +290,13 @@ StageSelectPanel buildStageSelect(eng::World& w, eng::GameObject& canvas, const 
   kit::image(w, "Star", tally.gameObject(), {{50, 2}, {80, 80}, {0, 0.5f}}, p.star, kit::kGold);
   out.headerStarText = &kit::text(w, "StarText", tally.gameObject(), {{36, 0}, {210, 100}}, "0/48", 60, Color::white());
 
+  // What a tap on a stage not open yet says, low on the screen over the list.
+  auto& band = kit::image(w, "LockedCaptionBand", panel, {{0, 180}, {900, 130}, {0.5f, 0}, {0.5f, 0}}, p.capsule,
+                          Color{0.05f, 0.03f, 0.18f, 0.92f});
+  auto& caption = kit::text(w, "LockedCaption", band.gameObject(), {{0, 0}, {860, 120}}, "", 60, Color::white());
+  band.gameObject().SetActive(false);
+  for (BtnStageSellect* b : out.buttons) b->lockCaption = &caption;
+
   out.setter = &panel.AddComponent<StageSellectPanelSetter>();
   out.setter->cursor = cursorTemplate(p);
   out.setter->content = &content.gameObject();
@@ -302,7 +314,6 @@ StageSelectPanel buildStageSelect(eng::World& w, eng::GameObject& canvas, const 
 
 constexpr Vec2 kSkinCard{290, 340};
 constexpr Color kNeutralBall = Color::bytes(190, 188, 208);  // no game colour: a skin shown as a skin
-constexpr Color kFaded{1, 1, 1, 0.5f};
 
 // A skin on a neutral ball: the disc and the face over it.
 eng::Image& skinBall(eng::World& w, eng::GameObject& parent, const Pics& p, Vec2 at, float d, const eng::PicturePtr& face) {
@@ -372,8 +383,9 @@ SkinPanel buildSkin(eng::World& w, eng::GameObject& canvas, const Pics& p, const
   SkinShop& shop = panel.AddComponent<SkinShop>();
   out.shop = &shop;
   shop.ownedLook = {Color::bytes(250, 246, 255), kit::kInk, kit::kInk};
-  shop.lockedLook = {Color{1, 1, 1, 0.16f}, Color::white(), kit::kGold};
-  shop.shortLook = {Color{1, 1, 1, 0.1f}, Color{1, 1, 1, 0.6f}, kFaded};
+  shop.lockedLook = {Color{1, 1, 1, 0.07f}, Color::white(), kit::kGold};  // a faint plate: gold on it keeps 4.5:1
+  // Out of reach reads as quieter than the gold price, yet at 4.5:1 or more on the backdrop.
+  shop.shortLook = {Color{1, 1, 1, 0.1f}, Color{1, 1, 1, 0.86f}, Color{1, 1, 1, 0.8f}};
   for (size_t i = 0; i < skins.size(); ++i) {
     const Vec2 at{-320.0f + (i % 3) * 320.0f, 380.0f - static_cast<float>(i / 3) * 380.0f};
     const int skin = static_cast<int>(i);

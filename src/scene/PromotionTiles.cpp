@@ -9,8 +9,14 @@
 #include <numbers>
 #include <span>
 
+#include "platform/device/LinkOpener.h"
+#include "platform/device/Settings.h"
+#include "platform/engine/Log.h"
 #include "platform/render/VideoPlayer.h"
+#include "platform/ui/Text.h"
+#include "scene/MenuKit.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/TextureImage.h"
 #include "services/CPIcon.h"
@@ -18,6 +24,25 @@
 
 namespace scene {
 namespace {
+
+constexpr size_t kMaxTitleBytes = 60;
+constexpr int kTitleFontSize = 44;
+constexpr eng::Color kTitleBand{0.05f, 0.04f, 0.16f, 0.85f};
+
+// Keeps the caption on the game whose clip the tile plays (the turn moves on each show).
+class PromotionTitle : public eng::Component {
+ public:
+  void Bind(const CrossPromotion& cp, eng::Text& text) { cp_ = &cp, text_ = &text; }
+  void Update() override {
+    if (!cp_ || !text_ || cp_->CPList.empty()) return;
+    const size_t i = static_cast<size_t>(std::clamp(cp_->showIdx, 0, static_cast<int>(cp_->CPList.size()) - 1));
+    if (text_->text() != cp_->CPList[i].title) text_->setText(cp_->CPList[i].title);
+  }
+
+ private:
+  const CrossPromotion* cp_ = nullptr;
+  eng::Text* text_ = nullptr;
+};
 
 constexpr int kClipSize = 240;
 constexpr float kClipFps = 30;
@@ -133,22 +158,58 @@ PromotionTileSpot HomePromotionSpot() { return {{1, 0}, {1, 0}, {1, 0}, {-60, 26
 
 PromotionTileSpot ClearPromotionSpot() { return {{1, 1}, {1, 1}, {1, 1}, {-60, -200}, {260, 260}}; }
 
-std::vector<cpStruct> PromotionEntries() {
-  return {
-      {makeClip("promo-blocks", paintBlocks), "https://vornel.example/games/block-lanes"},
-      {makeClip("promo-orbit", paintOrbit), "https://vornel.example/games/orbit-hop"},
-      {makeClip("promo-rings", paintRings), "https://vornel.example/games/ring-bloom"},
+std::optional<PromotionSetting> ParsePromotion(std::string_view text) {
+  auto trim = [](std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return s;
   };
+  text = trim(text);
+  if (text.empty()) return std::nullopt;
+  const size_t bar = text.find('|');
+  PromotionSetting p;
+  if (bar != std::string_view::npos) {
+    p.title = std::string(trim(text.substr(0, bar)));
+    p.link = std::string(trim(text.substr(bar + 1)));
+  }
+  if (p.title.empty() || p.title.size() > kMaxTitleBytes || !eng::isOpenableLink(p.link)) {
+    eng::log::warn("promotion: '", text.substr(0, 120), "' is not \"Title | https://link\"; not shown");
+    return std::nullopt;
+  }
+  return p;
 }
 
-CrossPromotion& BuildCrossPromotion(eng::World& world, eng::LinkOpener* linkOpener) {
+std::vector<PromotionSetting> PromotionSettings(const std::filesystem::path& settingsDir, const eng::EnvLookup& env) {
+  std::vector<PromotionSetting> games;
+  for (int i = 1; i <= kMaxPromotions; ++i) {
+    const std::string key = i == 1 ? std::string(kPromotionKey) : kPromotionKey + std::to_string(i);
+    const std::string text = eng::readSetting(key, i == 1 ? kPromotionEnv : nullptr, settingsDir, env);
+    if (auto p = ParsePromotion(text)) games.push_back(std::move(*p));
+  }
+  return games;
+}
+
+std::vector<cpStruct> PromotionEntries(const std::vector<PromotionSetting>& games) {
+  using Paint = void (*)(int, std::span<uint8_t>);
+  static constexpr std::pair<const char*, Paint> kClips[] = {
+      {"promo-blocks", paintBlocks}, {"promo-orbit", paintOrbit}, {"promo-rings", paintRings}};
+  std::vector<cpStruct> entries;
+  for (size_t i = 0; i < games.size(); ++i) {
+    const auto& [name, paint] = kClips[i % std::size(kClips)];
+    entries.push_back({makeClip(name, paint), games[i].link, games[i].title});
+  }
+  return entries;
+}
+
+CrossPromotion& BuildCrossPromotion(eng::World& world, eng::LinkOpener* linkOpener,
+                                    const std::vector<PromotionSetting>& games) {
   CrossPromotion* cp = nullptr;
   world.Batch([&] {
     eng::GameObject& root = world.CreateObject("CrossPromotion");
     auto& player = root.AddComponent<eng::VideoPlayer>();
     player.setLooping(true);
     cp = &root.AddComponent<CrossPromotion>();
-    cp->CPList = PromotionEntries();
+    cp->CPList = PromotionEntries(games);
     cp->videoPlayer = &player;
     cp->showIdx = 0;
     cp->linkOpener = linkOpener;
@@ -173,6 +234,15 @@ eng::Template PromotionTileTemplate(CrossPromotion& crossPromotion, const Promot
 CPIcon& BuildPromotionTile(eng::World& world, eng::GameObject& uiParent, CrossPromotion& crossPromotion,
                            const PromotionTileSpot& spot) {
   eng::GameObject& tile = world.Instantiate(PromotionTileTemplate(crossPromotion, spot), &uiParent);
+  // The title over the tile (the home tile sits low on the screen), on a dark band so it reads
+  // on any backdrop.
+  const float band = kTitleFontSize * 1.6f;
+  kit::Place at{{0, 8}, {spot.size.x + 60, band}, {0.5f, 1}, {0.5f, 0}};
+  auto& back = kit::image(world, "PromotionTitleBand", tile, at, nullptr, kTitleBand);
+  eng::Text& title = kit::text(world, "PromotionTitle", back.gameObject(), {{0, 0}, {spot.size.x + 80, band}}, "",
+                               kTitleFontSize, eng::Color::white(), eng::TextAnchor::MiddleCenter, eng::FontStyle::Bold);
+  title.setBestFit(true);
+  tile.AddComponent<PromotionTitle>().Bind(crossPromotion, title);
   return *tile.GetComponent<CPIcon>();
 }
 

@@ -2,7 +2,13 @@
 // their store links), the CrossPromotion object with its video player, and the tile template
 // for the home and clear screens, with the spot each screen's tile is laid out at.
 #pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
+
+#include "platform/device/DataDir.h"
 
 #include "platform/engine/Math.h"
 #include "platform/engine/World.h"
@@ -30,15 +36,36 @@ PromotionTileSpot HomePromotionSpot();
 // Clear screen: top-right corner, above the caption's resting height and the rising buttons.
 PromotionTileSpot ClearPromotionSpot();
 
-// The promoted games in turn order; every clip is 240 x 240 at 30 frames a second.
-std::vector<cpStruct> PromotionEntries();
+// A promoted game as a deployment configures it: its title and its store link.
+struct PromotionSetting {
+  std::string title;
+  std::string link;
+};
+
+// The settings key of the first promoted game and of the ones after it ("promotion2"...).
+constexpr const char* kPromotionKey = "promotion";
+constexpr const char* kPromotionEnv = "LUMEN_PROMOTION";
+constexpr int kMaxPromotions = 3;
+
+// "Title | https://link" as a setting; nullopt (and a logged warning when the text is not
+// empty) for anything else: no title, or a link a tap may not open.
+std::optional<PromotionSetting> ParsePromotion(std::string_view text);
+// The promoted games configured for this copy: `promotion`, `promotion2`, ... in settingsDir's
+// settings.ini (the first also from LUMEN_PROMOTION). None configured: none promoted.
+std::vector<PromotionSetting> PromotionSettings(const std::filesystem::path& settingsDir,
+                                                const eng::EnvLookup& env = nullptr);
+
+// The configured games in turn order, each with one of the painted clips (240 x 240 at 30
+// frames a second) in turn.
+std::vector<cpStruct> PromotionEntries(const std::vector<PromotionSetting>& games);
 
 // A root object "CrossPromotion" with a looping VideoPlayer and the CrossPromotion over it
 // (entries above, showIdx 0). `linkOpener` outlives the World.
-CrossPromotion& BuildCrossPromotion(eng::World& world, eng::LinkOpener* linkOpener);
+CrossPromotion& BuildCrossPromotion(eng::World& world, eng::LinkOpener* linkOpener,
+                                    const std::vector<PromotionSetting>& games);
 
 // The tile: a rectangle at `spot` with the video surface (a texture image that takes touches),
-// a button and a CPIcon bound to `crossPromotion`.
+// a button and a CPIcon bound to `crossPromotion`, and over it the shown game's title.
 eng::Template PromotionTileTemplate(CrossPromotion& crossPromotion, const PromotionTileSpot& spot);
 // Builds the tile under `uiParent`; it starts playing when it is first shown.
 CPIcon& BuildPromotionTile(eng::World& world, eng::GameObject& uiParent, CrossPromotion& crossPromotion,

@@ -31,7 +31,7 @@ void buildStartupScene(eng::World& world, const GameSceneOptions& options) {
 
   if (options.host && !options.accessHost.empty()) PlaceEveryDay(world, *options.host, options.accessHost);
   // The promotion clip starts decoding during the logo and carries on in the game scene.
-  CrossPromotion& cp = BuildCrossPromotion(world, options.linkOpener);
+  CrossPromotion& cp = BuildCrossPromotion(world, options.linkOpener, options.promotions);
   cp.gameObject().AddComponent<DonDestroyObj>();
 }
 

@@ -9,6 +9,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "feedback/SoundManager.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiTweens.h"
 #include "progress/UserData.h"
 #include "screens/UIFlowManager.h"
 
@@ -18,12 +21,14 @@ void BtnStageSellect::Awake() {
   if (eng::GameObject* flow = world().Find("UIFlowManager")) uiFlowManager = flow->GetComponent<UIFlowManager>();
   if (!uiFlowManager) eng::log::debug("No refer: UIFlowManager");
   if (thisBtn) thisBtn->onClick().addListener([this] { OnClickThisBtn(); });
+  if (thisBtn) thisBtn->onRefusedTap().addListener([this] { OnTapLocked(); });
 }
 
 void BtnStageSellect::SetBtnInfo(int idx, int starCount) {
   if (stageText) stageText->setText(std::to_string(idx));
   thisStageNum = idx - 1;
   if (thisBtn) thisBtn->setInteractable(thisStageNum <= UserData::cursorStage);
+  if (lockMark) lockMark->SetActive(thisStageNum > UserData::cursorStage);
   const bool cleared = starCount >= 0 && starCount <= 3;
   SetImageAlpha(cleared ? 1.0f : kLockedAlpha / 255.0f);
   if (stageText) stageText->setColor(GetTextColor(Chapter(), cleared));
@@ -37,6 +42,7 @@ void BtnStageSellect::SetBtnInfo(int idx, int starCount) {
 
 void BtnStageSellect::SetCursorStage() {
   SetImageAlpha(1.0f);
+  if (lockMark) lockMark->SetActive(false);
   if (stageText) stageText->setColor(GetTextColor(Chapter(), true));
   ShowSlots(false);
 }
@@ -54,6 +60,31 @@ eng::Color BtnStageSellect::GetTextColor(int chapter, bool isClear) {
 
 void BtnStageSellect::OnClickThisBtn() {
   if (uiFlowManager) uiFlowManager->NaviStageSellectToInGame(thisStageNum);
+}
+
+void BtnStageSellect::OnTapLocked() {
+  if (SoundManager::instance) SoundManager::instance->PlayHapticAndSound(eng::HapticType::Selection, "bound");
+  eng::Tweens* tweens = world().system<eng::Tweens>();
+  auto* rect = gameObject().GetComponent<eng::RectTransform>();
+  if (tweens && rect) {
+    // A tap during a shake restarts it from the tile's resting place.
+    shake_.kill(true);
+    const float restX = rect->anchoredPosition().x;
+    eng::Sequence seq = tweens->sequence();
+    for (float dx : {-kShakeDistance, kShakeDistance, -kShakeDistance * 0.5f, kShakeDistance * 0.5f, 0.0f})
+      seq.append(eng::tweenAnchoredX(*tweens, *rect, restX + dx, kShakeTime / 5).setEase(eng::Ease::InOutQuad));
+    shake_ = seq.setTarget(gameObject());
+  }
+  if (!lockCaption) return;
+  const int open = UserData::cursorStage + 1;
+  lockCaption->setText("CLEAR STAGE " + std::to_string(open) + " FIRST");
+  eng::GameObject& band = lockCaption->gameObject().parent() ? *lockCaption->gameObject().parent() : lockCaption->gameObject();
+  band.SetActive(true);
+  if (tweens) {
+    tweens->killAll(band.lifetime());
+    eng::GameObject* shown = &band;
+    tweens->sequence().appendInterval(kCaptionTime).appendCallback([shown] { shown->SetActive(false); }).setTarget(band.lifetime());
+  }
 }
 
 void BtnStageSellect::ShowSlots(bool on) {

@@ -4,6 +4,7 @@
 #pragma once
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
+#include "platform/tween/Tweens.h"
 
 namespace eng {
 class Button;
@@ -22,6 +23,11 @@ class BtnStageSellect : public eng::Component {
   eng::GameObject* star0 = nullptr;
   eng::GameObject* star1 = nullptr;
   eng::GameObject* star2 = nullptr;
+  eng::GameObject* lockMark = nullptr;    // shown on a stage not open yet
+  eng::Text* lockCaption = nullptr;       // says why a tap on one does nothing; shared by all
+  static constexpr float kShakeTime = 0.36f;
+  static constexpr float kShakeDistance = 18;  // canvas units either side
+  static constexpr float kCaptionTime = 1.6f;
 
   // Looked up when created.
   eng::Image* thisSprite = nullptr;
@@ -38,10 +44,13 @@ class BtnStageSellect : public eng::Component {
   static eng::Color GetTextColor(int chapter, bool isClear);
 
   void OnClickThisBtn();
+  // A tap on a stage not open yet: the tile shakes and the caption says which to clear first.
+  void OnTapLocked();
 
  private:
   void ShowSlots(bool on);
   static void FillSlot(eng::GameObject* slot);
   void SetImageAlpha(float alpha);
   int Chapter() const;
+  eng::Tween shake_;
 };

@@ -7,4 +7,5 @@
 struct cpStruct {
   eng::VideoClipPtr clip;
   std::string iOSurl;  // the only link field, used on every platform
+  std::string title;   // the game's name, shown with its clip
 };

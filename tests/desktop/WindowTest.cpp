@@ -342,6 +342,24 @@ std::string playedWithout(const Turner& t, const std::string& start, const std::
   return script + "until ClearUI 900\nwait 60\nscreenshot " + shotDir + "/clear.png\nquit\n";
 }
 
+// A screen on which nothing moves is not drawn again, yet every frame still steps the game and
+// a screenshot asked for on it is drawn: the static stage select over four seconds.
+TEST_F(DesktopWindow, AStillScreenIsSteppedButNotDrawnAgain) {
+  const fs::path shot = dir_ / "still.png";
+  Ran r = window("until BtnStageSelect 600\nwait 30\nclick BtnStageSelect\nwait 90\nwait 240\nscreenshot " +
+                 shot.string() + "\nwait 2\nquit\n");
+  ASSERT_EQ(r.code, 0) << r.output;
+  int stepped = 0, drawn = 0;
+  const size_t at = r.output.find(" frames stepped, ");
+  ASSERT_NE(at, std::string::npos) << r.output;
+  std::sscanf(r.output.c_str() + r.output.rfind(' ', at - 1) + 1, "%d frames stepped, %d drawn", &stepped, &drawn);
+  EXPECT_GE(stepped, 330);
+  EXPECT_LT(drawn, stepped - 200) << "the still stage select was drawn again";
+  Png png;
+  ASSERT_TRUE(png.load(shot.string()));
+  EXPECT_EQ(png.width, kWidth);
+}
+
 TEST_F(DesktopWindow, ClearsTheFirstStageWithTheKeyboardOnly) {
   const std::string shots = fs::absolute("screenshots/desktop-keys").string();
   fs::create_directories(shots);

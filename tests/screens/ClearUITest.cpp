@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ColourContrast.h"
 #include "MenusFixture.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/Button.h"
@@ -214,6 +215,12 @@ TEST_F(ClearScreenTest, NextButtonOffersTheNextStageUpToTheLast) {
     open(2, 0, c.stageNum);
     EXPECT_EQ(nextCaption().text(), c.caption);
     EXPECT_EQ(nextCaption().fontSize(), c.fontSize);
+    // The caption a switched-off button keeps still reads on it, whatever shows through.
+    const eng::Color face = clear.btnNext->targetGraphic()->drawColor();
+    for (eng::Color behind : {eng::Color::black(), eng::Color::white()}) {
+      const eng::Color under = colour_test::over(face, behind);
+      EXPECT_GE(colour_test::contrast(colour_test::over(nextCaption().color(), under), under), 4.5f);
+    }
     run(1.5);
     const int before = clicks;
     tap(clear.btnNext->gameObject());

@@ -211,7 +211,8 @@ TEST_P(Fitted, TheStageTitleFitsBetweenTheInGameButtons) {
   if (GetParam().w * 16 >= GetParam().h * 9) {  // taller than 9:16 it may shrink to fit
     EXPECT_NEAR(text.hi - text.lo, full, 0.06f * full);
   }
-  EXPECT_GT(text.hi - text.lo, 0.7f * full);  // smaller only as far as it must be
+  // Smaller only as far as it must be: at 9:20 the hint button's fingertip room leaves about two thirds.
+  EXPECT_GT(text.hi - text.lo, 0.65f * full);
   shoot("title-stage27");
 }
 

@@ -5,7 +5,10 @@
 
 #include <cmath>
 
+#include "ColourContrast.h"
 #include "MenuPanelsFixture.h"
+#include "scene/MenuKit.h"
+#include "screens/SkinShop.h"
 #include "progress/UserData.h"
 
 namespace {
@@ -252,5 +255,53 @@ TEST_P(StageFitTest, ContentScalesToTheScreenShapeAndTheViewIs1930Tall) {
 
 INSTANTIATE_TEST_SUITE_P(Menus, StageFitTest,
                          testing::Values(std::pair{1242, 2208}, std::pair{1080, 2340}, std::pair{1536, 2048}));
+
+}  // namespace
+
+namespace {
+
+// A stage not open yet carries a padlock, and a tap on it shakes it and says which stage to
+// clear first, for a moment; an open one has no padlock and starts as before.
+TEST_F(StageSelectTest, ALockedStageShowsItsLockAndAnswersATap) {
+  s.fill({3, 2}, 2);
+  for (int stage : {1, 2, 3}) EXPECT_FALSE(s.stage(stage).lockMark->activeSelf()) << stage;
+  for (int stage : {4, 17, 80}) EXPECT_TRUE(s.stage(stage).lockMark->activeSelf()) << stage;
+
+  BtnStageSellect& locked = s.stage(9);
+  auto* rect = locked.gameObject().GetComponent<eng::RectTransform>();
+  const float restX = rect->anchoredPosition().x;
+  eng::GameObject& band = *locked.lockCaption->gameObject().parent();
+  EXPECT_FALSE(band.activeInHierarchy());
+  EXPECT_EQ(clicksOnTap(9), 0);
+  s.driver.stepSeconds(BtnStageSellect::kShakeTime / 5);
+  EXPECT_GT(std::fabs(rect->anchoredPosition().x - restX), 5) << "the tile shakes";
+  EXPECT_TRUE(band.activeInHierarchy());
+  EXPECT_EQ(locked.lockCaption->text(), "CLEAR STAGE 3 FIRST");
+  s.driver.stepSeconds(BtnStageSellect::kCaptionTime + 0.2);
+  EXPECT_FLOAT_EQ(rect->anchoredPosition().x, restX);
+  EXPECT_FALSE(band.activeInHierarchy()) << "the caption goes after a moment";
+  EXPECT_EQ(clicksOnTap(3), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Every card look of the skin shop keeps its name and price at 4.5:1 over its plate, wherever
+// on the panel's gradient the card sits.
+TEST_F(StageSelectTest, SkinCardWordsReadOnEveryLook) {
+  const SkinShop& shop = *s.menu.skin.shop;
+  const struct {
+    const char* what;
+    SkinShop::CardLook look;
+  } looks[] = {{"owned", shop.ownedLook}, {"locked", shop.lockedLook}, {"out of reach", shop.shortLook}};
+  for (const auto& l : looks)
+    for (eng::Color back : {scene::kit::kPanelTop, scene::kit::kPanelBottom}) {
+      SCOPED_TRACE(l.what);
+      const eng::Color plate = colour_test::over(l.look.plate, back);
+      EXPECT_GE(colour_test::contrast(colour_test::over(l.look.name, plate), plate), 4.5f);
+      EXPECT_GE(colour_test::contrast(colour_test::over(l.look.caption, plate), plate), 4.5f);
+    }
+}
 
 }  // namespace

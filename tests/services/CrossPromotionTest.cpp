@@ -3,18 +3,26 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "app/headless/GameHarness.h"
+#include "device/TempFolder.h"
 #include "platform/device/LinkOpener.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 #include "platform/render/VideoPlayer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/TextureImage.h"
 #include "scene/PromotionTiles.h"
 #include "services/CPIcon.h"
 #include "services/CrossPromotion.h"
 
 namespace {
+
+const std::vector<scene::PromotionSetting> kGames = {{"Block Lanes", "https://store.example/block-lanes"},
+                                                     {"Orbit Hop", "https://store.example/orbit-hop"}};
 
 // Every pixel of clip `tag` holds (tag, frame, 0, 255).
 eng::VideoClipPtr taggedClip(uint8_t tag) {
@@ -48,7 +56,7 @@ struct PromoScene : testing::Test {
       auto& player = root.AddComponent<eng::VideoPlayer>();
       cp = &root.AddComponent<CrossPromotion>();
       for (int i = 0; i < entries; ++i) {
-        cp->CPList.push_back({taggedClip(static_cast<uint8_t>(i)), scheme + "://store.example/game" + std::to_string(i)});
+        cp->CPList.push_back({taggedClip(static_cast<uint8_t>(i)), scheme + "://store.example/game" + std::to_string(i), "Game " + std::to_string(i)});
       }
       cp->videoPlayer = &player;
       cp->showIdx = startIdx;
@@ -164,7 +172,7 @@ TEST_F(PromoScene, TileDestroyedDuringTheWaitIsLeftAlone) {
 }
 
 TEST(PromotionContent, ShippedEntriesAreAnimatedClipsWithOpenableLinks) {
-  const auto entries = scene::PromotionEntries();
+  const auto entries = scene::PromotionEntries(kGames);
   ASSERT_GE(entries.size(), 2u);
   for (const auto& e : entries) {
     SCOPED_TRACE(e.iOSurl);
@@ -183,7 +191,7 @@ TEST(PromotionContent, TileSpotsLieInsideTheReferenceScreen) {
   for (const auto& spot : {scene::HomePromotionSpot(), scene::ClearPromotionSpot()}) {
     eng::World world;
     eng::RecordingLinkOpener opener;
-    CrossPromotion& cp = scene::BuildCrossPromotion(world, &opener);
+    CrossPromotion& cp = scene::BuildCrossPromotion(world, &opener, kGames);
     eng::GameObject& panel = world.CreateObject("Panel");
     panel.AddComponent<eng::RectTransform>().setSizeDelta({1242, 2208});
     CPIcon& icon = scene::BuildPromotionTile(world, panel, cp, spot);
@@ -198,6 +206,73 @@ TEST(PromotionContent, TileSpotsLieInsideTheReferenceScreen) {
     const auto& surface = icon.gameObject().GetComponent<eng::TextureImage>()->texture();
     ASSERT_NE(surface, nullptr) << "the first show plays into the tile";
     EXPECT_EQ(surface->width(), 240);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// What a deployment writes for a promoted game: its title and a link a tap may open, or nothing.
+TEST(PromotionSettings, OnlyATitleWithAnOpenableLinkIsPromoted) {
+  const struct {
+    const char* text;
+    const char* title;  // nullptr: not promoted
+  } cases[] = {
+      {"Orbit Hop | https://store.example/orbit-hop", "Orbit Hop"},
+      {"  Ring Bloom|https://store.example/rings  ", "Ring Bloom"},
+      {"", nullptr},
+      {"Orbit Hop", nullptr},
+      {"| https://store.example/orbit-hop", nullptr},
+      {"Orbit Hop | http://store.example/orbit-hop", nullptr},
+      {"Orbit Hop | javascript:alert(1)", nullptr},
+      {"A title far too long to be the name of a game on a small tile | https://store.example/x", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto p = scene::ParsePromotion(c.text);
+    ASSERT_EQ(p.has_value(), c.title != nullptr);
+    if (p) {
+      EXPECT_EQ(p->title, c.title);
+    }
+  }
+}
+
+TEST(PromotionSettings, ReadFromSettingsBesideTheGameInOrder) {
+  devtest::TempFolder dir;
+  std::ofstream(dir.path() / "settings.ini") << "promotion = Orbit Hop | https://store.example/orbit\n"
+                                                "promotion2 = broken\n"
+                                                "promotion3 = Ring Bloom | https://store.example/rings\n";
+  auto none = [](const char*) -> const char* { return nullptr; };
+  const auto games = scene::PromotionSettings(dir.path(), none);
+  ASSERT_EQ(games.size(), 2u);
+  EXPECT_EQ(games[0].title, "Orbit Hop");
+  EXPECT_EQ(games[1].link, "https://store.example/rings");
+  EXPECT_TRUE(scene::PromotionSettings(dir.path() / "nowhere", none).empty());
+}
+
+// The home and clear screens carry a tile, titled, only for a configured promotion.
+TEST(PromotionSettings, TheGameShowsATileOnlyWhenOneIsConfigured) {
+  for (bool configured : {false, true}) {
+    SCOPED_TRACE(configured);
+    headless::GameHarnessOptions o;
+    o.startup = false;
+    if (configured) o.promotions = {{"Orbit Hop", "https://store.example/orbit-hop"}};
+    headless::GameHarness game(o);
+    game.skipSplash();
+    game.stepSeconds(0.5);
+    int tiles = 0;
+    for (const CPIcon* icon : game.world().FindObjectsOfType<CPIcon>(true)) {
+      ++tiles;
+      (void)icon;
+    }
+    EXPECT_EQ(tiles, configured ? 2 : 0);
+    EXPECT_EQ(game.shown("PromotionTile"), configured);
+    if (configured) {
+      const eng::GameObject* title = game.world().Find("PromotionTitle");
+      ASSERT_NE(title, nullptr);
+      EXPECT_EQ(title->GetComponent<eng::Text>()->text(), "Orbit Hop");
+    }
   }
 }
 

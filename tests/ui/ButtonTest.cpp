@@ -228,3 +228,37 @@ TEST(ButtonFingers, PlainImagesAndTextsLetTouchesThrough) {
   FrameDriver(s.world).step();
   EXPECT_EQ(downs, 1);
 }
+
+// A button drawn smaller than a fingertip takes touches a fingertip's size around its centre;
+// what is drawn over it, or another button touched directly, still wins.
+TEST(ButtonReach, SmallButtonsTakeAFingertipAroundThem) {
+  struct Case {
+    const char* what;
+    float minimum;   // screen pixels
+    Vec2 offset;     // from the small button's centre
+    const char* hit; // button expected, "" for none
+  };
+  const Case cases[] = {
+      {"on its art", 88, {0, 0}, "Small"},
+      {"beside its art, within reach", 88, {40, 0}, "Small"},
+      {"above its art, within reach", 88, {0, -42}, "Small"},
+      {"beyond reach", 88, {50, 0}, ""},
+      {"no reach set", 0, {40, 0}, ""},
+      {"a neighbour touched directly", 88, {-40, 0}, "Neighbour"},
+      {"under a panel drawn over it", 88, {0, 40}, ""},
+      {"nearer to it than to a small neighbour", 88, {-30, -30}, "Small"},
+      {"nearer to the small neighbour", 88, {-40, -40}, "Low"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ui_test::UiScene s;
+    s.ui->setMinimumHit(c.minimum);
+    Button& small = s.button("Small", nullptr, {0, 0}, {40, 40}, nullptr);
+    s.button("Neighbour", nullptr, {-100, 0}, {120, 40}, nullptr);
+    s.box("Panel", nullptr, {0, 50}, {300, 40}).gameObject().AddComponent<Image>();  // drawn after both
+    s.button("Low", nullptr, {-50, -70}, {40, 40}, nullptr);  // drawn last, its reach meeting Small's
+    const Vec2 at = s.screenPointIn(small.gameObject()) + c.offset;
+    Button* b = s.ui->raycast(at).button;
+    EXPECT_EQ(b ? b->gameObject().name() : std::string(), c.hit);
+  }
+}

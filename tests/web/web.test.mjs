@@ -5,13 +5,18 @@
 // cleared; a hidden page pauses the game and a shown one resumes it; a tab closed while the
 // data folder is being copied to IndexedDB leaves the copy before it, and one closed after the
 // copy keeps the change; the page starts from the offline copy with the server stopped; a
-// changed build served is installed on the next load and runs on the one after; the console
-// stays free of errors throughout.
+// changed build served is installed on the next load and runs on the one after; on a 360 x 640
+// phone every button a player meets takes a touch 22 CSS pixels from its centre, no promotion
+// tile shows (none is configured) and a locked stage answers a tap; turned on its side (844 x
+// 390) the page asks to turn it back over the paused game, and turned back play resumes; the
+// console stays free of errors throughout. Last, Lighthouse's phone audit of the served page.
 import assert from 'node:assert/strict';
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { root, serve, launch, call, frames, gameSeconds, playFromHome, slotOf, throwFrom, where, waitShown, shotPair, pixel } from './browser.mjs';
+import { root, serve, launch, call, frames, gameSeconds, playFromHome, slotOf, throwFrom, where, waitShown, shotPair, pixel, dismissTutorial } from './browser.mjs';
+import { shortTargets } from './targets.mjs';
+import { audit, report, thresholds } from './lighthouse.mjs';
 
 // The same frame drawn through WebGL and by the software renderer differs only by the rounding
 // of blends and texture sampling and by the stencil's hard mask edges where the software mask
@@ -205,6 +210,53 @@ try {
   assert.equal(await call(page, 'lumen_caption', 'string', ['string'], ['TotalStar']), tally, 'the update lost the stars');
   step('a changed build is installed on the next load and runs on the one after');
 
+  // A 360 x 640 phone: every button a player meets takes a touch 22 CSS pixels from its centre
+  // either way; no promotion is configured, so no tile shows.
+  await page.setViewportSize({ width: 360, height: 640 });
+  await frames(page, 5);
+  await gameSeconds(page, 0.5);
+  assert.equal(await where(page, 'PromotionTile'), null, 'a promotion tile shows with none configured');
+  const reach = async (label) => assert.deepEqual(await shortTargets(page), [], `${label}: buttons a fingertip misses`);
+  await reach('home');
+  await tapNamed('BtnSetting');
+  await reach('settings');
+  await tapNamed('BtnClose');
+  await tapNamed('BtnSkin');
+  await reach('skins');
+  await tapNamed('BtnBack');
+  await tapNamed('BtnStageSelect');
+  await reach('stage select');
+  const locked = await where(page, 'Stage6');
+  await page.touchscreen.tap(locked.x, locked.y);
+  await frames(page, 3);
+  await page.screenshot({ path: path.join(root, 'build/web-test/locked-tap.png') });
+  assert.equal(await call(page, 'lumen_caption', 'string', ['string'], ['LockedCaption']), 'CLEAR STAGE 2 FIRST');
+  await tapNamed('BtnBack');
+  await tapNamed('BtnPlay');
+  await waitShown(page, 'BtnHint');
+  await gameSeconds(page, 1);
+  if (await where(page, 'GOT IT')) await reach('how-to card');
+  await dismissTutorial(page);
+  await reach('stage');
+  step('on 360 x 640 every button takes a touch 22 pixels from its centre; no promotion tile');
+
+  // Turned on its side (844 x 390) the phone asks to be turned back over the paused game;
+  // turned back, play goes on.
+  await page.setViewportSize({ width: 844, height: 390 });
+  await frames(page, 5);
+  assert.ok(await page.evaluate(() => getComputedStyle(document.getElementById('turn')).display !== 'none'), 'no prompt to turn the phone');
+  assert.equal(await call(page, 'lumen_paused', 'number', [], []), 1, 'the game plays on behind the prompt');
+  await page.screenshot({ path: path.join(root, 'build/web-test/turn-prompt.png') });
+  const sideways = await call(page, 'lumen_game_time', 'number', [], []);
+  await frames(page, 20);
+  assert.equal(await call(page, 'lumen_game_time', 'number', [], []), sideways, 'game time ran on behind the prompt');
+  await page.setViewportSize({ width: 360, height: 640 });
+  await frames(page, 5);
+  assert.ok(await page.evaluate(() => getComputedStyle(document.getElementById('turn')).display === 'none'), 'the prompt stayed');
+  assert.equal(await call(page, 'lumen_paused', 'number', [], []), 0, 'turned back, the game did not resume');
+  await gameSeconds(page, 0.2);
+  step('on its side the phone is asked to turn back over the paused game; turned back, play resumes');
+
   assert.deepEqual(errors, [], 'the console showed errors');
   step('no error in the console');
 } catch (e) {
@@ -217,4 +269,20 @@ try {
   rmSync(site, { recursive: true, force: true });
 }
 if (failed) process.exit(1);
+
+// Lighthouse's phone audit of the page as served, once: accessibility and best practices must
+// meet their marks; performance is reported against its mark (the machine's software drawing
+// and shared cores move it by several points from run to run).
+try {
+  const scores = await audit();
+  report(scores);
+  assert.ok(scores.accessibility >= thresholds.accessibility, `accessibility ${scores.accessibility} below ${thresholds.accessibility}`);
+  assert.ok(scores.bestPractices >= thresholds.bestPractices, `best practices ${scores.bestPractices} below ${thresholds.bestPractices}`);
+  if (scores.performance < thresholds.performance)
+    console.log(`test-web: lighthouse performance ${scores.performance} is below the ${thresholds.performance} aimed for`);
+  step('lighthouse: accessibility and best practices at their marks');
+} catch (e) {
+  console.error(e);
+  process.exit(1);
+}
 console.log('test-web: passed');

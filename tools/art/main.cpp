@@ -2,6 +2,7 @@
 // by the game itself: the launcher icon at any size, and screenshots of the real game scene for
 // the software centre's page.
 //   lumenshot-art icon SIZE OUT.png
+//   lumenshot-art maskable-icon SIZE OUT.png   (full-bleed, the art inside the middle 80 % circle)
 //   lumenshot-art screenshots DIR [WxH]     home.png, aiming.png, stage-select.png
 #include <cstdio>
 #include <cstdlib>
@@ -19,13 +20,14 @@ constexpr int kExitUsage = 2;
 int usage() {
   std::fprintf(stderr,
                "usage: lumenshot-art icon SIZE OUT.png\n"
+               "       lumenshot-art maskable-icon SIZE OUT.png\n"
                "       lumenshot-art screenshots DIR [WxH]\n");
   return kExitUsage;
 }
 
-int writeIcon(int size, const std::string& out) {
+int writeIcon(int size, const std::string& out, bool maskable) {
   if (size < 16 || size > 2048) return usage();
-  eng::PicturePtr pic = scene::art::appIcon(size);
+  eng::PicturePtr pic = scene::art::appIcon(size, maskable);
   eng::RgbaImage image;
   image.resize(size, size);
   image.pixels = pic->rgbaPixels();
@@ -64,7 +66,8 @@ int writeScreenshots(const std::filesystem::path& dir, int width, int height) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 4 && std::string(argv[1]) == "icon") return writeIcon(std::atoi(argv[2]), argv[3]);
+  if (argc == 4 && std::string(argv[1]) == "icon") return writeIcon(std::atoi(argv[2]), argv[3], false);
+  if (argc == 4 && std::string(argv[1]) == "maskable-icon") return writeIcon(std::atoi(argv[2]), argv[3], true);
   if ((argc == 3 || argc == 4) && std::string(argv[1]) == "screenshots") {
     int w = 720, h = 1280;
     if (argc == 4 && (std::sscanf(argv[3], "%dx%d", &w, &h) != 2 || w < 64 || h < 64 || w > 4096 || h > 4096))

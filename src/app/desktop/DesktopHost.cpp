@@ -119,6 +119,11 @@ void DesktopHost::pace(TimePoint frameStart, int fps) {
 
 void DesktopHost::idle() { SDL_WaitEventTimeout(nullptr, 250); }
 
+void DesktopHost::rest(TimePoint until) {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+  if (left.count() > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(left.count()));
+}
+
 void DesktopHost::shutdown() { publisher_.reset(); }
 
 }  // namespace desktop

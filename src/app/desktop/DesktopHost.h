@@ -35,6 +35,7 @@ class DesktopHost final : public frontend::Host {
                       const std::filesystem::path& dataDir) override;
   void pace(TimePoint frameStart, int fps) override;
   void idle() override;
+  void rest(TimePoint until) override;
   void shutdown() override;
 
  private:

@@ -23,13 +23,16 @@
 #include "stage/ShippedStages.h"
 #include "platform/input/FingerInput.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/Screen.h"
 #include "platform/render/SoftwareRenderer.h"
+#include "platform/tween/Tweens.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/ui/UiFind.h"
 #include "platform/ui/UiLayout.h"
-#include "platform/ui/UiSystem.h"
 #include "play/BallSpawner.h"
 #include "progress/UserData.h"
 #include "scene/GameScene.h"
@@ -52,6 +55,11 @@ int gameHeight(int width, int height) {
 }
 
 constexpr float kWheelNotchShare = 0.06f;  // of the screen's height: under half a row of stages
+// A screen with nothing on its way anywhere for kSettle is stepped every kRestFrame: blinking
+// dots and pulsing glows still play, at a fraction of the cost.
+constexpr std::chrono::milliseconds kSettle{300};
+constexpr std::chrono::milliseconds kRestFrame{100};
+constexpr float kTouchTarget = 46;  // points a side: the 44 a fingertip hits reliably, and a point of rounding each side
 
 // The glow that stands in for a pulse: how long, how thick (share of the width), what colour.
 struct Cue {
@@ -232,12 +240,14 @@ bool FrontEnd::buildWorld() {
   so.colourGlyphs = options_.colourGlyphs;
   so.keysAndMouse = host_.keysAndMouseOnly();
   so.linkOpener = host_.linkOpener(options_);
+  so.promotions = scene::PromotionSettings(host_.settingsDir(dataDir));
   if (!dataDir.empty()) so.eventsLog = dataDir / "events.log";
   scene::registerScenes(*world_, so, [this](scene::GameScene& g) {
     magazine_ = g.board.ballSpawner;
     pad_.attach(*world_, [this](int id, PointerKind kind, eng::Vec2 p) { feed(id, kind, p); }, g);
   });
   world_->LoadSceneNow(scene::kStartupSceneName);
+  fitTouchTargets(ow);
   // The daily report lives from the start-up scene on and needs the app-events service it made.
   host_.placePublisher(*world_, *prefs_, clock_, world_->system<eng::AppEventsLocal>(), dataDir);
   input_ = world_->system<eng::FingerInput>();
@@ -434,10 +444,11 @@ bool FrontEnd::start() {
 
 bool FrontEnd::step() {
   if (quit_) return false;
+  if (resting()) return true;
   pollEvents();
   if (quit_) return false;
   if (paused_) {
-    drawPaused();
+    if (!pausedShown_) drawPaused();
     host_.afterFrame();
     if (backgroundFrames_ > 0) {
       if (--backgroundFrames_ == 0) setPaused(false);
@@ -461,6 +472,7 @@ int FrontEnd::finish() {
   if (!world_) return exitCode_;
   // The store has said why once; a scripted run must not end as if its progress were kept.
   if (prefs_ && !prefs_->flush() && prefs_->losing() && automated_ && exitCode_ == kExitOk) exitCode_ = kExitFailed;
+  eng::log::info("frontend: ", frames_, " frames stepped, ", drawn_, " drawn");
   // An open-ended run shoots the last frame it drew.
   if (!options_.screenshot.empty() && options_.frames <= 0 && frames_ > 0) {
     renderer_->draw(list_);
@@ -498,6 +510,7 @@ void FrontEnd::frame() {
   scriptDelta_.reset();
   lastDelta_ = dt;
   lastTick_ = start;
+  fitTouchTargets(static_cast<int>(screen_->size().x));  // the scene's UI may be new
   pad_.beginFrame(dt);
   recorder_.frame(dt);
   clock_.advanceMicros(std::llround(static_cast<double>(dt) * 1e6));
@@ -509,19 +522,33 @@ void FrontEnd::frame() {
   settings.pictures = &pictures_;
   eng::buildDrawList(*world_, settings, list_);
   addOverlay();
-  renderer_->draw(list_);
   ++frames_;
 
   if (options_.frames > 0 && frames_ == options_.frames && !options_.screenshot.empty())
     pendingShots_.push_back(options_.screenshot);
-  for (const std::string& f : pendingShots_)
-    if (!capture(f)) exitCode_ = kExitFailed;
-  pendingShots_.clear();
-
-  SDL_RenderFlush(sdl_);
-  const SteadyClock::time_point handed = SteadyClock::now();
-  SDL_RenderPresent(sdl_);
-  renderer_->endFrame();
+  // The same list draws the same pixels: the window keeps showing them (no GPU work, no present).
+  const uint64_t print = eng::drawListPrint(list_);
+  SteadyClock::time_point handed;
+  if (redraw_ || print != shownPrint_ || !pendingShots_.empty()) {
+    renderer_->draw(list_);
+    for (const std::string& f : pendingShots_)
+      if (!capture(f)) exitCode_ = kExitFailed;
+    pendingShots_.clear();
+    SDL_RenderFlush(sdl_);
+    handed = SteadyClock::now();
+    SDL_RenderPresent(sdl_);
+    renderer_->endFrame();
+    shownPrint_ = print;
+    redraw_ = false;
+    ++drawn_;
+  } else {
+    handed = SteadyClock::now();
+  }
+  if (pacesDown()) {
+    if (inputSeen_ || lively()) lastLively_ = start;
+    restUntil_ = start - lastLively_ >= kSettle ? start + kRestFrame : SteadyClock::time_point{};
+  }
+  inputSeen_ = false;
   pace(start);
   const SteadyClock::time_point presented = SteadyClock::now();
   stats_.add({static_cast<float>(msBetween(start, handed)), static_cast<float>(msBetween(lastPresent_, presented)),
@@ -542,6 +569,33 @@ void FrontEnd::pace(SteadyClock::time_point frameStart) {
 
 bool FrontEnd::inFlight() const { return magazine_ && magazine_->fireBall; }
 
+// Runs timed by the game (scripts, replays, fixed frames, --fast) step every frame as before;
+// only what a player sees in real time is paced down.
+bool FrontEnd::pacesDown() const {
+  return !automated_ && !replaying_ && !options_.fixedFrames && !options_.fast && !showStats_;
+}
+
+bool FrontEnd::lively() const {
+  if (inFlight() || input_->fingerCount() > 0 || cueStart_ >= 0) return true;
+  if (const auto* tweens = world_->system<eng::Tweens>(); tweens && tweens->finiteCount() > 0) return true;
+  for (const eng::ParticleSystem* p : world_->FindObjectsOfType<eng::ParticleSystem>())
+    if (p->isAlive()) return true;
+  for (const eng::ScrollView* v : world_->FindObjectsOfType<eng::ScrollView>())
+    if (v->isDragging() || v->velocity() != 0) return true;
+  return false;
+}
+
+bool FrontEnd::resting() {
+  if (restUntil_ == SteadyClock::time_point{}) return false;
+  if (SteadyClock::now() >= restUntil_ || !pendingShots_.empty() ||
+      SDL_PeepEvents(nullptr, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+    restUntil_ = {};
+    return false;
+  }
+  host_.rest(restUntil_);
+  return true;
+}
+
 void FrontEnd::drawPaused() {
   eng::DrawSettings settings;
   settings.screen = screen_->size();
@@ -559,6 +613,8 @@ void FrontEnd::drawPaused() {
   renderer_->draw(list_);
   SDL_RenderPresent(sdl_);
   renderer_->endFrame();
+  pausedShown_ = true;
+  redraw_ = true;  // the game's own frame is drawn again on return
 }
 
 void FrontEnd::addOverlay() {
@@ -641,6 +697,7 @@ bool FrontEnd::capture(const std::string& file) {
 void FrontEnd::pollEvents() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
+    inputSeen_ = true;
     switch (e.type) {
       case SDL_QUIT: quit_ = true; break;
       case SDL_WINDOWEVENT: handleWindowEvent(e.window); break;
@@ -687,7 +744,11 @@ void FrontEnd::handleWindowEvent(const SDL_WindowEvent& e) {
   const bool pauses = !options_.noPause && !automated_;
   const bool onFocus = pauses && host_.pausesOnFocusLoss(), onHidden = pauses && host_.pausesWhenHidden();
   switch (e.event) {
-    case SDL_WINDOWEVENT_SIZE_CHANGED: syncScreenSize(); break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      syncScreenSize();
+      redraw_ = true, pausedShown_ = false;
+      break;
+    case SDL_WINDOWEVENT_EXPOSED: redraw_ = true, pausedShown_ = false; break;
     case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
     case SDL_WINDOWEVENT_MINIMIZED:
@@ -724,9 +785,20 @@ void FrontEnd::syncScreenSize() {
   int w = 0, h = 0;
   if (replaying_ || SDL_GetRendererOutputSize(sdl_, &w, &h) != 0 || w <= 0 || h <= 0) return;
   h = gameHeight(w, h);
+  fitTouchTargets(w);
   const eng::Vec2 was = screen_->size();
   screen_->setSize(w, h);
   if (was.x != static_cast<float>(w) || was.y != static_cast<float>(h)) recorder_.screen(w, h);
+}
+
+// A fingertip's reach on a button: 46 of the window's points (CSS pixels on a page), in the
+// drawn pixels the UI's hit tests see.
+void FrontEnd::fitTouchTargets(int outputWidth) {
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  auto* ui = world_ ? world_->system<eng::UiSystem>() : nullptr;
+  if (!ui || ww <= 0) return;
+  ui->setMinimumHit(kTouchTarget * static_cast<float>(outputWidth) / static_cast<float>(ww));
 }
 
 void FrontEnd::screenTo(int width, int height) {
@@ -738,6 +810,8 @@ void FrontEnd::screenTo(int width, int height) {
 void FrontEnd::setPaused(bool paused) {
   if (paused == paused_ || !world_) return;
   paused_ = paused;
+  pausedShown_ = false;
+  restUntil_ = {};
   if (audioDevice_) SDL_PauseAudioDevice(audioDevice_, paused ? 1 : 0);
   if (paused) {
     pausedAt_ = SteadyClock::now();
@@ -901,6 +975,36 @@ std::optional<eng::Vec2> FrontEnd::shownAt(std::string_view name) const {
   }
   if (!at) return std::nullopt;
   return eng::Vec2{at->x, screen_->size().y - at->y};
+}
+
+std::string FrontEnd::shownButtons() const {
+  std::string out;
+  if (!world_) return out;
+  const eng::Vec2 s = screen_->size();
+  for (const eng::Button* b : world_->FindObjectsOfType<eng::Button>()) {
+    if (!b->takesTouches()) continue;
+    const eng::GameObject& o = b->gameObject();
+    const eng::Rect r = eng::uiRect(o);
+    const eng::Affine2 m = eng::uiToScreen(o);
+    eng::Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+    for (eng::Vec2 c : {r.min, r.min + eng::Vec2{r.size.x, 0}, r.min + eng::Vec2{0, r.size.y}, r.min + r.size}) {
+      const eng::Vec2 p = m.apply(c);
+      lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)}, hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    if (hi.x <= 0 || hi.y <= 0 || lo.x >= s.x || lo.y >= s.y || hi.x - lo.x < 1 || hi.y - lo.y < 1) continue;
+    char line[160];
+    std::snprintf(line, sizeof line, "%s %.1f %.1f %.1f %.1f\n", o.name().c_str(), (lo.x + hi.x) / 2, s.y - (lo.y + hi.y) / 2,
+                  hi.x - lo.x, hi.y - lo.y);
+    out += line;
+  }
+  return out;
+}
+
+std::string FrontEnd::buttonAt(eng::Vec2 pixel) const {
+  const auto* ui = world_ ? world_->system<eng::UiSystem>() : nullptr;
+  if (!ui) return {};
+  const eng::UiHit hit = ui->raycast({pixel.x, screen_->size().y - pixel.y});
+  return hit.button ? hit.button->gameObject().name() : std::string();
 }
 
 std::string FrontEnd::captionOf(std::string_view name) const {

@@ -78,6 +78,8 @@ class Host {
   virtual SDL_Window* openWindow(const Options& options, int& exitCode) = 0;
   // The folder for progress and logs, created; empty when there is none (memory only).
   virtual std::filesystem::path dataDir(const Options& options) = 0;
+  // Where this copy's settings.ini is (the promoted games among them).
+  virtual std::filesystem::path settingsDir(const std::filesystem::path& dataDir) { return dataDir; }
   // Opens store links; nullptr opens none.
   virtual eng::LinkOpener* linkOpener(const Options& options) = 0;
   // A device pulse besides the logged one and the glow cue; nullptr where there is none.
@@ -97,6 +99,10 @@ class Host {
   virtual void pace(TimePoint frameStart, int fps) { (void)frameStart, (void)fps; }
   // Between loop passes while paused, with nothing to draw but the pause screen.
   virtual void idle() {}
+  // Between loop passes while the screen rests (nothing on it is on its way anywhere): waits
+  // until `until` or the next input, whichever comes first. A host whose loop is called each
+  // animation frame returns at once.
+  virtual void rest(TimePoint until) { (void)until; }
   // After a pass in which the preference store or the events log may have been written.
   virtual void afterFrame() {}
   // Once the World is gone: lets go of what the World's components pointed into.
@@ -126,6 +132,11 @@ class FrontEnd final : private ScriptHands {
   // For a page's tests: the centre of the shown button named so (or captioned so), else of the
   // first shown UI object of that name, in drawn pixels from the top-left corner.
   std::optional<eng::Vec2> shownAt(std::string_view name) const;
+  // Every button that takes touches and is drawn on screen, one "name x y width height" line
+  // each (its drawn box, top-left origin, in drawn pixels).
+  std::string shownButtons() const;
+  // The name of the button a touch at that drawn pixel goes to, "" for none.
+  std::string buttonAt(eng::Vec2 pixel) const;
   // A world point as the main camera draws it, in the same pixels.
   std::optional<eng::Vec2> worldAt(eng::Vec2 world) const;
   // The text shown by the first shown object of that name (or its first text below it).
@@ -134,6 +145,8 @@ class FrontEnd final : private ScriptHands {
   std::span<const eng::Vec3> lastThrow() const;
   // Frames drawn, and game seconds played (still while paused).
   int frames() const { return frames_; }
+  // Of those, the ones drawn again: an unchanged screen is left as it is.
+  int drawnFrames() const { return drawn_; }
   double gameTime() const;
   // Writes what the next frame shows to file (and file.software.png with compareSoftware).
   void screenshotNextFrame(const std::string& file) { pendingShots_.push_back(file); }
@@ -156,6 +169,7 @@ class FrontEnd final : private ScriptHands {
     eng::Vec2 pixelsPerPoint;
   };
   Mapping mapping() const;
+  void fitTouchTargets(int outputWidth);
   eng::Vec2 toScreenPoint(float windowX, float windowY) const;
   eng::Vec2 toWindowPoint(eng::Vec2 screenPoint) const;
   eng::Vec2 touchToScreenPoint(float x, float y) const;
@@ -168,6 +182,12 @@ class FrontEnd final : private ScriptHands {
   bool capture(const std::string& file);
   void pace(SteadyClock::time_point frameStart);
   bool inFlight() const;
+  // Whether the next pass waits: a resting screen is stepped ten times a second, input at once.
+  bool resting();
+  // Something on screen is on its way somewhere (a finger, a flight, a tween that will end,
+  // particles, a gliding list); endless loops and clips are only the screen's ambience.
+  bool lively() const;
+  bool pacesDown() const;
 
   // ScriptHands
   eng::Vec2 screenSize() const override;
@@ -264,6 +284,12 @@ class FrontEnd final : private ScriptHands {
   double cueStart_ = -1;
   eng::HapticType cueType_ = eng::HapticType::Selection;
   int frames_ = 0;
+  int drawn_ = 0;             // frames actually drawn and presented
+  uint64_t shownPrint_ = 0;   // the draw list the window shows
+  bool redraw_ = true;        // the window lost what it showed
+  bool pausedShown_ = false;  // the pause screen is up and unchanged
+  bool inputSeen_ = false;    // an event arrived in this pass
+  SteadyClock::time_point lastLively_{}, restUntil_{};
   FrameStats stats_;
   SteadyClock::time_point lastTick_{}, lastPresent_{};
 };

@@ -48,6 +48,7 @@ GameHarness::GameHarness(GameHarnessOptions options)
   so.random = &random_;
   so.colourGlyphs = options_.colourGlyphs;
   so.keysAndMouse = options_.keysAndMouse;
+  so.promotions = options_.promotions;
   so.haptics = &haptics_;
   if (!options_.dataDir.empty()) so.eventsLog = options_.dataDir / "events.log";
   for (std::string& doc : options_.stages) so.catalogue.push_back({std::move(doc), -1});

@@ -38,6 +38,7 @@ struct GameHarnessOptions {
   bool startup = true;              // open on the logo; false: straight into the game scene
   bool colourGlyphs = false;        // glyphs on for the run (--colour-glyphs)
   bool keysAndMouse = false;        // a desktop without a touch screen
+  std::vector<scene::PromotionSetting> promotions;  // the promoted games; none: no promotion tile
 };
 
 class GameHarness {

@@ -71,7 +71,19 @@ void WebHost::placePublisher(eng::World& world, eng::PrefStore& prefs, eng::Cloc
 // The copy to IndexedDB is one transaction (all of the folder's changes or none), so a tab
 // closed during it leaves the previous copy whole; the page queues a copy asked for while one
 // is under way.
+void WebHost::idle() {
+  emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, 250);
+  onTimer_ = true;
+}
+
+void WebHost::wake() {
+  if (!onTimer_) return;
+  emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+  onTimer_ = false;
+}
+
 void WebHost::afterFrame() {
+  wake();
   const uint64_t now = folderPrint(kDataDir);
   if (now == stored_) return;
   stored_ = now;

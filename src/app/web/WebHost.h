@@ -33,6 +33,7 @@ class WebHost final : public frontend::Host {
   SDL_Window* openWindow(const frontend::Options& options, int& exitCode) override;
   std::filesystem::path dataDir(const frontend::Options& options) override;
   eng::LinkOpener* linkOpener(const frontend::Options& options) override;
+  std::filesystem::path settingsDir(const std::filesystem::path&) override { return kPageDir; }
   eng::Haptics* deviceHaptics() override { return &haptics_; }
   void placePublisher(eng::World& world, eng::PrefStore& prefs, eng::Clock& clock, eng::AppEvents* events,
                       const std::filesystem::path& dataDir) override;
@@ -42,6 +43,11 @@ class WebHost final : public frontend::Host {
   bool pausesOnFocusLoss() const override { return false; }
   bool pausesWhenHidden() const override { return true; }
   void afterFrame() override;
+  // A paused game asks for no animation frames: it looks for its return four times a second
+  // from a timer, and the next frame it plays brings the animation frames back. (A resting
+  // one keeps them, so a touch is taken at the very next frame; its passes return at once.)
+  void idle() override;
+  void wake();
   void shutdown() override { publisher_.reset(); }
 
  private:
@@ -57,6 +63,7 @@ class WebHost final : public frontend::Host {
   WebHaptics haptics_;
   std::unique_ptr<Publisher> publisher_;
   uint64_t stored_ = 0;  // what the data folder looked like at the last copy to IndexedDB
+  bool onTimer_ = false;  // the loop runs from a timer, not the animation frames
 };
 
 // A fingerprint of the folder's files (names, sizes, change times, file numbers): a replaced

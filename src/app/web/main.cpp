@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <optional>
+#include <sstream>
 #include <string>
 
 #include "app/frontend/FrontEnd.h"
@@ -53,6 +54,7 @@ EMSCRIPTEN_KEEPALIVE void lumen_background(int hidden) {
   game->setPaused(hidden != 0);
   host->afterFrame();  // the pause committed the store: copy it before the tab may be closed
 }
+
 // "x y" in CSS pixels of the canvas, or "" when nothing of that name is shown.
 EMSCRIPTEN_KEEPALIVE const char* lumen_where(const char* name) {
   return cssPoint(game ? game->shownAt(name) : std::nullopt);
@@ -60,6 +62,27 @@ EMSCRIPTEN_KEEPALIVE const char* lumen_where(const char* name) {
 // A world point (a stage document's or a solution's) in CSS pixels of the canvas.
 EMSCRIPTEN_KEEPALIVE const char* lumen_world_at(float x, float y) {
   return cssPoint(game ? game->worldAt({x, y}) : std::nullopt);
+}
+// The buttons on screen, "name x y width height" a line, in CSS pixels of the canvas.
+EMSCRIPTEN_KEEPALIVE const char* lumen_buttons() {
+  const double ratio = emscripten_get_device_pixel_ratio();
+  summary.clear();
+  if (!game) return summary.c_str();
+  std::istringstream lines(game->shownButtons());
+  std::string name;
+  double v[4];
+  while (lines >> name >> v[0] >> v[1] >> v[2] >> v[3]) {
+    char line[160];
+    std::snprintf(line, sizeof line, "%s %.2f %.2f %.2f %.2f\n", name.c_str(), v[0] / ratio, v[1] / ratio, v[2] / ratio, v[3] / ratio);
+    summary += line;
+  }
+  return summary.c_str();
+}
+// The button a touch at that CSS pixel of the canvas goes to, "" for none.
+EMSCRIPTEN_KEEPALIVE const char* lumen_button_at(float x, float y) {
+  const double ratio = emscripten_get_device_pixel_ratio();
+  summary = game ? game->buttonAt({static_cast<float>(x * ratio), static_cast<float>(y * ratio)}) : "";
+  return summary.c_str();
 }
 EMSCRIPTEN_KEEPALIVE const char* lumen_caption(const char* name) {
   summary = game ? game->captionOf(name) : "";
@@ -80,6 +103,10 @@ EMSCRIPTEN_KEEPALIVE const char* lumen_last_throw() {
   return summary.c_str();
 }
 EMSCRIPTEN_KEEPALIVE int lumen_frames() { return game ? game->frames() : 0; }
+// Frames drawn again (an unchanged screen is left as it was).
+EMSCRIPTEN_KEEPALIVE int lumen_drawn_frames() { return game ? game->drawnFrames() : 0; }
+// A stage is on the board and the game is not paused: the page keeps the screen awake.
+EMSCRIPTEN_KEEPALIVE int lumen_in_play() { return game && !game->paused() && game->shownAt("BtnHint") ? 1 : 0; }
 EMSCRIPTEN_KEEPALIVE double lumen_game_time() { return game ? game->gameTime() : 0; }
 // The next frame as drawn into file (and, with ?compare-software, file.software.png), in the
 // page's memory file system.

@@ -1,7 +1,8 @@
 // The page's side of the game, run before main: the data folder kept in IndexedDB, the
 // settings.ini served beside the page, log lines into the console by their level, sound woken
 // by the first touch (browsers start audio only after one), and a hidden page told to the game
-// at once (the browser stops drawing frames for it, so the game would hear it only on return).
+// at once (the browser stops drawing frames for it, so the game would hear it only on return),
+// a phone turned on its side, and the screen kept awake during play.
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   FS.mkdir('/data');
@@ -60,7 +61,30 @@ Module.postRun.push(function () {
   ['touchstart', 'touchend', 'mousedown', 'keydown'].forEach(function (type) {
     document.addEventListener(type, wakeSound, { capture: true, passive: true });
   });
-  document.addEventListener('visibilitychange', function () {
-    Module.ccall('lumen_background', null, ['number'], [document.hidden ? 1 : 0]);
-  });
+
+  // The game waits while the page is hidden or the phone is on its side (the page's prompt
+  // to turn it is over the game); either ending, with the other not holding, resumes it.
+  var sideways = window.matchMedia('(orientation: landscape) and (max-height: 500px)');
+  function away() { return document.hidden || sideways.matches; }
+  function tell() { Module.ccall('lumen_background', null, ['number'], [away() ? 1 : 0]); }
+  document.addEventListener('visibilitychange', tell);
+  sideways.addEventListener('change', tell);
+  if (sideways.matches) tell();
+  // A stage in play keeps the screen on; the menus and a paused game let it sleep. The browser
+  // drops the lock when the page is hidden, so it is asked for again once play is back.
+  var lock = null, asking = false;
+  setInterval(function () {
+    var wanted = !away() && Module.ccall('lumen_in_play', 'number', [], []) === 1;
+    if (wanted && !lock && !asking && navigator.wakeLock) {
+      asking = true;
+      navigator.wakeLock.request('screen').then(function (l) {
+        lock = l;
+        l.addEventListener('release', function () { if (lock === l) lock = null; });
+      }).catch(function () {}).then(function () { asking = false; });
+    } else if (!wanted && lock) {
+      var l = lock;
+      lock = null;
+      l.release().catch(function () {});
+    }
+  }, 1000);
 });

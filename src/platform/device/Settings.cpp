@@ -34,7 +34,7 @@ std::string settingFromText(std::string_view text, std::string_view key) {
 
 std::string readSetting(std::string_view fileKey, const char* envName, const std::filesystem::path& dataDir,
                         const EnvLookup& env) {
-  const char* fromEnv = env ? env(envName) : std::getenv(envName);
+  const char* fromEnv = !envName ? nullptr : env ? env(envName) : std::getenv(envName);
   if (fromEnv && *fromEnv) return fromEnv;
   if (dataDir.empty()) return {};
   const std::filesystem::path file = dataDir / kSettingsFileName;

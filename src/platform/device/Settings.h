@@ -17,7 +17,7 @@ namespace eng {
 
 constexpr const char* kSettingsFileName = "settings.ini";
 
-// The value of environment variable `envName` when set and not empty, else of `fileKey` in
+// The value of environment variable `envName` (nullptr: none) when set and not empty, else of `fileKey` in
 // dataDir/settings.ini, else "". A file that exists but cannot be read logs an error.
 std::string readSetting(std::string_view fileKey, const char* envName, const std::filesystem::path& dataDir,
                         const EnvLookup& env = nullptr);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/engine/World.h"
 #include "platform/render/Camera.h"
@@ -390,6 +391,41 @@ void buildDrawList(const World& world, const DrawSettings& settings, DrawList& o
   }
   b.worldPass(world, camera);
   b.canvasPass(world);
+}
+
+namespace {
+struct Fnv {
+  uint64_t h = 1469598103934665603ull;
+  void bits(uint64_t v) {
+    for (int i = 0; i < 8; ++i, v >>= 8) h = (h ^ (v & 0xff)) * 1099511628211ull;
+  }
+  void f(float v) {
+    if (v == 0) v = 0;  // -0 draws as +0
+    uint32_t u;
+    std::memcpy(&u, &v, sizeof u);
+    bits(u);
+  }
+  void v2(Vec2 v) { f(v.x), f(v.y); }
+  void color(const Color& c) { f(c.r), f(c.g), f(c.b), f(c.a); }
+};
+}  // namespace
+
+uint64_t drawListPrint(const DrawList& list) {
+  Fnv p;
+  p.v2(list.screen);
+  p.color(list.clearColor);
+  p.bits(list.commands.size());
+  for (const DrawCommand& c : list.commands) {
+    p.bits(static_cast<uint64_t>(c.kind) | static_cast<uint64_t>(c.pass) << 8 | static_cast<uint64_t>(c.test) << 16 |
+           static_cast<uint64_t>(c.stencilRef) << 24 | static_cast<uint64_t>(c.writesStencil) << 32 |
+           static_cast<uint64_t>(c.stencilWrite) << 40 | static_cast<uint64_t>(c.writesColor) << 48);
+    p.bits(c.pictureId);
+    p.bits(c.picture ? c.picture->version() : 0);
+    p.v2(c.quad.origin), p.v2(c.quad.axisU), p.v2(c.quad.axisV);
+    p.f(c.quad.u0), p.f(c.quad.v0), p.f(c.quad.u1), p.f(c.quad.v1);
+    p.color(c.color);
+  }
+  return p.h;
 }
 
 }  // namespace eng

@@ -84,4 +84,9 @@ struct DrawSettings {
 // draw the list before the scene drops them.
 void buildDrawList(const World& world, const DrawSettings& settings, DrawList& out);
 
+// A fingerprint of what the list puts on screen (size, clear colour, every command's picture and
+// its version, quad, colour and stencil use): equal prints draw the same pixels, so a front-end
+// can keep the last frame instead of drawing it again.
+uint64_t drawListPrint(const DrawList& list);
+
 }  // namespace eng

@@ -618,6 +618,15 @@ int Tweens::activeCount() const {
   return n;
 }
 
+int Tweens::finiteCount() const {
+  int n = 0;
+  for (const Entry& e : order_) {
+    const Slot* s = live(e.index, e.generation);
+    if (s && s->parent == kNone && s->loops >= 0 && !s->paused && !targetGone(*s)) ++n;
+  }
+  return n;
+}
+
 // ---------------------------------------------------------------- handles
 
 namespace {

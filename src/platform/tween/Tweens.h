@@ -300,6 +300,9 @@ class Tweens : public System {
   int killAll(const std::weak_ptr<void>& life, bool complete = false);
   // Tweens and sequences running or waiting (steps inside sequences not counted).
   int activeCount() const;
+  // Of those, the ones that will end (endless loops and paused tweens left out): while one
+  // plays, something on screen is on its way somewhere.
+  int finiteCount() const;
 
   // Internal, defined in Tweens.cpp.
   struct Slot;

@@ -50,19 +50,27 @@ bool Button::click() {
 }
 
 void Button::pointerDown() {
+  refusedPress_ = takesTouches() && !interactable_;
   if (!canClick()) return;
   pressed_ = true;
   refreshTint();
 }
 
 void Button::pointerUp(bool releasedInside) {
-  bool wasPressed = pressed_;
-  pressed_ = false;
+  bool wasPressed = pressed_, wasRefused = refusedPress_;
+  pressed_ = refusedPress_ = false;
   refreshTint();
   if (wasPressed && releasedInside) click();
+  if (wasRefused && releasedInside && takesTouches() && !interactable_) {
+    std::vector<ClickEvent::Listener> snapshot = onRefused_.listeners();
+    World& w = world();
+    for (const auto& fn : snapshot)
+      if (fn) w.call(*this, "onRefusedTap", fn);
+  }
 }
 
 void Button::cancelPress() {
+  refusedPress_ = false;
   pressed_ = false;
   refreshTint();
 }

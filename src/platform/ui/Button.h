@@ -28,6 +28,8 @@ class ClickEvent {
 class Button : public Component {
  public:
   ClickEvent& onClick() { return onClick_; }
+  // A tap (down and lifted inside) on the button while it is switched off: a way to say why.
+  ClickEvent& onRefusedTap() { return onRefused_; }
 
   bool interactable() const { return interactable_; }
   void setInteractable(bool on);
@@ -58,6 +60,8 @@ class Button : public Component {
   void refreshTint();
 
   ClickEvent onClick_;
+  ClickEvent onRefused_;
+  bool refusedPress_ = false;
   Graphic* target_ = nullptr;
   bool targetSet_ = false;
   bool interactable_ = true;

@@ -90,17 +90,43 @@ UiHit UiSystem::raycast(Vec2 p) const {
   std::vector<const Canvas*> canvases;
   collectCanvases(*world_, canvases);
   std::vector<MaskRect> masks;
+  size_t order = 0, hitOrder = 0;
+  struct Near {
+    Graphic* graphic = nullptr;
+    Button* button = nullptr;
+    size_t order = 0;
+    float distance = 1e30f;
+  } near;
   for (const Canvas* canvas : canvases) {
     walkCanvas(
         *canvas, screen,
         [&](const UiNode& n) {
           Graphic* g = activeGraphic(*n.object);
           if (!invertible(n.toScreen)) return false;  // scaled to nothing: nothing below shows
+          ++order;
           if (g && g->raycastTarget()) {
             bool inverted = false;
             if (uiKindsOf(*g) & uikind::kImage)
               inverted = static_cast<const Image*>(g)->stencilCompare() == StencilCompare::NotEqual;
-            if (n.rect.contains(n.toScreen.inverse().apply(p)) && maskAllows(masks, p, inverted)) hit.graphic = g;
+            if (n.rect.contains(n.toScreen.inverse().apply(p)) && maskAllows(masks, p, inverted)) {
+              hit.graphic = g;
+              hitOrder = order;
+            }
+            if (minHit_ > 0)
+              if (auto* b = static_cast<Button*>(uiFirstOf(*n.object, uikind::kButton)); b && b->takesTouches()) {
+                const Rect& r = n.rect;
+                Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+                for (Vec2 c : {r.min, r.min + Vec2{r.size.x, 0}, r.min + Vec2{0, r.size.y}, r.min + r.size}) {
+                  const Vec2 s = n.toScreen.apply(c);
+                  lo = {std::min(lo.x, s.x), std::min(lo.y, s.y)}, hi = {std::max(hi.x, s.x), std::max(hi.y, s.y)};
+                }
+                const Vec2 mid = (lo + hi) * 0.5f;
+                const float halfW = std::max(hi.x - lo.x, minHit_) / 2, halfH = std::max(hi.y - lo.y, minHit_) / 2;
+                // Between two small neighbours, the nearer centre takes it.
+                if (std::fabs(p.x - mid.x) <= halfW && std::fabs(p.y - mid.y) <= halfH && maskAllows(masks, p, inverted) &&
+                    distance(p, mid) < near.distance)
+                  near = {g, b, order, distance(p, mid)};
+              }
           }
           if (activeMask(*n.object)) masks.push_back({n.toScreen.inverse(), n.rect});
           return true;
@@ -109,6 +135,13 @@ UiHit UiSystem::raycast(Vec2 p) const {
           if (activeMask(*n.object)) masks.pop_back();
         });
   }
+  // A fingertip beside a small button is the button's, unless what it touched is drawn over it.
+  auto withButton = [](const Graphic* g) {
+    for (const GameObject* o = &g->gameObject(); o; o = o->parent())
+      if (auto* b = static_cast<Button*>(uiFirstOf(*o, uikind::kButton)); b && b->takesTouches()) return true;
+    return false;
+  };
+  if (near.button && (!hit.graphic || (near.order >= hitOrder && !withButton(hit.graphic)))) hit.graphic = near.graphic;
   if (!hit.graphic) return hit;
   for (const GameObject* o = &hit.graphic->gameObject(); o; o = o->parent()) {
     if (!hit.button)

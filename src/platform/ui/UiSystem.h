@@ -45,6 +45,11 @@ class UiSystem : public System {
   // A mouse wheel or touchpad over the UI: the scroll view under the point moves its content
   // up (+) or down by that many screen points. False when no scroll view is there.
   bool wheel(Vec2 screenPoint, float screenPoints);
+  // A button drawn smaller than this many screen pixels either way still takes a touch that
+  // far around its centre (a fingertip's size; the art keeps its look), unless something
+  // drawn over it takes the touch. 0: buttons take touches only on what they draw.
+  void setMinimumHit(float screenPixels) { minHit_ = screenPixels; }
+  float minimumHit() const { return minHit_; }
 
   // Pointer protocol in screen points. pointerDown says whether the UI takes the pointer;
   // moves and ups of pointers it did not take are ignored.
@@ -72,6 +77,7 @@ class UiSystem : public System {
     bool dragging = false;
     std::weak_ptr<void> buttonLife, scrollLife;  // the press ends quietly if they go
   };
+  float minHit_ = 0;
   Pointer* find(int id);
   const Pointer* find(int id) const;
   Button* liveButton(Pointer& p) const;

@@ -1,0 +1,14 @@
+import { serve, launch, waitShown, where, gameSeconds, dismissTutorial } from './browser.mjs';
+import { shortTargets, shownButtons } from './targets.mjs';
+const server = await serve({});
+const browser = await launch();
+const { page } = browser;
+await page.setViewportSize({ width: 360, height: 640 });
+await page.goto(server.url);
+await waitShown(page, 'BtnPlay');
+await gameSeconds(page, 0.5);
+const tap = async (n) => { const a = await where(page, n); await page.touchscreen.tap(a.x, a.y); await gameSeconds(page, 1.2); };
+const look = async (label) => console.log(label, (await shownButtons(page)).map((b) => `${b.name} ${b.w.toFixed(0)}x${b.h.toFixed(0)}`).join(', '), '\n  short', await shortTargets(page));
+await tap('BtnStageSelect'); await look('select');
+await page.screenshot({ path: '/tmp/i26-select.png' });
+await browser.close(); await server.close();

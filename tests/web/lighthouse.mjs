@@ -1,0 +1,61 @@
+// Lighthouse (mobile, its default simulated phone and network) against the page as served by
+// scripts/serve-web.py, in the system's Chromium. Prints the three category scores and the
+// audits that cost most; with thresholds given, fails below them.
+//   node lighthouse.mjs [--dir build/web] [--json out.json]
+// As a module: audit({ dir }) -> { performance, accessibility, bestPractices, failing }.
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import lighthouse from 'lighthouse';
+import * as chromeLauncher from 'chrome-launcher';
+import { root, serve } from './browser.mjs';
+
+export const thresholds = { performance: 95, accessibility: 95, bestPractices: 100 };
+
+export async function audit({ dir = path.join(root, 'build/web') } = {}) {
+  const server = await serve({ dir });
+  const chromePath = execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
+  const profile = mkdtempSync(path.join(tmpdir(), 'lumenshot-lighthouse-'));
+  const flags = ['--headless=new', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync', '--disable-quic'];
+  if (process.getuid && process.getuid() === 0) flags.push('--no-sandbox');
+  const chrome = await chromeLauncher.launch({ chromePath, chromeFlags: flags, userDataDir: profile, logLevel: 'silent' });
+  try {
+    const result = await lighthouse(server.url, {
+      port: chrome.port, output: 'json', logLevel: 'error',
+      onlyCategories: ['performance', 'accessibility', 'best-practices'],
+    });
+    const lhr = result.lhr;
+    const score = (id) => Math.round((lhr.categories[id].score ?? 0) * 100);
+    const failing = Object.values(lhr.audits)
+      .filter((a) => a.score !== null && a.score < 0.9 && a.scoreDisplayMode !== 'informative' && a.scoreDisplayMode !== 'manual')
+      .sort((a, b) => a.score - b.score)
+      .map((a) => `${a.id} (${Math.round(a.score * 100)}${a.displayValue ? ', ' + a.displayValue : ''})`);
+    const metric = (id) => lhr.audits[id]?.displayValue ?? '-';
+    return {
+      performance: score('performance'), accessibility: score('accessibility'), bestPractices: score('best-practices'),
+      failing, lhr,
+      metrics: ['first-contentful-paint', 'largest-contentful-paint', 'total-blocking-time', 'max-potential-fid',
+        'mainthread-work-breakdown', 'speed-index', 'interactive'].map((id) => `${id} ${metric(id)}`),
+    };
+  } finally {
+    await chrome.kill();
+    await server.close();
+    rmSync(profile, { recursive: true, force: true });
+  }
+}
+
+export function report(r) {
+  console.log(`lighthouse: performance ${r.performance}, accessibility ${r.accessibility}, best practices ${r.bestPractices}`);
+  console.log(`lighthouse: ${r.metrics.join('; ')}`);
+  if (r.failing.length) console.log(`lighthouse: below 90: ${r.failing.join('; ')}`);
+}
+
+if (process.argv[1] === fileURLToPath(import.meta.url)) {
+  const arg = (name) => { const i = process.argv.indexOf(name); return i > 0 ? process.argv[i + 1] : undefined; };
+  const r = await audit({ dir: arg('--dir') ? path.resolve(arg('--dir')) : undefined });
+  report(r);
+  if (arg('--json')) writeFileSync(arg('--json'), JSON.stringify(r.lhr));
+}
