@@ -5,6 +5,8 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <vector>
 
@@ -48,8 +50,8 @@ constexpr std::array<Recipe, 7> kRecipes{{
 }};
 
 // Candidates in the weekday's band before the band widens to its neighbours, and in all.
-constexpr int kStrictCandidates = 60;
-constexpr int kMaxCandidates = 160;
+constexpr int kStrictCandidates = 24;
+constexpr int kMaxCandidates = 48;
 
 // Turns a piece may take, with their cosines and sines written out so no build computes them.
 struct Turn {
@@ -287,28 +289,63 @@ StageInfo trimmed(StageInfo info, size_t throws) {
   return info;
 }
 
-// One candidate through every check; the proved document, or empty.
+// LUMEN_DAILY_DEBUG=1: how long each step of a candidate's proof took.
+struct Phases {
+  bool on = std::getenv("LUMEN_DAILY_DEBUG") != nullptr;
+  std::chrono::steady_clock::time_point at = std::chrono::steady_clock::now();
+  void mark(const char* what) {
+    if (!on) return;
+    auto now = std::chrono::steady_clock::now();
+    std::fprintf(stderr, "  %s %.3f s\n", what, std::chrono::duration<double>(now - at).count());
+    at = now;
+  }
+};
+
+// One candidate through every check, cheapest first; the proved document, or empty. The plan
+// search runs first without measuring its windows on the real scene (the share of aims comes
+// from the model alone either way), and only a candidate in the band is measured in full.
 std::string prove(StageInfo info, const DailyBand& band, bool widened, StageSolution& out, bool& searched) {
   searched = false;
   std::string doc = StageFile::Write(info);
   if (!checkStage(doc).empty()) return {};
   searched = true;
-  SolveOptions quick;
-  quick.planShare = false;
-  StageSolution first = solveStage(doc, quick);
+  Phases phases;
+  // The screen: coarser samples, fewer states kept, no measuring on the real scene. It never
+  // keeps a candidate, it only turns most of them away for a fraction of the full proof.
+  SolveOptions screen;
+  screen.stepDeg = 0.2f;
+  screen.keepStates = 100;
+  screen.candidates = 2;
+  screen.confirmEdges = false;
+  screen.bridgeCloseCalls = false;
+  StageSolution first = solveStage(doc, screen);
+  phases.mark("screen");
   if (!first.solved) return {};
-  const int throws = static_cast<int>(first.throws.size());
-  if (throws < band.minThrows - (widened ? 1 : 0) || throws > band.maxThrows + (widened ? 1 : 0)) return {};
+  const int slack = widened ? 1 : 0;
+  if (static_cast<int>(first.throws.size()) > band.maxThrows + slack) return {};
+  // The coarse share lands near the fine one; far outside the band is outside it.
+  const float lo = band.minShare * (widened ? 0.5f : 1.0f), hi = band.maxShare * (widened ? 1.5f : 1.0f);
+  if (first.planShare < lo * 0.6f || first.planShare > hi * 1.4f) return {};
+  SolveOptions full;
+  full.planShare = false;
+  StageSolution s = solveStage(doc, full);
+  phases.mark("plan");
+  if (!s.solved) return {};
+  const int throws = static_cast<int>(s.throws.size());
+  if (throws < band.minThrows - slack || throws > band.maxThrows + slack) return {};
   if (static_cast<size_t>(throws) < info.ballTypeList.size()) {
     info = trimmed(info, static_cast<size_t>(throws));
     doc = StageFile::Write(info);
   }
-  StageSolution s = solveStage(doc);
-  if (!s.solved || static_cast<int>(s.throws.size()) != throws || !inBand(band, s, widened)) return {};
+  StageSolution shared = solveStage(doc);
+  phases.mark("share");
+  if (!shared.solved || static_cast<int>(shared.throws.size()) != throws || !inBand(band, shared, widened)) return {};
+  s = shared;
   RealBoard real(doc);
   real.game().startStage(0);
   BoardModel model = BoardModel::fromGame(real.game());
   if (throws > 1 && luckyFirstThrow(doc, model)) return {};
+  phases.mark("scan");
   // The hint arrow: the first stretch of the plan's first throw, as the editor adds it.
   std::vector<eng::Vec3> path = real.traceFirst(s.throws.front().aim);
   if (path.size() < 2) return {};
