@@ -20,7 +20,9 @@ TEST(DailyDate, ReadsOnlyRealDatesInTheOneForm) {
   for (const Case& c : cases) {
     auto d = DailyDate::parse(c.text);
     EXPECT_EQ(d.has_value(), c.ok) << c.text;
-    if (d) EXPECT_EQ(d->text(), c.text);
+    if (d) {
+      EXPECT_EQ(d->text(), c.text);
+    }
   }
 }
 
