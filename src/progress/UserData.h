@@ -62,6 +62,8 @@ class UserData : public eng::Component {
   void SaveStarCountList(int matchID, int starCount);
   int GetThisCoinCount() const { return getCoinCount; }
   void SaveMaxStage();
+  // Pays coins earned elsewhere (a daily stage clear) and shows the new total.
+  void AddCoins(int32_t coins);
 
   bool OwnsSkin(int skin) const;
   // Takes price coins for skin and wears it. False, and nothing changes, when the skin is

@@ -18,6 +18,7 @@
 #include "scene/InGameLayout.h"
 #include "scene/MenuPanels.h"
 #include "scene/Services.h"
+#include "stage/DailyJob.h"
 #include "stage/stageUserDataStruct.h"
 
 namespace eng {
@@ -55,6 +56,9 @@ struct GameSceneOptions {
   std::vector<stageUserDataStruct> catalogue;  // empty: the shipped stages
   int soundSampleRate = 44100;
   bool colourGlyphs = false;  // glyphs on for the run, whatever the stored switch says
+  DailyJobFactory dailyMaker;  // makes the daily stage; none: no daily entry on home
+  std::function<void(const std::string&)> share;  // the daily's share text; none: only logged
+  std::string pageAddress = "https://lumenshot.example/play/";  // daily links: this + "#daily=DATE"
 };
 
 struct GameScene {

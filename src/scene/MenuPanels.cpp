@@ -7,6 +7,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/render/Picture.h"
 #include "platform/ui/Button.h"
+#include "screens/DailyEntry.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollView.h"
@@ -136,6 +137,19 @@ HomePanel buildHome(eng::World& w, eng::GameObject& canvas, const Pics& p) {
   out.btnSetting = &roundButton(w, "BtnSetting", home, p, {-300, -620}, 190, Icon::Gear);
   out.btnStageSelect = &roundButton(w, "BtnStageSelect", home, p, {0, -620}, 190, Icon::Grid);
   out.btnSkin = &roundButton(w, "BtnSkin", home, p, {300, -620}, 190, Icon::Ball);
+
+  // The daily stage, under the round buttons and left of the promotion tile's corner; the
+  // arrow steps back through the playable week.
+  eng::GameObject& daily = kit::fill(w, "Daily", home).gameObject();
+  kit::image(w, "DailyShadow", daily, {{40, -880}, {520, 180}}, p.capsule, Color{0, 0, 0, 0.28f});
+  out.btnDaily = &kit::button(w, "BtnDaily", daily, {{40, -870}, {520, 180}}, p.capsule, Color::bytes(58, 46, 128));
+  kit::text(w, "Caption", out.btnDaily->gameObject(), {{0, 38}, {480, 90}}, "DAILY", 78, kit::kGold);
+  auto& dateText = kit::text(w, "DailyDate", out.btnDaily->gameObject(), {{0, -34}, {500, 60}}, "", 42, Color::white());
+  out.btnDailyEarlier = &roundButton(w, "BtnDailyEarlier", daily, p, {-420, -870}, 160, Icon::Back);
+  auto& status = kit::text(w, "DailyStatus", daily, {{40, -1000}, {560, 60}}, "", 44, Color::white());
+  out.daily = &daily.AddComponent<DailyEntry>();
+  out.daily->dateText = &dateText;
+  out.daily->statusText = &status;
 
   out.mainMenu = &home.AddComponent<MainMenu>();
   out.mainMenu->totalStarText = out.totalStarText;

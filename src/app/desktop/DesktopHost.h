@@ -35,6 +35,8 @@ class DesktopHost final : public frontend::Host {
   void pace(TimePoint frameStart, int fps) override;
   void idle() override;
   void shutdown() override;
+  DailyJobFactory dailyMaker() override;
+  void share(const std::string& text) override;
 
  private:
   std::unique_ptr<eng::SystemLinkOpener> links_;

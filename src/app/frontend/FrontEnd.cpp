@@ -219,6 +219,8 @@ bool FrontEnd::buildWorld() {
   so.haptics = &haptics_;
   so.colourGlyphs = options_.colourGlyphs;
   so.linkOpener = host_.linkOpener(options_);
+  so.dailyMaker = host_.dailyMaker();
+  so.share = [this](const std::string& text) { host_.share(text); };
   if (!dataDir.empty()) so.eventsLog = dataDir / "events.log";
   scene::registerScenes(*world_, so, [this](scene::GameScene& g) {
     magazine_ = g.board.ballSpawner;

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "stage/DailyJob.h"
+
 #include "app/frontend/FrameStats.h"
 #include "app/frontend/InputScript.h"
 #include "app/frontend/Options.h"
@@ -99,6 +101,10 @@ class Host {
   virtual void afterFrame() {}
   // Once the World is gone: lets go of what the World's components pointed into.
   virtual void shutdown() {}
+  // Makes the daily stage; none where the generator is not built in (no daily entry).
+  virtual DailyJobFactory dailyMaker() { return {}; }
+  // Hands a daily result's share text to the place's clipboard or share sheet.
+  virtual void share(const std::string& text) { (void)text; }
 };
 
 class FrontEnd final : private ScriptHands {

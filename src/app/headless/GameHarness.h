@@ -37,6 +37,8 @@ struct GameHarnessOptions {
   uint64_t seed = 7;                // the chapter draws
   bool startup = true;              // open on the logo; false: straight into the game scene
   bool colourGlyphs = false;        // glyphs on for the run (--colour-glyphs)
+  DailyJobFactory dailyMaker;       // none: no daily entry on home
+  std::function<void(const std::string&)> share;
 };
 
 class GameHarness {

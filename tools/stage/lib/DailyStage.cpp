@@ -413,6 +413,21 @@ bool DailyMaker::step() {
   return done_;
 }
 
+namespace {
+class MakerJob final : public DailyJob {
+ public:
+  explicit MakerJob(const DailyDate& date) : maker_(date) {}
+  bool step() override { return maker_.step(); }
+  float progress() const override { return maker_.progress(); }
+  std::string document() const override { return maker_.proof().document; }
+
+ private:
+  DailyMaker maker_;
+};
+}  // namespace
+
+std::unique_ptr<DailyJob> makeDailyJob(const DailyDate& date) { return std::make_unique<MakerJob>(date); }
+
 DailyProof makeDailyStage(const DailyDate& date) {
   DailyMaker maker(date);
   while (!maker.step()) {

@@ -5,10 +5,12 @@
 // start a plan, the first-throw scan; the first candidate that passes everything is kept.
 // The weekday sets the difficulty: Monday like the first chapter, Sunday like the fifth.
 #pragma once
+#include <memory>
 #include <string>
 
 #include "lib/Solver.h"
 #include "stage/DailyDate.h"
+#include "stage/DailyJob.h"
 
 namespace stagetool {
 
@@ -56,5 +58,8 @@ class DailyMaker {
 
 // The whole making in one call.
 DailyProof makeDailyStage(const DailyDate& date);
+
+// The maker as the game steps it (DailyEntry), one candidate a step.
+std::unique_ptr<DailyJob> makeDailyJob(const DailyDate& date);
 
 }  // namespace stagetool
