@@ -40,12 +40,13 @@ void DailyEntry::OnEnable() {
 void DailyEntry::Refresh() {
   if (!prefs) return;
   DailyRecord record(*prefs);
-  const bool isToday = chosen_ == today();
-  std::string line = (isToday ? "TODAY " : "") + chosen_.text();
-  if (auto r = record.result(chosen_)) line += "  CLEARED " + std::to_string(r->stars) + "/3";
-  if (dateText) dateText->setText(line);
-  const int streak = record.streak(today());
-  if (statusText && !job_) statusText->setText(streak > 0 ? "STREAK " + std::to_string(streak) : "");
+  if (dateText) dateText->setText(chosen_ == today() ? "TODAY" : chosen_.text());
+  if (job_ || !statusText) return;
+  std::string line;
+  if (auto r = record.result(chosen_)) line = "CLEARED " + std::to_string(r->stars) + "/3";
+  if (const int streak = record.streak(today()); streak > 0)
+    line += (line.empty() ? "" : "   ") + std::string("STREAK ") + std::to_string(streak);
+  statusText->setText(line);
 }
 
 void DailyEntry::Update() {

@@ -4,7 +4,11 @@
 // maker here is a stand-in that takes a few steps (the real one is tested with the stage tool).
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "FlowStages.h"
+#include "platform/ui/UiFind.h"
+#include "platform/ui/UiLayout.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "progress/DailyRecord.h"
@@ -65,7 +69,7 @@ class DailyFlow : public GameFlow {
 TEST_F(DailyFlow, MadeInSlicesPlayedClearedStoredAndShared) {
   startDaily();
   const DailyDate today = entry().today();
-  EXPECT_EQ(dateLine(), "TODAY " + today.text());
+  EXPECT_EQ(dateLine(), "TODAY");
   const int coinsBefore = g().services.userData->userCoin;
 
   press(g().menu.home.btnDaily);
@@ -105,8 +109,7 @@ TEST_F(DailyFlow, MadeInSlicesPlayedClearedStoredAndShared) {
   // Home again: cleared, and a second start the same day takes the stored copy.
   press(g().clear.btnHome);
   seconds(1.0);
-  EXPECT_NE(dateLine().find("CLEARED 3/3"), std::string::npos) << dateLine();
-  EXPECT_EQ(status(), "STREAK 1");
+  EXPECT_EQ(status(), "CLEARED 3/3   STREAK 1");
   press(g().menu.home.btnDaily);
   seconds(0.5);
   EXPECT_EQ(made.jobs, 1);
@@ -121,7 +124,7 @@ TEST_F(DailyFlow, TheArrowStepsBackThroughTheWeekAndAPastDayKeepsNoStreak) {
     EXPECT_EQ(dateLine(), today.plusDays(-back).text());
   }
   press(g().menu.home.btnDailyEarlier);
-  EXPECT_EQ(dateLine(), "TODAY " + today.text()) << "round again after six days back";
+  EXPECT_EQ(dateLine(), "TODAY") << "round again after six days back";
   press(g().menu.home.btnDailyEarlier);
   press(g().menu.home.btnDaily);
   seconds(0.5);
@@ -156,5 +159,68 @@ TEST_F(DailyFlow, NoMakerNoEntry) {
   start({oneShot(8)});
   EXPECT_FALSE(active(g().menu.home.daily));
 }
+
+}  // namespace
+
+namespace {
+
+// A button's box on the screen, in pixels.
+struct Box {
+  float x0, y0, x1, y1;
+  bool overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+};
+Box screenBox(const eng::GameObject& o) {
+  const eng::Affine2 m = eng::uiToScreen(o);
+  const eng::Rect r = eng::uiRect(o);
+  const eng::Vec2 a = m.apply(r.min), b = m.apply(r.max());
+  return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
+class DailyShapes : public DailyFlow, public testing::WithParamInterface<std::pair<int, int>> {};
+
+// Home with the daily entry and the daily's clear with SHARE, on a 9:16 phone, a tall phone
+// and a 3:4 tablet, written under the screenshot folder (LUMEN_SHOTS) for a look; the entry and
+// its arrow stay on the screen, clear of the other home buttons, and big enough for a thumb.
+TEST_P(DailyShapes, HomeEntryAndClearFitTheScreen) {
+  const auto [w, h] = GetParam();
+  headless::GameHarnessOptions o;
+  o.width = w, o.height = h;
+  o.dailyMaker = [](const DailyDate& d) { return std::make_unique<StepJob>(oneShot(d.year * 10000 + 101), 2); };
+  start({oneShot(8)}, o);
+  game->stepSeconds(0.5);
+  const std::filesystem::path dir = std::getenv("LUMEN_SHOTS") ? std::getenv("LUMEN_SHOTS") : "screenshots";
+  std::filesystem::create_directories(dir);
+  const std::string size = std::to_string(w) + "x" + std::to_string(h);
+  EXPECT_TRUE(game->screenshot(dir / ("daily_home_" + size + ".png")));
+
+  const scene::HomePanel& home = g().menu.home;
+  const float cssPx = 360.0f / static_cast<float>(std::min(w, h * 9 / 16));  // a 360-px-wide phone
+  for (const eng::Button* b : {home.btnDaily, home.btnDailyEarlier}) {
+    const Box box = screenBox(b->gameObject());
+    EXPECT_GE(box.x0, 0);
+    EXPECT_GE(box.y0, 0);
+    EXPECT_LE(box.x1, w);
+    EXPECT_LE(box.y1, h);
+    EXPECT_GE((box.x1 - box.x0) * cssPx, 44.0f) << b->gameObject().name();
+    EXPECT_GE((box.y1 - box.y0) * cssPx, 44.0f) << b->gameObject().name();
+    for (const eng::Button* other : {home.btnPlay, home.btnSetting, home.btnStageSelect, home.btnSkin})
+      EXPECT_FALSE(box.overlaps(screenBox(other->gameObject()))) << b->gameObject().name() << " on " << other->gameObject().name();
+    const eng::GameObject* tile = eng::findShown(home.trans->gameObject(), "PromotionTile");
+    if (tile && tile->activeInHierarchy()) {
+      EXPECT_FALSE(box.overlaps(screenBox(*tile))) << b->gameObject().name() << " on the promotion tile";
+    }
+  }
+  EXPECT_FALSE(screenBox(home.btnDaily->gameObject()).overlaps(screenBox(home.btnDailyEarlier->gameObject())));
+
+  press(home.btnDaily);
+  seconds(0.5);
+  ASSERT_FALSE(game->throwAt(kStraightUp).empty());
+  seconds(2.0);
+  EXPECT_EQ(nextCaption(), "SHARE");
+  EXPECT_TRUE(game->screenshot(dir / ("daily_clear_" + size + ".png")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, DailyShapes,
+                         testing::Values(std::pair{1080, 1920}, std::pair{1080, 2340}, std::pair{1536, 2048}));
 
 }  // namespace
