@@ -1,4 +1,6 @@
 #include "app/frontend/FrontEnd.h"
+
+#include "screens/DailyEntry.h"
 #include "app/frontend/StageFolder.h"
 
 #include <algorithm>
@@ -163,6 +165,12 @@ void FrontEnd::closeAudio() {
   SDL_CloseAudioDevice(audioDevice_);  // waits for a callback in progress
   audioDevice_ = 0;
   audioLink_.mixer.store(nullptr);
+}
+
+bool FrontEnd::openDaily(std::string_view date) {
+  eng::GameObject* o = world_ ? world_->Find("Daily") : nullptr;
+  DailyEntry* entry = o ? o->GetComponent<DailyEntry>() : nullptr;
+  return entry && o->activeInHierarchy() && entry->OpenLinked(date);
 }
 
 bool FrontEnd::buildWorld() {

@@ -124,6 +124,9 @@ class FrontEnd final : private ScriptHands {
 
   // The background rule: a hidden page or a window without focus.
   void setPaused(bool paused);
+  // A link's daily stage (`#daily=YYYY-MM-DD`, `--daily`): opens that date's, or today's for a
+  // bad or future date. False while the game scene is not up or has no daily entry.
+  bool openDaily(std::string_view date);
   bool paused() const { return paused_; }
   const FrameStats& frameStats() const { return stats_; }
   void restartFrameStats() { stats_ = FrameStats(!options_.frameStats.empty()); }

@@ -43,6 +43,9 @@ class WebHost final : public frontend::Host {
   bool pausesWhenHidden() const override { return true; }
   void afterFrame() override;
   void shutdown() override { publisher_.reset(); }
+  DailyJobFactory dailyMaker() override;
+  // The browser's share sheet where it has one, the clipboard otherwise.
+  void share(const std::string& text) override;
 
  private:
   struct Publisher {

@@ -112,7 +112,12 @@ class Drawer {
     int placedBulbs = 0;
     for (int i = 0; i < specials; ++i) placedBulbs += rng_.range(0, 2) == 0 ? cage(i + 1) : battery(bulbs - placedBulbs);
     for (int i = 0; i < paints; ++i) rng_.range(0, 3) == 0 ? box() : bar();
-    while (placedBulbs < bulbs && bulb(anywhere(0.5f), colour())) ++placedBulbs;
+    while (placedBulbs < bulbs) {
+      // One draw after the other: the order of a call's arguments differs between compilers.
+      const ColorType c = colour();
+      if (!bulb(anywhere(0.5f), c)) break;
+      ++placedBulbs;
+    }
     const int balls = between(recipe_.ballsLo, recipe_.ballsHi);
     for (int i = 0; i < balls; ++i) info_.ballTypeList.push_back(ballColour());
     info_.ballCount = static_cast<int32_t>(info_.ballTypeList.size());
@@ -234,7 +239,8 @@ class Drawer {
   void box() {
     for (int tries = 0; tries < 16; ++tries) {
       const float scale = 1.0f + 0.2f * static_cast<float>(rng_.range(0, 3));
-      const int deg = kTurns[static_cast<size_t>(rng_.range(0, static_cast<int>(kTurns.size())))].deg + 180 * rng_.range(0, 2);
+      const int turned = kTurns[static_cast<size_t>(rng_.range(0, static_cast<int>(kTurns.size())))].deg;
+      const int deg = turned + 180 * rng_.range(0, 2);
       Vec2 p{tenth(kLeft, kRight), tenth(kBottom, kTop)};
       Blob b{p, p, 0.6f * scale};
       if (!fits(b)) continue;
