@@ -244,6 +244,8 @@ void UIFlowManager::OnClickHint() {
 }
 
 void UIFlowManager::OnClickSkip() {
+  // A skipped daily would be a free clear and a free day of the streak.
+  if (auto* judge = stage ? stage->GetComponent<StageSetter>() : nullptr; judge && judge->daily) return;
   if (inputManager)
     if (auto* aim = inputManager->GetComponent<InputManager>()) aim->DespawnJoystick();
   // A ball still flying would land on the cleared stage and be judged again: a fail screen

@@ -155,6 +155,17 @@ TEST_F(DailyFlow, ALinkToABadOrFutureDayOpensTodaysWithAMessage) {
   EXPECT_EQ(made.dates.front(), yesterday);
 }
 
+TEST_F(DailyFlow, SkipDoesNotClearTheDaily) {
+  startDaily();
+  press(g().menu.home.btnDaily);
+  seconds(0.5);
+  ASSERT_EQ(title(), "DAILY");
+  g().flow->OnClickSkip();
+  seconds(0.5);
+  EXPECT_FALSE(active(g().clear.clearUI));
+  EXPECT_FALSE(DailyRecord(game->prefs()).result(entry().today()));
+}
+
 TEST_F(DailyFlow, NoMakerNoEntry) {
   start({oneShot(8)});
   EXPECT_FALSE(active(g().menu.home.daily));
