@@ -1,5 +1,7 @@
 #include "scene/Services.h"
 
+#include <map>
+#include <mutex>
 #include <stdexcept>
 
 #include "feedback/SoundManager.h"
@@ -13,6 +15,20 @@
 #include "stage/StageList.h"
 
 namespace scene {
+namespace {
+
+// The clips come out the same for every world at one rate and nothing changes them: a process
+// that builds many worlds (the stage tool, the tests) synthesises them once.
+const SoundClips& clipsAt(int sampleRate) {
+  static std::mutex guard;
+  static std::map<int, SoundClips> made;
+  std::lock_guard<std::mutex> lock(guard);
+  auto it = made.find(sampleRate);
+  if (it == made.end()) it = made.emplace(sampleRate, buildSoundClips(sampleRate)).first;
+  return it->second;
+}
+
+}  // namespace
 
 Services buildServices(eng::World& world, const ServiceOptions& options) {
   if (!options.prefs || !options.clock) throw std::invalid_argument("buildServices needs a preference store and a clock");
@@ -29,7 +45,7 @@ Services buildServices(eng::World& world, const ServiceOptions& options) {
   s.sound = &sound.AddComponent<SoundManager>();
   s.sound->audioSource = &sound.AddComponent<eng::AudioSource>();
   s.sound->haptics = options.haptics;
-  assignSounds(*s.sound, buildSoundClips(options.soundSampleRate));
+  assignSounds(*s.sound, clipsAt(options.soundSampleRate));
 
   eng::GameObject& analytics = world.CreateObject("FacebookManager");
   s.retention = &analytics.AddComponent<Retention>();

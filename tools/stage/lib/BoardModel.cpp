@@ -46,10 +46,7 @@ float segmentPointDistance(Vec2 a, Vec2 b, Vec2 p) {
   return (a + ab * t - p).length();
 }
 
-Vec2 edgeNormal(const Outline& o, int i) {
-  Vec2 e = o.v[(i + 1) % o.n] - o.v[i];
-  return Vec2{e.y, -e.x}.normalized();  // outward for counter-clockwise points
-}
+Vec2 edgeNormal(const Outline& o, int i) { return o.normal[i]; }
 
 // Entry parameter of o + t d into the outline, t in (0, maxT]; the normal of the entry edge.
 // A ray starting inside or on the outline does not hit it, as with the engine's casts.
@@ -78,6 +75,25 @@ bool rayEnter(const Outline& poly, Vec2 o, Vec2 d, float maxT, float* tHit, Vec2
   return true;
 }
 
+// Whether the ray can enter the outline before maxT: it must enter the outline's box grown by a
+// margin far wider than any rounding, and the outline lies that margin inside it.
+bool mayEnter(const Outline& poly, Vec2 o, Vec2 d, Vec2 inv, float maxT) {
+  constexpr float kMargin = 1e-3f;
+  float t0 = -std::numeric_limits<float>::infinity(), t1 = std::numeric_limits<float>::infinity();
+  const float from[2] = {o.x, o.y}, by[2] = {d.x, d.y}, over[2] = {inv.x, inv.y};
+  const float lo[2] = {poly.lo.x - kMargin, poly.lo.y - kMargin}, hi[2] = {poly.hi.x + kMargin, poly.hi.y + kMargin};
+  for (int c = 0; c < 2; ++c) {
+    if (by[c] == 0) {
+      if (from[c] < lo[c] || from[c] > hi[c]) return false;
+      continue;
+    }
+    float u0 = (lo[c] - from[c]) * over[c], u1 = (hi[c] - from[c]) * over[c];
+    if (u0 > u1) std::swap(u0, u1);
+    t0 = std::max(t0, u0), t1 = std::min(t1, u1);
+  }
+  return t0 <= t1 && t1 > 0 && t0 <= maxT;
+}
+
 Outline worldOutline(const eng::Collider2D& c, const eng::Affine2& m) {
   Vec2 local[eng::Collider2D::kMaxLocalVertices];
   float radius = 0;
@@ -98,6 +114,10 @@ Outline makeOutline(const Vec2* pts, int n) {
   float area = 0;
   for (int i = 0; i < o.n; ++i) area += cross2(o.v[i], o.v[(i + 1) % o.n]);
   if (area < 0) std::reverse(o.v, o.v + o.n);  // a mirrored placement turns the winding
+  for (int i = 0; i < o.n; ++i) {
+    Vec2 e = o.v[(i + 1) % o.n] - o.v[i];
+    o.normal[i] = Vec2{e.y, -e.x}.normalized();  // outward for counter-clockwise points
+  }
   o.lo = o.hi = o.v[0];
   for (int i = 1; i < o.n; ++i) {
     o.lo = {std::min(o.lo.x, o.v[i].x), std::min(o.lo.y, o.v[i].y)};
@@ -106,15 +126,21 @@ Outline makeOutline(const Vec2* pts, int n) {
   return o;
 }
 
+// The root of the least square: sqrt rounds correctly, so it is the least of the edges' distances.
 float pointDistance(const Outline& o, Vec2 p) {
   bool inside = true;
-  float d = std::numeric_limits<float>::infinity();
+  for (int i = 0; i < o.n && inside; ++i) inside = !(cross2(o.v[i + 1 < o.n ? i + 1 : 0] - o.v[i], p - o.v[i]) < 0);
+  if (inside) return 0.0f;
+  float d2 = std::numeric_limits<float>::infinity();
   for (int i = 0; i < o.n; ++i) {
-    Vec2 a = o.v[i], b = o.v[(i + 1) % o.n];
-    if (cross2(b - a, p - a) < 0) inside = false;
-    d = std::min(d, segmentPointDistance(a, b, p));
+    Vec2 a = o.v[i], b = o.v[i + 1 < o.n ? i + 1 : 0];
+    Vec2 ab = b - a;
+    float len2 = eng::dot(ab, ab);
+    float t = len2 > 0 ? std::clamp(eng::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+    Vec2 e = a + ab * t - p;
+    d2 = std::min(d2, e.x * e.x + e.y * e.y);
   }
-  return inside ? 0.0f : d;
+  return std::sqrt(d2);
 }
 
 // Separating axes: convex outlines overlap unless an edge normal of one separates them.
@@ -259,22 +285,32 @@ bool BoardModel::live(const BoardState& s, int bulb) const {
 
 void BoardModel::trace(const BoardState& s, Vec2 dir, std::vector<Vec2>& path, int& reflections) const {
   path.clear();
+  path.reserve(kMaxReflections + 2);
   path.push_back(slot);
   reflections = 0;
+  // The pieces the line can meet on this board, in board order.
+  thread_local std::vector<int> meets;
+  meets.clear();
+  for (size_t k = 0; k < pieces.size(); ++k) {
+    const Piece& p = pieces[k];
+    if (p.role == Role::Prison || p.role == Role::Key || p.role == Role::Battery) continue;
+    if (p.role == Role::Bulb && !live(s, p.index)) continue;
+    meets.push_back(static_cast<int>(k));
+  }
   Vec2 origin = slot, d = dir;
   int skip = -1;
   for (int i = 0; i <= kMaxReflections; ++i) {
     float best = std::numeric_limits<float>::infinity();
     int hit = -1;
     Vec2 normal{0, 0};
-    for (size_t k = 0; k < pieces.size(); ++k) {
-      const Piece& p = pieces[k];
-      if (static_cast<int>(k) == skip) continue;
-      if (p.role == Role::Prison || p.role == Role::Key || p.role == Role::Battery) continue;
-      if (p.role == Role::Bulb && !live(s, p.index)) continue;
+    const Vec2 inv{d.x != 0 ? 1.0f / d.x : 0.0f, d.y != 0 ? 1.0f / d.y : 0.0f};
+    for (int k : meets) {
+      if (k == skip) continue;
+      const Outline& shape = pieces[k].shape;
+      if (!mayEnter(shape, origin, d, inv, best)) continue;
       float t;
       Vec2 n;
-      if (rayEnter(p.shape, origin, d, best, &t, &n)) best = t, hit = static_cast<int>(k), normal = n;
+      if (rayEnter(shape, origin, d, best, &t, &n)) best = t, hit = k, normal = n;
     }
     if (hit < 0) return;  // an open board: the path ends at its last point
     Vec2 point = origin + d * best;
@@ -333,6 +369,8 @@ bool firstTouch(const StepMove& m, const Outline& o, float* toi, float* closest)
       *toi = lo;
       found = true;
     }
+    // Touched, and in deeper than any graze: the least gap decides nothing more.
+    if (found && *closest < kSlop - 2 * kGrazeMargin) return true;
     if (!(hi > lo)) continue;
     float x0 = lo, x3 = hi;
     float x1 = x0 + (x3 - x0) * kGolden, x2 = x3 - (x3 - x0) * kGolden;
@@ -360,8 +398,33 @@ bool firstTouch(const StepMove& m, const Outline& o, float* toi, float* closest)
     }
     *toi = touch;
     found = true;
+    if (*closest < kSlop - 2 * kGrazeMargin) return true;
   }
   return found;
+}
+
+// The least distance from segment ab to the outline, 0 when they meet. Only ever compared with a
+// wide margin: it rules pieces out of a step, never decides a touch.
+float segmentDistance(const Outline& o, Vec2 a, Vec2 b) {
+  if (o.n < 2) return 0.0f;
+  bool apart = false;
+  for (int i = 0; i < o.n && !apart; ++i) {
+    Vec2 e = o.v[(i + 1) % o.n] - o.v[i];
+    apart = cross2(e, a - o.v[i]) < 0 && cross2(e, b - o.v[i]) < 0;
+  }
+  if (!apart && !(a == b)) {
+    Vec2 ab = b - a;
+    int below = 0, above = 0;
+    for (int i = 0; i < o.n; ++i) (cross2(ab, o.v[i] - a) < 0 ? below : above)++;
+    apart = below == 0 || above == 0;
+  }
+  if (!apart) return 0.0f;
+  float d = std::numeric_limits<float>::infinity();
+  for (int i = 0; i < o.n; ++i) {
+    Vec2 c = o.v[i], e = o.v[(i + 1) % o.n];
+    d = std::min({d, segmentPointDistance(c, e, a), segmentPointDistance(c, e, b), segmentPointDistance(a, b, c)});
+  }
+  return d;
 }
 
 // Ordering ties as the physics does: by where the pieces lie, lower left first.
@@ -397,7 +460,34 @@ struct BallScale {
     last = v;
     return v;
   }
+  // From `step` on nothing grows or swells: every later step keeps the last scale.
+  bool settledAt(int step) const {
+    if (step * static_cast<double>(kStep) <= kGrowSeconds + kTweenEps) return false;
+    for (const Swell& s : swells) {
+      int age = step - s.born;
+      if (age < 1 || !(age * static_cast<double>(kStep) > kSwellSeconds + kBackSeconds + kStep - kTweenEps)) return false;
+    }
+    return true;
+  }
 };
+
+struct Begin {
+  float toi;
+  int piece;
+};
+struct Stretch {
+  float from, to;
+  int piece;
+};
+// Each thread's working lists, kept from flight to flight.
+struct FlightScratch {
+  std::vector<float> along;
+  std::vector<char> touching;
+  std::vector<int> beamBorn, open, candidates, wasNear, seenAt;
+  std::vector<Begin> begins;
+  std::vector<Stretch> stretches;
+};
+thread_local FlightScratch scratch;
 
 }  // namespace
 
@@ -411,22 +501,35 @@ Flight BoardModel::fly(const BoardState& start, Vec2 dir, ColorType ball) const 
     return f;
   }
   const size_t np = f.path.size();
-  std::vector<float> along(np, 0.0f);
+  std::vector<float>& along = scratch.along;
+  along.assign(np, 0.0f);
   for (size_t i = 1; i < np; ++i) along[i] = along[i - 1] + (f.path[i] - f.path[i - 1]).length();
   const float total = along.back();
   const float seconds = total / kSpeed;
   // The flight's last step: the first at which the tween has arrived.
-  int last = 1;
+  int last = std::max(1, static_cast<int>((seconds - kTweenEps) / kStep));
+  while (last > 1 && (last - 1) * static_cast<double>(kStep) >= seconds - kTweenEps) --last;
   while (last * static_cast<double>(kStep) < seconds - kTweenEps) ++last;
   {
     double frac = seconds / kStep - std::floor(seconds / kStep + 0.5);
     if (std::fabs(frac) < 1e-4) f.clean = false, f.why = "end";  // the last step itself is a close call
   }
+  // How far along the path the tween is at t.
+  auto distanceAt = [&](double t) {
+    float e = seconds > 0 ? static_cast<float>(std::min(1.0, t / seconds)) : 1.0f;
+    if (t >= seconds - kTweenEps) e = 1.0f;
+    return e * total;
+  };
+  // Asked at later and later times: the segment is looked for from the last one on.
+  size_t cursor = 1;
   auto pointAt = [&](double t, size_t* segment) {
     float e = seconds > 0 ? static_cast<float>(std::min(1.0, t / seconds)) : 1.0f;
     if (t >= seconds - kTweenEps) e = 1.0f;
     float d = e * total;
-    size_t i = static_cast<size_t>(std::upper_bound(along.begin(), along.end(), d) - along.begin());
+    if (cursor > 1 && !(along[cursor - 1] <= d)) cursor = 1;
+    size_t i = cursor;
+    while (i < np && along[i] <= d) ++i;
+    cursor = i;
     if (i >= np || e >= 1.0f) {
       *segment = np - 1;
       return f.path.back();
@@ -440,15 +543,13 @@ Flight BoardModel::fly(const BoardState& start, Vec2 dir, ColorType ball) const 
   BallScale scale;
   ColorType colour = ball;
   uint32_t keysUsed = 0;
-  std::vector<char> touching(pieces.size(), 0);
-  std::vector<int> beamBorn(batteries.size(), -1);  // the step each beam was fired in
+  std::vector<char>& touching = scratch.touching;
+  touching.assign(pieces.size(), 0);
+  std::vector<int>& beamBorn = scratch.beamBorn;  // the step each beam was fired in
+  beamBorn.assign(batteries.size(), -1);
   uint32_t fresh = 0;                                // bulbs switched on since the last step
   uint32_t grazed = 0;                               // bulbs a close call decided
-  struct Begin {
-    float toi;
-    int piece;
-  };
-  std::vector<Begin> begins;
+  std::vector<Begin>& begins = scratch.begins;
 
   auto enabled = [&](const Piece& p) {
     switch (p.role) {
@@ -481,60 +582,163 @@ Flight BoardModel::fly(const BoardState& start, Vec2 dir, ColorType ball) const 
     }
   };
 
+  // Only pieces near the path can touch the ball: each keeps the stretches of the path (by
+  // distance along it) that pass within the ball's largest reach of its box. Steps outside
+  // every stretch look at no piece.
+  constexpr float kFar = kRadius * kSwellScale * 1.01f + 0.01f;
+  constexpr float kPad = 1e-3f;  // the rounding of a point placed by its distance
+  std::vector<Stretch>& stretches = scratch.stretches;
+  stretches.clear();
+  for (size_t i = 1; i < np; ++i) {
+    const Vec2 a = f.path[i - 1], ab = f.path[i] - a;
+    const float len = along[i] - along[i - 1];
+    for (size_t k = 0; k < pieces.size(); ++k) {
+      const Piece& p = pieces[k];
+      if (p.role == Role::Wall || p.role == Role::Floor || p.role == Role::Prison) continue;
+      if (std::max(a.x, a.x + ab.x) < p.shape.lo.x - kFar || std::min(a.x, a.x + ab.x) > p.shape.hi.x + kFar ||
+          std::max(a.y, a.y + ab.y) < p.shape.lo.y - kFar || std::min(a.y, a.y + ab.y) > p.shape.hi.y + kFar)
+        continue;
+      // The part of the segment inside the piece's box grown by the reach.
+      float t0 = 0, t1 = 1;
+      const float lo[2] = {p.shape.lo.x - kFar, p.shape.lo.y - kFar}, hi[2] = {p.shape.hi.x + kFar, p.shape.hi.y + kFar};
+      const float from[2] = {a.x, a.y}, by[2] = {ab.x, ab.y};
+      for (int c = 0; c < 2 && t0 <= t1; ++c) {
+        if (by[c] == 0) {
+          if (from[c] < lo[c] || from[c] > hi[c]) t1 = -1;
+          continue;
+        }
+        float u0 = (lo[c] - from[c]) / by[c], u1 = (hi[c] - from[c]) / by[c];
+        if (u0 > u1) std::swap(u0, u1);
+        t0 = std::max(t0, u0), t1 = std::min(t1, u1);
+      }
+      if (t0 > t1) continue;
+      stretches.push_back({along[i - 1] + t0 * len - kPad, along[i - 1] + t1 * len + kPad, static_cast<int>(k)});
+    }
+  }
+  std::sort(stretches.begin(), stretches.end(), [](const Stretch& x, const Stretch& y) { return x.from < y.from; });
+  size_t nextStretch = 0;
+  std::vector<int>& open = scratch.open;  // stretches reached and not yet passed
+  std::vector<int>& candidates = scratch.candidates;
+  std::vector<int>& wasNear = scratch.wasNear;
+  std::vector<int>& seenAt = scratch.seenAt;
+  open.clear(), candidates.clear(), wasNear.clear();
+  seenAt.assign(pieces.size(), 0);
+  float prevDistance = 0;
+  StepMove m;
+
+  auto beamsGrown = [&](int step) {
+    for (size_t c = 0; c < batteries.size(); ++c)
+      if (beamBorn[c] >= 0 && (step <= beamBorn[c] || std::min(1.0f, (step - beamBorn[c]) * kStep / kBeamSeconds) != 1.0f))
+        return false;
+    return true;
+  };
+
   Vec2 prev = f.path.front();
   float prevRadius = kRadius * kStartScale;
   size_t prevSegment = 1;
+  int placed = 0;  // the step prev belongs to
   // Beyond the flight the beams go on growing; the judge of this throw has already looked.
   for (int step = 1; step <= last; ++step) {
-    size_t segment = 0;
-    Vec2 now = pointAt(step * static_cast<double>(kStep), &segment);
-    float radius = kRadius * scale.at(step);
-    StepMove m;
-    m.pts[0] = prev;
-    m.at[0] = 0;
-    m.n = 1;
-    for (size_t c = prevSegment; c < segment && m.n < 11; ++c) m.pts[m.n++] = f.path[c];
-    m.pts[m.n++] = now;
-    float length = 0;
-    for (int i = 1; i < m.n; ++i) length += (m.pts[i] - m.pts[i - 1]).length();
-    for (int i = 1, acc = 0; i < m.n; ++i) {
-      (void)acc;
-      m.at[i] = length > 0 ? m.at[i - 1] + (m.pts[i] - m.pts[i - 1]).length() / length : 1.0f;
+    const float distance = distanceAt(step * static_cast<double>(kStep));
+    const float radius = kRadius * scale.at(step);
+    while (nextStretch < stretches.size() && stretches[nextStretch].from <= distance)
+      open.push_back(static_cast<int>(nextStretch++));
+    std::erase_if(open, [&](int i) { return stretches[i].to < prevDistance; });
+    candidates.clear();
+    for (int i : open) candidates.push_back(stretches[i].piece);
+    std::sort(candidates.begin(), candidates.end());
+    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+    size_t segment = prevSegment;
+    Vec2 now = prev;
+    if (!candidates.empty()) {
+      if (placed != step - 1) prev = pointAt((step - 1) * static_cast<double>(kStep), &prevSegment);
+      now = pointAt(step * static_cast<double>(kStep), &segment);
+      // A step over more corners than it can hold looks at every piece.
+      if (segment - prevSegment >= 9) {
+        candidates.clear();
+        for (size_t k = 0; k < pieces.size(); ++k) candidates.push_back(static_cast<int>(k));
+      }
     }
-    m.at[m.n - 1] = 1.0f;
-    m.r0 = prevRadius;
-    m.r1 = radius;
-
+    // A piece no longer near was not touched at the end of this step.
+    for (int k : candidates) seenAt[k] = step;
+    for (int k : wasNear)
+      if (seenAt[k] != step) touching[k] = 0;
+    wasNear.swap(candidates);
+    const std::vector<int>& nearNow = wasNear;
     begins.clear();
-    Vec2 lo = now, hi = now;
-    for (int i = 0; i < m.n; ++i) lo = {std::min(lo.x, m.pts[i].x), std::min(lo.y, m.pts[i].y)}, hi = {std::max(hi.x, m.pts[i].x), std::max(hi.y, m.pts[i].y)};
-    const float reach = std::max(m.r0, m.r1) + kGrazeMargin;
-    for (size_t k = 0; k < pieces.size(); ++k) {
-      const Piece& p = pieces[k];
-      if (p.role == Role::Wall || p.role == Role::Floor || p.role == Role::Prison || !enabled(p)) {
-        touching[k] = 0;
-        continue;
+    if (!nearNow.empty()) {
+      m.pts[0] = prev;
+      m.at[0] = 0;
+      m.n = 1;
+      for (size_t c = prevSegment; c < segment && m.n < 11; ++c) m.pts[m.n++] = f.path[c];
+      m.pts[m.n++] = now;
+      float length = 0;
+      for (int i = 1; i < m.n; ++i) length += (m.pts[i] - m.pts[i - 1]).length();
+      for (int i = 1; i < m.n; ++i)
+        m.at[i] = length > 0 ? m.at[i - 1] + (m.pts[i] - m.pts[i - 1]).length() / length : 1.0f;
+      m.at[m.n - 1] = 1.0f;
+      m.r0 = prevRadius;
+      m.r1 = radius;
+
+      Vec2 lo = now, hi = now;
+      for (int i = 0; i < m.n; ++i) lo = {std::min(lo.x, m.pts[i].x), std::min(lo.y, m.pts[i].y)}, hi = {std::max(hi.x, m.pts[i].x), std::max(hi.y, m.pts[i].y)};
+      const float reach = std::max(m.r0, m.r1) + kGrazeMargin;
+      // Farther than this, a piece can neither be touched nor grazed on the step.
+      const float clear = reach + kSlop + 1e-3f;
+      for (int k : nearNow) {
+        const Piece& p = pieces[k];
+        if (p.role == Role::Wall || p.role == Role::Floor || p.role == Role::Prison || !enabled(p)) {
+          touching[k] = 0;
+          continue;
+        }
+        if (hi.x + reach < p.shape.lo.x || lo.x - reach > p.shape.hi.x || hi.y + reach < p.shape.lo.y || lo.y - reach > p.shape.hi.y) {
+          touching[k] = 0;
+          continue;
+        }
+        bool far = true;
+        for (int i = 1; i < m.n && far; ++i) far = segmentDistance(p.shape, m.pts[i - 1], m.pts[i]) > clear;
+        if (far) {
+          touching[k] = 0;
+          continue;
+        }
+        if (p.role == Role::Bulb && (fresh >> p.index & 1u)) touching[k] = 0;
+        // Still in touch: no begin and no graze, whatever the step does; the search would find a
+        // touch whenever the step ends in one.
+        if (touching[k]) {
+          touching[k] = gapAt(m, p.shape, 1.0f) <= kSlop;
+          continue;
+        }
+        // In deeper than any graze where the step starts, ends or turns: the search would find a
+        // touch there, and when it touched only matters beside another begin of the step.
+        float deepest = std::numeric_limits<float>::infinity(), atEnd = 0;
+        for (int i = 0; i < m.n; ++i) deepest = std::min(deepest, atEnd = gapAt(m, p.shape, m.at[i]));
+        if (deepest < kSlop - 2 * kGrazeMargin) {
+          begins.push_back({-1.0f, k});
+          touching[k] = atEnd <= kSlop;  // m.at ends at 1
+          continue;
+        }
+        float toi = 0, closest = 0;
+        bool during = firstTouch(m, p.shape, &toi, &closest);
+        // A begin that hangs on a float's width: a pair not yet touching whose closest approach
+        // is a graze, on a piece whose touch would change something. (Leaving a piece it touched
+        // decides nothing until the ball comes back.)
+        if (!touching[k] && std::fabs(closest - kSlop) < kGrazeMargin && matters(p)) {
+          // A bulb lit later in the flight anyway does not care when (the path is already set).
+          if (p.role == Role::Bulb) grazed |= 1u << p.index;
+          else f.clean = false, f.why = "graze";
+        }
+        bool endTouch = during && gapAt(m, p.shape, 1.0f) <= kSlop;
+        if (during && !touching[k]) begins.push_back({toi, k});
+        touching[k] = endTouch;
       }
-      if (hi.x + reach < p.shape.lo.x || lo.x - reach > p.shape.hi.x || hi.y + reach < p.shape.lo.y || lo.y - reach > p.shape.hi.y) {
-        touching[k] = 0;
-        continue;
-      }
-      if (p.role == Role::Bulb && (fresh >> p.index & 1u)) touching[k] = 0;
-      float toi = 0, closest = 0;
-      bool during = firstTouch(m, p.shape, &toi, &closest);
-      // A begin that hangs on a float's width: a pair not yet touching whose closest approach
-      // is a graze, on a piece whose touch would change something. (Leaving a piece it touched
-      // decides nothing until the ball comes back.)
-      if (!touching[k] && std::fabs(closest - kSlop) < kGrazeMargin && matters(p)) {
-        // A bulb lit later in the flight anyway does not care when (the path is already set).
-        if (p.role == Role::Bulb) grazed |= 1u << p.index;
-        else f.clean = false, f.why = "graze";
-      }
-      bool endTouch = during && gapAt(m, p.shape, 1.0f) <= kSlop;
-      if (during && !touching[k]) begins.push_back({toi, static_cast<int>(k)});
-      touching[k] = endTouch;
     }
     fresh = 0;
+    if (begins.size() > 1)
+      for (Begin& e : begins)
+        if (e.toi < 0) {
+          float closest = 0;
+          firstTouch(m, pieces[e.piece].shape, &e.toi, &closest);
+        }
     std::sort(begins.begin(), begins.end(), [&](const Begin& x, const Begin& y) {
       if (x.toi != y.toi) return x.toi < y.toi;
       return lowerLeft(pieces[x.piece].shape, pieces[y.piece].shape);
@@ -580,9 +784,25 @@ Flight BoardModel::fly(const BoardState& start, Vec2 dir, ColorType ball) const 
           break;
       }
     }
-    prev = now;
+    if (!nearNow.empty()) prev = now, prevSegment = segment, placed = step;
     prevRadius = radius;
-    prevSegment = segment;
+    prevDistance = distance;
+    // Nothing near, the ball's size settled and every beam grown (this step has lit what they
+    // reach): the steps until the next stretch opens would change nothing, so go straight there.
+    if (nearNow.empty() && scale.settledAt(step + 1) && beamsGrown(step)) {
+      int to = last + 1;  // the first step that reaches the next stretch
+      if (nextStretch < stretches.size()) {
+        const float from = stretches[nextStretch].from;
+        const double guess = total > 0 ? static_cast<double>(from) / total * seconds / kStep : 0.0;
+        to = static_cast<int>(std::clamp(std::floor(guess), static_cast<double>(step + 1), static_cast<double>(last + 1)));
+        while (to > step + 1 && distanceAt((to - 1) * static_cast<double>(kStep)) >= from) --to;
+        while (to <= last && distanceAt(to * static_cast<double>(kStep)) < from) ++to;
+      }
+      if (to - 1 > step) {
+        step = to - 1;
+        prevDistance = distanceAt(step * static_cast<double>(kStep));
+      }
+    }
   }
   if (grazed & ~s.lit) f.clean = false, f.why = "graze";
   f.litAtEnd = s.lit;

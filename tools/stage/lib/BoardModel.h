@@ -27,6 +27,7 @@ using eng::Vec2;
 // A convex outline, counter-clockwise, with its bounds.
 struct Outline {
   Vec2 v[8];
+  Vec2 normal[8];  // outward, of the edge from v[i]
   int n = 0;
   Vec2 lo{0, 0}, hi{0, 0};
 };

@@ -40,6 +40,9 @@ bool better(const Node& a, const Node& b) {
 }
 
 using CacheKey = std::tuple<uint32_t, uint32_t, uint32_t, int>;
+// Every state's windows by ball, shared by the plan searches and the share pass of one solve:
+// the share pass walks the same states again.
+using WindowCache = std::map<CacheKey, std::vector<AimWindow>>;
 
 }  // namespace
 
@@ -163,7 +166,7 @@ struct Plan {
 // The windows of every state of a level not yet in the cache, worked out on all cores: the
 // model is read-only and each flight keeps its own scratch.
 void expandAll(const BoardModel& m, const std::vector<Node>& level, ColorType ball, float stepDeg,
-               std::map<CacheKey, std::vector<AimWindow>>& cache, bool bridge) {
+               WindowCache& cache, bool bridge) {
   std::vector<CacheKey> todo;
   for (const Node& n : level) {
     CacheKey key{n.state.lit, n.state.open, n.state.fired, static_cast<int>(ball)};
@@ -186,8 +189,8 @@ void expandAll(const BoardModel& m, const std::vector<Node>& level, ColorType ba
 }
 
 // Plans of the fewest throws, from `atLeast` throws on.
-std::vector<Plan> searchPlans(const BoardModel& m, int maxThrows, float minWindow, const SolveOptions& opt, int atLeast) {
-  std::map<CacheKey, std::vector<AimWindow>> cache;
+std::vector<Plan> searchPlans(const BoardModel& m, int maxThrows, float minWindow, const SolveOptions& opt, int atLeast,
+                              WindowCache& cache) {
   std::vector<std::vector<Node>> levels(1);
   levels[0].push_back(Node{});
   const uint32_t all = m.allBulbs();
@@ -245,7 +248,7 @@ std::vector<Plan> searchPlans(const BoardModel& m, int maxThrows, float minWindo
 // model (the states of a level worked out on all cores), at most keepStates per level, then
 // back from the clearing states to the first throw.
 float planShare(const BoardModel& m, int maxThrows, float minWindow, const SolveOptions& opt,
-                std::map<CacheKey, std::vector<AimWindow>>& cache) {
+                WindowCache& cache) {
   using Key = std::tuple<uint32_t, uint32_t, uint32_t>;
   auto keyOf = [](const BoardState& s) { return Key{s.lit, s.open, s.fired}; };
   std::vector<AimWindow> first = aimWindows(m, {}, m.balls.front(), opt.stepDeg, /*everyRun=*/true, opt.bridgeCloseCalls);
@@ -367,8 +370,9 @@ StageSolution solveStage(const std::string& document, const SolveOptions& opt) {
   // no plan of the fewest throws holds there, the search goes on to one more throw.
   const float searchWindow = std::max(0.0f, minWindow - opt.stepDeg);
   const bool blocked = !out.problem.empty();
+  WindowCache cache;
   for (int atLeast = 1; !blocked && !out.solved && atLeast <= maxThrows;) {
-  std::vector<Plan> plans = searchPlans(model, maxThrows, searchWindow, opt, atLeast);
+  std::vector<Plan> plans = searchPlans(model, maxThrows, searchWindow, opt, atLeast, cache);
   if (plans.empty()) {
     if (out.problem.empty()) out.problem = "no three-star clear found";
     break;
@@ -419,7 +423,6 @@ StageSolution solveStage(const std::string& document, const SolveOptions& opt) {
     if (again.solved) return again;
   }
   if (out.solved && opt.planShare) {
-    std::map<CacheKey, std::vector<AimWindow>> cache;
     out.planShare = planShare(model, maxThrows, searchWindow, opt, cache);
   }
   out.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
