@@ -52,6 +52,10 @@ constexpr std::array<Recipe, 7> kRecipes{{
 // Candidates in the weekday's band before the band widens to its neighbours, and in all.
 constexpr int kStrictCandidates = 24;
 constexpr int kMaxCandidates = 48;
+// Past that, any candidate that proves will do (a weekday's stage a little off its band beats
+// the one-bulb stage of last resort).
+constexpr int kAnyCandidates = 72;
+constexpr DailyBand kAnyBand{"any chapter", 1, 4, 0.0f, 1.0f};
 
 // Turns a piece may take, with their cosines and sines written out so no build computes them.
 struct Turn {
@@ -400,17 +404,17 @@ bool DailyMaker::step() {
   // others as they were.
   Drawer drawer(seed_ + 0x9E3779B97F4A7C15ull * static_cast<uint64_t>(proof_.candidates + 1), weekday);
   const bool widened = proof_.candidates >= kStrictCandidates;
+  const bool any = proof_.candidates >= kMaxCandidates;
   ++proof_.candidates;
   bool searched = false;
-  std::string doc = prove(drawer.draw(id), band, widened, proof_.solution, searched);
+  std::string doc = prove(drawer.draw(id), any ? kAnyBand : band, widened && !any, proof_.solution, searched);
   proof_.proved += searched;
   if (!doc.empty()) {
     proof_.document = doc;
     proof_.inBand = !widened;
     done_ = true;
-  } else if (proof_.candidates >= kMaxCandidates) {
-    DailyBand any{"any", 1, 4, 0.0f, 1.0f};
-    proof_.document = prove(fallbackStage(id), any, false, proof_.solution, searched);
+  } else if (proof_.candidates >= kAnyCandidates) {
+    proof_.document = prove(fallbackStage(id), kAnyBand, false, proof_.solution, searched);
     proof_.fallback = true;
     done_ = true;
   }
