@@ -356,10 +356,13 @@ std::string prove(StageInfo info, const DailyBand& band, bool widened, StageSolu
   BoardModel model = BoardModel::fromGame(real.game());
   if (throws > 1 && luckyFirstThrow(doc, model)) return {};
   phases.mark("scan");
-  // The hint arrow: the first stretch of the plan's first throw, as the editor adds it.
+  // The hint arrow: the first stretch of the plan's first throw, as the editor adds it, on a
+  // grid of 1/256: the traced path's last bits come from the C library's cos and sin, which
+  // differ between the desktop's and the page's.
   std::vector<eng::Vec3> path = real.traceFirst(s.throws.front().aim);
   if (path.size() < 2) return {};
-  info.hintDirList.push_back({path[1].x - path[0].x, path[1].y - path[0].y, 0.0f});
+  auto grid = [](float v) { return std::round(v * 256.0f) / 256.0f; };
+  info.hintDirList.push_back({grid(path[1].x - path[0].x), grid(path[1].y - path[0].y), 0.0f});
   doc = StageFile::Write(info);
   std::vector<Vec2> aims;
   for (const PlannedThrow& t : s.throws) aims.push_back(t.aim);
