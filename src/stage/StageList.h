@@ -25,7 +25,7 @@ class StageList : public eng::Component {
   StageStarReceiver* stageSellect = nullptr;
   std::vector<stageUserDataStruct> stageList;  // the documents; never added or removed at run time
   // The stage number the daily stage is built under, outside the catalogue, and its document.
-  static constexpr int kDailyStage = -2;
+  static constexpr int kDailyStage = -1000;
   std::string dailyDocument;
 
   bool isLoad = false;  // the first matching has been handed to the stage select
