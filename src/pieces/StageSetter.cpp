@@ -50,11 +50,17 @@ void StageSetter::CheckStageClear(int remainBallCount) {
 }
 
 void StageSetter::ClearThisStage(int remainBallCount) {
-  if (userData) userData->SaveStarCountList(stageID, remainBallCount);
-  if (stageList) stageList->MatchStageIdToStarCount();
+  int gain = 0;
+  if (daily) {
+    gain = onDailyClear ? onDailyClear(remainBallCount) : 0;
+  } else {
+    if (userData) userData->SaveStarCountList(stageID, remainBallCount);
+    if (stageList) stageList->MatchStageIdToStarCount();
+    gain = userData ? userData->getCoinCount : 0;
+  }
   if (clearUI) {
     clearUI->gameObject().SetActive(true);
-    clearUI->ClearStage(remainBallCount, userData ? userData->getCoinCount : 0);
+    clearUI->ClearStage(remainBallCount, gain);
   }
   hideIfShown(tutorialText_Bounce);
   hideIfShown(tutorialText_ChangeColor);

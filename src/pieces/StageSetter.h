@@ -3,6 +3,7 @@
 // ball is left. Its object is the stage root: every placed piece is a child of it.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "core/ColorType.h"
@@ -32,6 +33,10 @@ class StageSetter : public eng::Component {
   int32_t stageID = 0;
   std::vector<ColorType> ballTypeList;
   std::vector<Lights*> lightList;
+  // The daily stage is in play: its clear goes to onDailyClear (balls left in, star gain out)
+  // instead of the star records.
+  bool daily = false;
+  std::function<int(int)> onDailyClear;
 
   void StartStage();
   static bool isPlusBallStage(int i);

@@ -119,6 +119,14 @@ void UserData::LoadStarCountList() {
   }
 }
 
+void UserData::AddCoins(int32_t coins) {
+  requireStore();
+  if (coins <= 0) return;
+  userCoin += coins;
+  prefStore->setInt(kCoin, userCoin);
+  ShowCoins();
+}
+
 void UserData::SaveStarCountList(int matchID, int starCount) {
   requireStore();
   if (!stageLoader) throw std::logic_error("UserData: stageLoader must be set in the scene");

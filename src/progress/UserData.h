@@ -67,6 +67,8 @@ class UserData : public eng::Component {
   // that disagrees with the records present is recounted from them).
   static std::vector<eng::prefs::KeyGroup> StoreGroups();
   void SaveMaxStage();
+  // Pays coins earned elsewhere (a daily stage clear) and shows the new total.
+  void AddCoins(int32_t coins);
 
   bool OwnsSkin(int skin) const;
   // Takes price coins for skin and wears it. False, and nothing changes, when the skin is

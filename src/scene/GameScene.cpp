@@ -31,6 +31,7 @@
 #include "screens/BackGroundSetter.h"
 #include "screens/BtnScaleSetter.h"
 #include "screens/ClearUI.h"
+#include "screens/DailyEntry.h"
 #include "screens/FailUI.h"
 #include "screens/InGameScaler.h"
 #include "screens/ResolutionSetter.h"
@@ -295,6 +296,22 @@ GameScene buildGameScene(eng::World& world, const GameSceneOptions& options) {
                           tut.tutorialText_Unlock,    tut.tutorialText_Laser,  g.inGame.tutorialPannel};
   flow.random = options.random;
   flow.prefs = options.prefs;
+
+  if (DailyEntry* daily = g.menu.home.daily) {
+    daily->prefs = options.prefs;
+    daily->clock = options.clock;
+    daily->makeJob = options.dailyMaker;
+    daily->flow = &flow;
+    daily->stageList = &list;
+    daily->userData = &user;
+    daily->pageAddress = options.pageAddress;
+    daily->share = options.share ? options.share : [](const std::string& text) { eng::log::info("daily share: ", text); };
+    judge.onDailyClear = [daily](int ballsLeft) { return daily->OnCleared(ballsLeft); };
+    flow.onShareDaily = [daily] { daily->OnClickShare(); };
+    if (g.menu.home.btnDaily) g.menu.home.btnDaily->onClick().addListener([daily] { daily->OnClick(); });
+    if (g.menu.home.btnDailyEarlier)
+      g.menu.home.btnDailyEarlier->onClick().addListener([daily] { daily->OnClickEarlier(); });
+  }
 
   // The menu is where the game starts: board, launcher and aiming are off.
   b.stageRoot->SetActive(false);

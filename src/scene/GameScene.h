@@ -19,6 +19,7 @@
 #include "scene/MenuPanels.h"
 #include "scene/PromotionTiles.h"
 #include "scene/Services.h"
+#include "stage/DailyJob.h"
 #include "stage/stageUserDataStruct.h"
 
 namespace eng {
@@ -58,6 +59,9 @@ struct GameSceneOptions {
   int soundSampleRate = 44100;
   bool colourGlyphs = false;  // glyphs on for the run, whatever the stored switch says
   bool keysAndMouse = false;  // no touch screen: the how-to also names the mouse and the keys
+  DailyJobFactory dailyMaker;  // makes the daily stage; none: no daily entry on home
+  std::function<void(const std::string&)> share;  // the daily's share text; none: only logged
+  std::string pageAddress = "https://lumenshot.example/play/";  // daily links: this + "#daily=DATE"
 };
 
 struct GameScene {

@@ -7,6 +7,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/render/Picture.h"
 #include "platform/ui/Button.h"
+#include "screens/DailyEntry.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollView.h"
@@ -137,6 +138,19 @@ HomePanel buildHome(eng::World& w, eng::GameObject& canvas, const Pics& p) {
   out.btnSetting = &roundButton(w, "BtnSetting", home, p, {-300, -620}, 190, Icon::Gear);
   out.btnStageSelect = &roundButton(w, "BtnStageSelect", home, p, {0, -620}, 190, Icon::Grid);
   out.btnSkin = &roundButton(w, "BtnSkin", home, p, {300, -620}, 190, Icon::Ball);
+
+  // The daily stage, under the round buttons and left of the promotion tile's corner (a tall
+  // phone shows 1019 of the 1242 units across); the arrow steps back through the playable week.
+  eng::GameObject& daily = kit::fill(w, "Daily", home).gameObject();
+  kit::image(w, "DailyShadow", daily, {{-60, -880}, {500, 170}}, p.capsule, Color{0, 0, 0, 0.28f});
+  out.btnDaily = &kit::button(w, "BtnDaily", daily, {{-60, -870}, {500, 170}}, p.capsule, Color::bytes(58, 46, 128));
+  kit::text(w, "Caption", out.btnDaily->gameObject(), {{0, 34}, {460, 86}}, "DAILY", 74, kit::kGold);
+  auto& dateText = kit::text(w, "DailyDate", out.btnDaily->gameObject(), {{0, -36}, {460, 56}}, "", 44, Color::white());
+  out.btnDailyEarlier = &roundButton(w, "BtnDailyEarlier", daily, p, {-415, -870}, 160, Icon::Back);
+  auto& status = kit::text(w, "DailyStatus", daily, {{-60, -995}, {500, 56}}, "", 42, Color::white());
+  out.daily = &daily.AddComponent<DailyEntry>();
+  out.daily->dateText = &dateText;
+  out.daily->statusText = &status;
 
   out.mainMenu = &home.AddComponent<MainMenu>();
   out.mainMenu->totalStarText = out.totalStarText;

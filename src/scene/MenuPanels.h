@@ -24,6 +24,7 @@ class RectTransform;
 class ScrollView;
 class Text;
 }  // namespace eng
+class DailyEntry;
 class MainMenu;
 class SettingPannel;
 class StageSellectPanelSetter;
@@ -49,6 +50,10 @@ struct HomePanel {
   eng::Text* coinText = nullptr;          // UserData::coinText
   eng::Text* totalStarText = nullptr;
   eng::Image* ballFace = nullptr;         // the throw motif's ball wears the skin in use
+  // The daily stage: its button (DailyEntry::OnClick), the earlier-day arrow and its texts.
+  DailyEntry* daily = nullptr;
+  eng::Button* btnDaily = nullptr;
+  eng::Button* btnDailyEarlier = nullptr;
 };
 
 struct SettingPanel {

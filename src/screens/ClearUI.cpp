@@ -14,6 +14,7 @@
 #include "screens/SpotLightEffect.h"
 #include "screens/StarEffecter.h"
 #include "screens/TutorialTween.h"
+#include "stage/StageList.h"
 #include "stage/StageLoader.h"
 
 namespace {
@@ -58,6 +59,10 @@ void ClearUI::SetNextButton() {
   if (caption) {
     caption->setFontSize(155);
     caption->setText("CONTINUE");
+  }
+  if (loader && loader->StageNum == StageList::kDailyStage) {
+    if (caption) caption->setText("SHARE");
+    return;
   }
   if (!loader || loader->StageNum <= kLastNextStage) return;
   nextBtn->setInteractable(false);

@@ -20,6 +20,7 @@
 #include "screens/ClearUI.h"
 #include "screens/FailUI.h"
 #include "screens/TutorialTween.h"
+#include "stage/StageList.h"
 #include "stage/StageMaker.h"
 
 UIFlowManager* UIFlowManager::instance = nullptr;
@@ -175,6 +176,15 @@ void UIFlowManager::NaviStageSellectToInGame(int stageNum) {
        [this, stageNum, chapter] { StartStageAtStageSellect(stageNum, chapter); });
 }
 
+void UIFlowManager::NaviHomeToDaily() {
+  Feedback();
+  setActive(maskImgHome, true);
+  int chapter = DrawChapter();
+  PaintMask(maskImgHome, chapter);
+  required(backGroundSetter, "backGroundSetter").SetSprite(chapter);
+  Wipe(maskImgHome, kWipeScale, kWipeTime, [this, chapter] { EnterPlay(maskImgHome, StageList::kDailyStage, chapter); });
+}
+
 void UIFlowManager::StartStage(int randBgIdx) { EnterPlay(maskImgHome, UserData::cursorStage, randBgIdx); }
 
 void UIFlowManager::StartStageAtStageSellect(int stageNum, int randBgIdx) {
@@ -234,6 +244,8 @@ void UIFlowManager::OnClickHint() {
 }
 
 void UIFlowManager::OnClickSkip() {
+  // A skipped daily would be a free clear and a free day of the streak.
+  if (auto* judge = stage ? stage->GetComponent<StageSetter>() : nullptr; judge && judge->daily) return;
   if (inputManager)
     if (auto* aim = inputManager->GetComponent<InputManager>()) aim->DespawnJoystick();
   // A ball still flying would land on the cleared stage and be judged again: a fail screen
@@ -297,6 +309,10 @@ void UIFlowManager::RetryActive() {
 void UIFlowManager::OnClickNextAtClear() {
   Feedback();
   StageMaker& maker = required(stageMaker, "stageMaker");
+  if (maker.loadStageNum == StageList::kDailyStage) {
+    if (onShareDaily) onShareDaily();
+    return;
+  }
   maker.loadStageNum += 1;
   setActive(maskImgClear, true);
   int chapter = DrawChapter();

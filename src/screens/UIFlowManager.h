@@ -87,6 +87,10 @@ class UIFlowManager : public eng::Component {
   void NaviClearToHome();
   void OnClickRetryAtClear();
   void OnClickNextAtClear();
+  // The daily stage (its document already with the catalogue), entered as the play button
+  // enters a stage; the clear screen's next button then shares the result.
+  void NaviHomeToDaily();
+  std::function<void()> onShareDaily;  // set in the scene
 
  private:
   void StartStage(int randBgIdx);

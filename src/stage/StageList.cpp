@@ -30,6 +30,10 @@ void StageList::ReadEntry(int idx, StageInfo& info) const {
 std::unique_ptr<StageInfo> StageList::GetStageInfo(int idx) {
   if (idx == -1) return nullptr;
   auto info = std::make_unique<StageInfo>();
+  if (idx == kDailyStage && !dailyDocument.empty()) {
+    StageFile::Read(dailyDocument, *info);
+    return info;
+  }
   ReadEntry(idx, *info);
   return info;
 }

@@ -7,6 +7,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/StageInfo.h"
@@ -23,6 +24,9 @@ class StageList : public eng::Component {
   UserData* userData = nullptr;
   StageStarReceiver* stageSellect = nullptr;
   std::vector<stageUserDataStruct> stageList;  // the documents; never added or removed at run time
+  // The stage number the daily stage is built under, outside the catalogue, and its document.
+  static constexpr int kDailyStage = -1000;
+  std::string dailyDocument;
 
   bool isLoad = false;  // the first matching has been handed to the stage select
 

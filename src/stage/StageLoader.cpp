@@ -48,8 +48,10 @@ void StageLoader::ModifyStage() {
 
 void StageLoader::LoadStageData() {
   CleanStage();
-  if (text1) text1->setText(std::to_string(StageNum));
-  if (upperUI_Text) upperUI_Text->setText("STAGE " + std::to_string(StageNum + 1));
+  const bool daily = StageNum == StageList::kDailyStage;
+  if (stageSetter) stageSetter->daily = daily;
+  if (text1) text1->setText(daily ? std::string("DAILY") : std::to_string(StageNum));
+  if (upperUI_Text) upperUI_Text->setText(daily ? std::string("DAILY") : "STAGE " + std::to_string(StageNum + 1));
   ShowTutorialOf(StageNum);
   std::unique_ptr<StageInfo> info = stageList->GetStageInfo(StageNum);
   if (!info) return;

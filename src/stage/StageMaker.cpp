@@ -34,7 +34,7 @@ bool StageMaker::hasSaver() const {
 
 void StageMaker::LoadStage() {
   stageLoader->StageNum = loadStageNum;
-  if (FacebookManager::instance) FacebookManager::instance->TryStage(loadStageNum);
+  if (FacebookManager::instance && loadStageNum >= 0) FacebookManager::instance->TryStage(loadStageNum);
   if (SoundManager::instance) SoundManager::instance->ResetSoundIdx();
   stageLoader->LoadStage();
 }

@@ -26,6 +26,10 @@ void usage() {
                "  hint FILE [--solutions SOLUTIONS.json] add the first throw of a verified solution as a hint\n"
                "  scan FILE...                          every first throw at 0.05 degrees: the widest one-throw clear\n"
                "                                        and the finger-wide span where most first throws clear\n"
+               "  daily DATE [--out FILE]               make and prove the daily stage of DATE (YYYY-MM-DD): the document,\n"
+               "                                        its plan, share, throws, candidates tried and time\n"
+               "  daily --from DATE --days N [--sheet OUT.png] [--docs DIR]\n"
+               "                                        the same for N dates from DATE, with the making figures\n"
                "  --version                             print the version\n"
                "A FILE named without a folder that is not here is taken from the shipped stages\n"
                "(stage000.json to stage079.json), installed in share/games/lumenshot/stages.\n");
@@ -47,6 +51,7 @@ int main(int argc, char** argv) {
   if (command == "render") return stagetool::render(args);
   if (command == "hint") return stagetool::hint(args);
   if (command == "scan") return stagetool::scan(args);
+  if (command == "daily") return stagetool::daily(args);
   if (command == "--version") {
     std::printf("lumenshot-stage %s\n", lumen::kVersion);
     return 0;

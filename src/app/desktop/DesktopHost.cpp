@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "lib/DailyStage.h"
 #include "platform/device/AtomicFile.h"
 #include "platform/device/DataDir.h"
 #include "platform/engine/Log.h"
@@ -125,5 +126,14 @@ void DesktopHost::rest(TimePoint until) {
 }
 
 void DesktopHost::shutdown() { publisher_.reset(); }
+
+
+DailyJobFactory DesktopHost::dailyMaker() { return stagetool::makeDailyJob; }
+
+// The desktop's share: the clipboard, for pasting into a message.
+void DesktopHost::share(const std::string& text) {
+  if (SDL_SetClipboardText(text.c_str()) != 0) eng::log::error("share: the clipboard took nothing: ", SDL_GetError());
+  else eng::log::info("share: copied the daily result to the clipboard");
+}
 
 }  // namespace desktop

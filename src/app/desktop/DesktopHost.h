@@ -37,6 +37,8 @@ class DesktopHost final : public frontend::Host {
   void idle() override;
   void rest(TimePoint until) override;
   void shutdown() override;
+  DailyJobFactory dailyMaker() override;
+  void share(const std::string& text) override;
 
  private:
   std::unique_ptr<eng::SystemLinkOpener> links_;

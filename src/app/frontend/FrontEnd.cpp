@@ -1,4 +1,6 @@
 #include "app/frontend/FrontEnd.h"
+
+#include "screens/DailyEntry.h"
 #include "app/frontend/StageFolder.h"
 
 #include <algorithm>
@@ -188,6 +190,12 @@ void FrontEnd::closeAudio() {
   audioLink_.mixer.store(nullptr);
 }
 
+bool FrontEnd::openDaily(std::string_view date) {
+  eng::GameObject* o = world_ ? world_->Find("Daily") : nullptr;
+  DailyEntry* entry = o ? o->GetComponent<DailyEntry>() : nullptr;
+  return entry && o->activeInHierarchy() && entry->OpenLinked(date);
+}
+
 bool FrontEnd::buildWorld() {
   std::filesystem::path dataDir = host_.dataDir(options_);
   scene::GameSceneOptions so;
@@ -241,6 +249,8 @@ bool FrontEnd::buildWorld() {
   so.keysAndMouse = host_.keysAndMouseOnly();
   so.linkOpener = host_.linkOpener(options_);
   so.promotions = scene::PromotionSettings(host_.settingsDir(dataDir));
+  so.dailyMaker = host_.dailyMaker();
+  so.share = [this](const std::string& text) { host_.share(text); };
   if (!dataDir.empty()) so.eventsLog = dataDir / "events.log";
   scene::registerScenes(*world_, so, [this](scene::GameScene& g) {
     magazine_ = g.board.ballSpawner;

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "stage/DailyJob.h"
+
 #include "app/frontend/FrameStats.h"
 #include "app/frontend/InputScript.h"
 #include "app/frontend/Options.h"
@@ -107,6 +109,10 @@ class Host {
   virtual void afterFrame() {}
   // Once the World is gone: lets go of what the World's components pointed into.
   virtual void shutdown() {}
+  // Makes the daily stage; none where the generator is not built in (no daily entry).
+  virtual DailyJobFactory dailyMaker() { return {}; }
+  // Hands a daily result's share text to the place's clipboard or share sheet.
+  virtual void share(const std::string& text) { (void)text; }
 };
 
 class FrontEnd final : private ScriptHands {
@@ -126,6 +132,9 @@ class FrontEnd final : private ScriptHands {
 
   // The background rule: a hidden page or a window without focus.
   void setPaused(bool paused);
+  // A link's daily stage (`#daily=YYYY-MM-DD`, `--daily`): opens that date's, or today's for a
+  // bad or future date. False while the game scene is not up or has no daily entry.
+  bool openDaily(std::string_view date);
   bool paused() const { return paused_; }
   const FrameStats& frameStats() const { return stats_; }
   void restartFrameStats() { stats_ = FrameStats(!options_.frameStats.empty()); }

@@ -50,6 +50,8 @@ GameHarness::GameHarness(GameHarnessOptions options)
   so.keysAndMouse = options_.keysAndMouse;
   so.promotions = options_.promotions;
   so.haptics = &haptics_;
+  so.dailyMaker = options_.dailyMaker;
+  so.share = options_.share;
   if (!options_.dataDir.empty()) so.eventsLog = options_.dataDir / "events.log";
   for (std::string& doc : options_.stages) so.catalogue.push_back({std::move(doc), -1});
   scene::registerScenes(*world_, so, [this](scene::GameScene& g) {

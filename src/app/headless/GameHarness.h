@@ -39,6 +39,8 @@ struct GameHarnessOptions {
   bool colourGlyphs = false;        // glyphs on for the run (--colour-glyphs)
   bool keysAndMouse = false;        // a desktop without a touch screen
   std::vector<scene::PromotionSetting> promotions;  // the promoted games; none: no promotion tile
+  DailyJobFactory dailyMaker;       // none: no daily entry on home
+  std::function<void(const std::string&)> share;
 };
 
 class GameHarness {

@@ -1,5 +1,7 @@
 #include "app/web/WebHost.h"
 
+#include "lib/DailyStage.h"
+
 #include <emscripten.h>
 #include <emscripten/html5.h>
 #include <sys/stat.h>
@@ -12,6 +14,20 @@
 #include "scene/AccessReport.h"
 
 namespace web {
+
+DailyJobFactory WebHost::dailyMaker() { return stagetool::makeDailyJob; }
+
+void WebHost::share(const std::string& text) {
+  EM_ASM(
+      {
+        const text = UTF8ToString($0);
+        const copy = () => navigator.clipboard && navigator.clipboard.writeText(text).catch(() => {});
+        if (navigator.share) navigator.share({text}).catch(copy);
+        else copy();
+        Module.lumenShared = text;
+      },
+      text.c_str());
+}
 
 bool WebLinkOpener::launch(const std::string& url) {
   // noopener: the store page gets no handle on the game's tab (and window.open answers null,

@@ -49,6 +49,9 @@ class WebHost final : public frontend::Host {
   void idle() override;
   void wake();
   void shutdown() override { publisher_.reset(); }
+  DailyJobFactory dailyMaker() override;
+  // The browser's share sheet where it has one, the clipboard otherwise.
+  void share(const std::string& text) override;
 
  private:
   struct Publisher {

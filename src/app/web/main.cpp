@@ -55,6 +55,9 @@ EMSCRIPTEN_KEEPALIVE void lumen_background(int hidden) {
   host->afterFrame();  // the pause committed the store: copy it before the tab may be closed
 }
 
+// The page's link reader hands over `#daily=DATE` here, once the game is past its logo: 1 when
+// the daily entry took it (a bad or future date opens today's), 0 when the game is not up yet.
+EMSCRIPTEN_KEEPALIVE int lumen_open_daily(const char* date) { return game && game->openDaily(date ? date : "") ? 1 : 0; }
 // "x y" in CSS pixels of the canvas, or "" when nothing of that name is shown.
 EMSCRIPTEN_KEEPALIVE const char* lumen_where(const char* name) {
   return cssPoint(game ? game->shownAt(name) : std::nullopt);

@@ -28,3 +28,19 @@ add_custom_command(TARGET lumenshot-web POST_BUILD
   COMMAND ${CMAKE_COMMAND} -DOUT=${LUMEN_WEB_OUT} -DPAGE=${page} -DART_TOOL=${LUMEN_ART_TOOL}
           -P ${page}/assemble.cmake
   VERBATIM)
+
+# The daily stage's maker and prover (the stage tool's library) for the page, and the digests
+# program for Node that the daily test compares with the native one's.
+file(GLOB web_stage_tool_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tools/stage/lib/*.cpp)
+add_library(lumenshot_stagetool STATIC ${web_stage_tool_sources})
+target_include_directories(lumenshot_stagetool PUBLIC ${PROJECT_SOURCE_DIR}/tools/stage)
+target_link_libraries(lumenshot_stagetool PUBLIC lumenshot_headless lumenshot_lib)
+lumen_warnings(lumenshot_stagetool)
+target_link_libraries(lumenshot-web PRIVATE lumenshot_stagetool)
+
+add_executable(lumenshot-daily-digests ${PROJECT_SOURCE_DIR}/tools/daily/main.cpp)
+target_link_libraries(lumenshot-daily-digests PRIVATE lumenshot_stagetool)
+lumen_warnings(lumenshot-daily-digests)
+target_link_options(lumenshot-daily-digests PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1
+  -sINITIAL_MEMORY=64MB)
+set_target_properties(lumenshot-daily-digests PROPERTIES SUFFIX .js)

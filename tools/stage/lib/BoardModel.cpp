@@ -615,7 +615,7 @@ Flight BoardModel::fly(const BoardState& start, Vec2 dir, ColorType ball) const 
       stretches.push_back({along[i - 1] + t0 * len - kPad, along[i - 1] + t1 * len + kPad, static_cast<int>(k)});
     }
   }
-  std::sort(stretches.begin(), stretches.end(), [](const Stretch& x, const Stretch& y) { return x.from < y.from; });
+  std::stable_sort(stretches.begin(), stretches.end(), [](const Stretch& x, const Stretch& y) { return x.from < y.from; });
   size_t nextStretch = 0;
   std::vector<int>& open = scratch.open;  // stretches reached and not yet passed
   std::vector<int>& candidates = scratch.candidates;
@@ -739,7 +739,7 @@ Flight BoardModel::fly(const BoardState& start, Vec2 dir, ColorType ball) const 
           float closest = 0;
           firstTouch(m, pieces[e.piece].shape, &e.toi, &closest);
         }
-    std::sort(begins.begin(), begins.end(), [&](const Begin& x, const Begin& y) {
+    std::stable_sort(begins.begin(), begins.end(), [&](const Begin& x, const Begin& y) {
       if (x.toi != y.toi) return x.toi < y.toi;
       return lowerLeft(pieces[x.piece].shape, pieces[y.piece].shape);
     });

@@ -232,11 +232,12 @@ std::vector<Plan> searchPlans(const BoardModel& m, int maxThrows, float minWindo
       plans.push_back(p);
     }
     if (!plans.empty()) {
-      std::sort(plans.begin(), plans.end(), [](const Plan& a, const Plan& b) { return a.narrowest > b.narrowest; });
+      std::stable_sort(plans.begin(), plans.end(), [](const Plan& a, const Plan& b) { return a.narrowest > b.narrowest; });
       if (static_cast<int>(plans.size()) > opt.candidates) plans.resize(opt.candidates);
       return plans;
     }
-    std::sort(level.begin(), level.end(), better);
+    // Stable: ties keep their map order, so every standard library keeps the same states.
+    std::stable_sort(level.begin(), level.end(), better);
     if (static_cast<int>(level.size()) > opt.keepStates) level.resize(opt.keepStates);
     levels.push_back(std::move(level));
   }
@@ -266,7 +267,7 @@ float planShare(const BoardModel& m, int maxThrows, float minWindow, const Solve
     for (const Key& key : levels[static_cast<size_t>(k - 1)])
       nodes.push_back(Node{{std::get<0>(key), std::get<1>(key), std::get<2>(key)}, 0, -1, {}});
     if (static_cast<int>(nodes.size()) > opt.keepStates) {
-      std::sort(nodes.begin(), nodes.end(), better);
+      std::stable_sort(nodes.begin(), nodes.end(), better);
       nodes.resize(static_cast<size_t>(opt.keepStates));
     }
     const ColorType ball = m.balls[static_cast<size_t>(k)];

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# The daily stages of a whole year, made by the native build and by the browser build's program
+# under Node, compared with the digests kept in data/daily/, and every document scanned on the
+# real scene (no first throw a finger can find clears a stage whose plan takes more). Slow: the
+# dates are shared among PARTS processes (default 6). Run after `make build` and `make web`.
+#   scripts/daily-year.sh [FROM] [DAYS]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+from=${1:-2027-01-01}
+days=${2:-366}
+parts=${PARTS:-6}
+kept=data/daily/digests-2027.txt
+native=build/default/tools/lumenshot-daily-digests
+node_js=build/web-cmake/src/app/lumenshot-daily-digests.js
+tool=build/default/tools/lumenshot-stage
+out=$(mktemp -d)
+status=0
+trap 'rm -rf "$out"' EXIT
+
+run_parts() {  # label, command prefix
+  local label=$1; shift
+  local per=$(( (days + parts - 1) / parts )) pids=()
+  for ((i = 0; i < parts; i++)); do
+    local start=$((i * per)) n=$per
+    (( start >= days )) && break
+    (( start + n > days )) && n=$((days - start))
+    "$@" "$(date -u -d "$from + $start days" +%F)" "$n" > "$out/$label.$i" 2>/dev/null &
+    pids+=($!)
+  done
+  wait "${pids[@]}"
+  cat "$out/$label".* | sort > "$out/$label"
+}
+
+mkdir -p "$out/docs"
+docs_of() { "$tool" daily --from "$1" --days "$2" --docs "$out/docs"; }
+run_parts made docs_of
+run_parts native "$native"
+[ -f "$node_js" ] && run_parts node node --no-experimental-fetch "$node_js"
+cut -d' ' -f1,2 "$out/native" > "$out/native.digests"
+(cd "$out/docs" && md5sum -- *.json | awk '{ sub(/\.json$/, "", $2); print $2, $1 }' | sort) > "$out/made.digests"
+if ! diff "$out/made.digests" "$out/native.digests" > /dev/null; then
+  echo "daily-year: the tool's documents differ from the digests program's"; status=1
+fi
+if ! diff <(grep -F -f <(cut -d' ' -f1 "$out/native.digests") "$kept") "$out/native.digests" > /dev/null; then
+  echo "daily-year: the native documents differ from $kept"; status=1
+fi
+if [ -f "$out/node" ] && ! diff <(cut -d' ' -f1,2 "$out/node") "$out/native.digests" > /dev/null; then
+  echo "daily-year: the Node documents differ from the native ones"; status=1
+fi
+# A stage's own balls are its plan's throws; one that takes more than one must pass the scan.
+for doc in "$out"/docs/*.json; do
+  grep -q '"ballCount": 1,' "$doc" && continue
+  "$tool" scan "$doc" > /dev/null 2>&1 || { echo "daily-year: $(basename "$doc") has a findable one-throw clear"; status=1; }
+done
+for label in native node; do
+  [ -f "$out/$label" ] || continue
+  awk -v l="$label" '{ s[NR] = $3; c += $4 } END { n = asort(s); printf "%s: %d dates, median %.3f s, 95th percentile %.3f s, worst %.3f s, %.1f candidates a date\n", l, n, s[int((n + 1) / 2)], s[int(n * 0.95 + 0.5)], s[n], c / n }' "$out/$label"
+done
+exit $status
