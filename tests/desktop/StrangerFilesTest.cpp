@@ -49,11 +49,12 @@ class StrangerFiles : public ::testing::Test {
     if (!dir_.empty() && !HasFailure()) fs::remove_all(dir_);
   }
 
-  // The program on a virtual display; its temporary files go under the test's folder.
+  // The program on a virtual display; its temporary files (not the display's) go under the
+  // test's folder.
   Ran lumenshot(const std::string& args) {
-    return runCommand("TMPDIR=" + quoted((dir_ / "tmp").string()) + " SDL_AUDIODRIVER=dummy " + kNoSystemLeakCheck +
-                      "timeout 120 xvfb-run -a -s '-screen 0 1280x1200x24' " + quoted(LUMEN_DESKTOP_APP) +
-                      " --window 540x960 " + args + " 2>&1 </dev/null");
+    return runCommand("SDL_AUDIODRIVER=dummy " + kNoSystemLeakCheck + "timeout 120 xvfb-run -a -s '-screen 0 1280x1200x24' env TMPDIR=" +
+                      quoted((dir_ / "tmp").string()) + " " + quoted(LUMEN_DESKTOP_APP) + " --window 540x960 " + args +
+                      " 2>&1 </dev/null");
   }
   Ran play(const fs::path& data, const std::string& script, const std::string& extra = "--fast") {
     const fs::path s = dir_ / "script.txt";
