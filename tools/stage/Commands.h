@@ -18,6 +18,8 @@ int solve(const std::vector<std::string>& args);
 int render(const std::vector<std::string>& args);
 int hint(const std::vector<std::string>& args);
 int scan(const std::vector<std::string>& args);
+int code(const std::vector<std::string>& args);
+int decode(const std::vector<std::string>& args);
 
 // Shared helpers.
 // The whole file, or nullopt with a message on stderr; a stage document must also read as one.

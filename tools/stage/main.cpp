@@ -26,6 +26,8 @@ void usage() {
                "  hint FILE [--solutions SOLUTIONS.json] add the first throw of a verified solution as a hint\n"
                "  scan FILE...                          every first throw at 0.05 degrees: the widest one-throw clear\n"
                "                                        and the finger-wide span where most first throws clear\n"
+               "  code FILE                             print the stage code of a document\n"
+               "  decode CODE [--out FILE]              the document a stage code holds, printed or written to FILE\n"
                "  --version                             print the version\n");
 }
 
@@ -45,6 +47,8 @@ int main(int argc, char** argv) {
   if (command == "render") return stagetool::render(args);
   if (command == "hint") return stagetool::hint(args);
   if (command == "scan") return stagetool::scan(args);
+  if (command == "code") return stagetool::code(args);
+  if (command == "decode") return stagetool::decode(args);
   if (command == "--version") {
     std::printf("lumenshot-stage %s\n", lumen::kVersion);
     return 0;
