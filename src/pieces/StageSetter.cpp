@@ -5,6 +5,7 @@
 #include "progress/UserData.h"
 #include "screens/ClearUI.h"
 #include "screens/FailUI.h"
+#include "stage/SharedStage.h"
 #include "stage/StageList.h"
 
 namespace {
@@ -50,11 +51,16 @@ void StageSetter::CheckStageClear(int remainBallCount) {
 }
 
 void StageSetter::ClearThisStage(int remainBallCount) {
-  if (userData) userData->SaveStarCountList(stageID, remainBallCount);
-  if (stageList) stageList->MatchStageIdToStarCount();
+  const bool isShared = shared && shared->playing();
+  if (isShared) {
+    shared->Record(remainBallCount);
+  } else {
+    if (userData) userData->SaveStarCountList(stageID, remainBallCount);
+    if (stageList) stageList->MatchStageIdToStarCount();
+  }
   if (clearUI) {
     clearUI->gameObject().SetActive(true);
-    clearUI->ClearStage(remainBallCount, userData ? userData->getCoinCount : 0);
+    clearUI->ClearStage(remainBallCount, !isShared && userData ? userData->getCoinCount : 0);
   }
   hideIfShown(tutorialText_Bounce);
   hideIfShown(tutorialText_ChangeColor);

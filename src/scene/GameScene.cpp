@@ -38,6 +38,8 @@
 #include "screens/StageSellectPanelSetter.h"
 #include "screens/UIFlowManager.h"
 #include "services/CrossPromotion.h"
+#include "scene/MenuKit.h"
+#include "stage/SharedStage.h"
 #include "stage/ShippedStages.h"
 #include "stage/StageFile.h"
 #include "stage/StageList.h"
@@ -291,6 +293,29 @@ GameScene buildGameScene(eng::World& world, const GameSceneOptions& options) {
                           tut.tutorialText_Unlock,    tut.tutorialText_Laser,  g.inGame.tutorialPannel};
   flow.random = options.random;
   flow.prefs = options.prefs;
+
+  // Stages from codes: played from home, their refusals told on home between Play and the
+  // round buttons.
+  SharedStage& shared = g.flow->gameObject().AddComponent<SharedStage>();
+  g.shared = &shared;
+  shared.prefs = options.prefs;
+  shared.flow = &flow;
+  shared.mainCanvas = g.mainCanvas;
+  if (g.menu.home.trans) {
+    eng::GameObject& home = g.menu.home.trans->gameObject();
+    shared.home = &home;
+    auto& band = kit::image(world, "SharedStageNote", home, {{0, -440}, {1180, 120}}, nullptr,
+                            eng::Color{0.05f, 0.03f, 0.2f, 0.9f});
+    shared.note = &kit::text(world, "Text", band.gameObject(), {{0, 0}, {1140, 110}}, "", 50, eng::Color::white());
+    shared.note->setBestFit(true);  // the longest refusal still fits a narrow phone
+    band.gameObject().SetActive(false);
+    shared.noteBand = &band.gameObject();
+  }
+  if (g.menu.setting.trans) shared.covers.push_back(&g.menu.setting.trans->gameObject());
+  shared.pendingCode = options.launch.stageCode;
+  flow.shared = &shared;
+  loader.shared = &shared;
+  judge.shared = &shared;
 
   // The menu is where the game starts: board, launcher and aiming are off.
   b.stageRoot->SetActive(false);

@@ -7,6 +7,7 @@
 // created): the menu panels and the in-game canvas first, then the services, whose progress
 // store starts before the catalogue, which then fills the stage select and the home total.
 #pragma once
+#include "stage/LaunchRequest.h"
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -36,6 +37,8 @@ class UIFlowManager;
 class BackGroundSetter;
 class CrossPromotion;
 
+class SharedStage;
+
 namespace scene {
 
 constexpr const char* kStartupSceneName = "Startup";
@@ -55,6 +58,7 @@ struct GameSceneOptions {
   std::vector<stageUserDataStruct> catalogue;  // empty: the shipped stages
   int soundSampleRate = 44100;
   bool colourGlyphs = false;  // glyphs on for the run, whatever the stored switch says
+  LaunchRequest launch;       // what opens once home is up (a link or a flag)
 };
 
 struct GameScene {
@@ -70,6 +74,7 @@ struct GameScene {
   eng::Image* maskImgClear = nullptr;
   BackGroundSetter* backGroundSetter = nullptr;
   CrossPromotion* crossPromotion = nullptr;
+  SharedStage* shared = nullptr;
 };
 
 // The platform services both scenes look up, each added once: tweens, UI, the board's

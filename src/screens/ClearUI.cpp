@@ -14,6 +14,7 @@
 #include "screens/SpotLightEffect.h"
 #include "screens/StarEffecter.h"
 #include "screens/TutorialTween.h"
+#include "stage/SharedStage.h"
 #include "stage/StageLoader.h"
 
 namespace {
@@ -59,7 +60,7 @@ void ClearUI::SetNextButton() {
     caption->setFontSize(155);
     caption->setText("CONTINUE");
   }
-  if (!loader || loader->StageNum <= kLastNextStage) return;
+  if (!loader || loader->StageNum <= kLastNextStage || (loader->shared && loader->shared->playing())) return;
   nextBtn->setInteractable(false);
   if (caption) {
     caption->setFontSize(120);

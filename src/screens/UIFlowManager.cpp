@@ -20,6 +20,7 @@
 #include "screens/ClearUI.h"
 #include "screens/FailUI.h"
 #include "screens/TutorialTween.h"
+#include "stage/SharedStage.h"
 #include "stage/StageMaker.h"
 
 UIFlowManager* UIFlowManager::instance = nullptr;
@@ -175,6 +176,20 @@ void UIFlowManager::NaviStageSellectToInGame(int stageNum) {
        [this, stageNum, chapter] { StartStageAtStageSellect(stageNum, chapter); });
 }
 
+// The stage itself is the shared one; the builder asks it while it plays.
+void UIFlowManager::NaviHomeToSharedStage() {
+  Feedback();
+  setActive(maskImgHome, true);
+  int chapter = DrawChapter();
+  PaintMask(maskImgHome, chapter);
+  required(backGroundSetter, "backGroundSetter").SetSprite(chapter);
+  Wipe(maskImgHome, kWipeScale, kWipeTime, [this, chapter] {
+    EnterPlay(maskImgHome, required(stageMaker, "stageMaker").loadStageNum, chapter);
+  });
+}
+
+bool UIFlowManager::sharedPlaying() const { return shared && shared->playing(); }
+
 void UIFlowManager::StartStage(int randBgIdx) { EnterPlay(maskImgHome, UserData::cursorStage, randBgIdx); }
 
 void UIFlowManager::StartStageAtStageSellect(int stageNum, int randBgIdx) {
@@ -202,7 +217,7 @@ void UIFlowManager::LoadStage() {
 
 // The first start of the first stage opens the how-to panel; aiming waits for its button.
 void UIFlowManager::ShowTutorialPannelOnce() {
-  if (!tutorialPannel || !stageMaker || stageMaker->loadStageNum != 0) return;
+  if (!tutorialPannel || !stageMaker || stageMaker->loadStageNum != 0 || sharedPlaying()) return;
   if (prefs && prefs->getBool(kTutorialSeenKey)) return;
   setActive(tutorialFinger, false);
   setActive(inputManager, false);
@@ -234,6 +249,11 @@ void UIFlowManager::OnClickHint() {
 }
 
 void UIFlowManager::OnClickSkip() {
+  // A shared stage has no next one to skip to, and a skip is no result to keep.
+  if (sharedPlaying()) {
+    NaviInGameToHome();
+    return;
+  }
   if (inputManager)
     if (auto* aim = inputManager->GetComponent<InputManager>()) aim->DespawnJoystick();
   // A ball still flying would land on the cleared stage and be judged again: a fail screen
@@ -246,6 +266,7 @@ void UIFlowManager::OnClickSkip() {
 // ---------------------------------------------------------------- back to the menu
 
 void UIFlowManager::BackHome() {
+  if (shared) shared->Leave();
   setActive(stage, false);
   setActive(lighter, false);
   if (mainCam) mainCam->setBackgroundColor(kMenuBackground);
@@ -295,6 +316,10 @@ void UIFlowManager::RetryActive() {
 }
 
 void UIFlowManager::OnClickNextAtClear() {
+  if (sharedPlaying()) {
+    NaviClearToHome();
+    return;
+  }
   Feedback();
   StageMaker& maker = required(stageMaker, "stageMaker");
   maker.loadStageNum += 1;

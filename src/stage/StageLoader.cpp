@@ -12,6 +12,7 @@
 #include "pieces/StageSetter.h"
 #include "platform/engine/Log.h"
 #include "platform/ui/Text.h"
+#include "stage/SharedStage.h"
 #include "stage/StageList.h"
 
 namespace {
@@ -48,6 +49,14 @@ void StageLoader::ModifyStage() {
 
 void StageLoader::LoadStageData() {
   CleanStage();
+  if (shared && shared->playing()) {
+    if (text1) text1->setText("");
+    if (upperUI_Text) upperUI_Text->setText(SharedStage::kCaption);
+    ShowTutorialOf(-1);
+    SetStage(shared->stage());
+    SetHintArrow(shared->stage());
+    return;
+  }
   if (text1) text1->setText(std::to_string(StageNum));
   if (upperUI_Text) upperUI_Text->setText("STAGE " + std::to_string(StageNum + 1));
   ShowTutorialOf(StageNum);

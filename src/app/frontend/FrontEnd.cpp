@@ -20,6 +20,7 @@
 #include "platform/formats/Base64.h"
 #include "platform/formats/Md5.h"
 #include "lumen/Version.h"
+#include "stage/SharedStage.h"
 #include "stage/ShippedStages.h"
 #include "platform/input/FingerInput.h"
 #include "platform/render/Camera.h"
@@ -218,10 +219,12 @@ bool FrontEnd::buildWorld() {
   so.random = random_.get();
   so.haptics = &haptics_;
   so.colourGlyphs = options_.colourGlyphs;
+  so.launch = options_.launch;
   so.linkOpener = host_.linkOpener(options_);
   if (!dataDir.empty()) so.eventsLog = dataDir / "events.log";
   scene::registerScenes(*world_, so, [this](scene::GameScene& g) {
     magazine_ = g.board.ballSpawner;
+    shared_ = g.shared;
     pad_.attach(*world_, [this](int id, PointerKind kind, eng::Vec2 p) { feed(id, kind, p); }, g);
   });
   world_->LoadSceneNow(scene::kStartupSceneName);
@@ -547,6 +550,8 @@ void FrontEnd::pollEvents() {
       case SDL_APP_DIDENTERFOREGROUND: setPaused(false); break;
       case SDL_KEYDOWN:
         if (e.key.keysym.sym == SDLK_F3 && !e.key.repeat) showStats_ = !showStats_;
+        else if (e.key.keysym.sym == SDLK_v && (e.key.keysym.mod & KMOD_CTRL) && !e.key.repeat && !paused_ && !replaying_)
+          pasteOnHome();
         else if (!paused_ && !replaying_) pad_.handle(e);
         break;
       case SDL_MOUSEBUTTONDOWN:
@@ -569,6 +574,15 @@ void FrontEnd::pollEvents() {
       default: break;
     }
   }
+}
+
+// A code (or a link holding one) pasted while home shows plays that stage.
+void FrontEnd::pasteOnHome() {
+  if (!shared_ || !shared_->homeShowing() || !SDL_HasClipboardText()) return;
+  char* text = SDL_GetClipboardText();
+  if (!text) return;
+  shared_->Open(text);
+  SDL_free(text);
 }
 
 void FrontEnd::handleWindowEvent(const SDL_WindowEvent& e) {

@@ -44,6 +44,7 @@ class Screen;
 class FingerInput;
 }  // namespace eng
 class BallSpawner;
+class SharedStage;
 namespace scene {
 struct GameSceneOptions;
 }
@@ -145,6 +146,7 @@ class FrontEnd final : private ScriptHands {
   void closeAudio();
 
   void pollEvents();
+  void pasteOnHome();
   void handleWindowEvent(const SDL_WindowEvent& e);
   void handlePointer(const SDL_Event& e);
   void syncScreenSize();
@@ -200,6 +202,7 @@ class FrontEnd final : private ScriptHands {
   eng::Screen* screen_ = nullptr;
   eng::FingerInput* input_ = nullptr;
   BallSpawner* magazine_ = nullptr;  // of the game scene, once built
+  SharedStage* shared_ = nullptr;    // of the game scene, once built
 
   // Window, renderer and sound.
   SDL_Window* window_ = nullptr;

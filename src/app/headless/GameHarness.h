@@ -37,6 +37,7 @@ struct GameHarnessOptions {
   uint64_t seed = 7;                // the chapter draws
   bool startup = true;              // open on the logo; false: straight into the game scene
   bool colourGlyphs = false;        // glyphs on for the run (--colour-glyphs)
+  LaunchRequest launch;             // what a link or a flag opens once home is up
 };
 
 class GameHarness {
