@@ -22,6 +22,8 @@
 namespace StageCode {
 
 inline constexpr uint8_t kVersion = 1;
+// The page a shared link opens; the code follows as "#stage=CODE".
+inline constexpr std::string_view kPageAddress = "https://lumenshot.org/play/";
 
 // Every list at its StageFile limit and every value at its costliest encoding fits.
 extern const size_t kMaxChars;
