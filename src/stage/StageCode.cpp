@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 #include <vector>
 
@@ -11,6 +12,18 @@
 namespace StageCode {
 
 namespace {
+
+// The browser's standard library has no std::bit_cast yet.
+uint32_t bitsOf(float v) {
+  uint32_t u;
+  std::memcpy(&u, &v, sizeof u);
+  return u;
+}
+float floatOf(uint32_t u) {
+  float v;
+  std::memcpy(&v, &u, sizeof v);
+  return v;
+}
 
 constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
 
@@ -104,7 +117,7 @@ constexpr Grid kFine{1, 20, 0, 0};          // fallback grid for the escape
 
 float onGrid(const Grid& g, int64_t k) { return static_cast<float>(static_cast<double>(k) * g.step / g.div); }
 
-bool sameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+bool sameBits(float a, float b) { return bitsOf(a) == bitsOf(b); }
 
 // k such that onGrid(g, k) is exactly v, if any within 32 bits.
 std::optional<int32_t> gridIndex(const Grid& g, float v) {
@@ -130,13 +143,13 @@ void writeNumber(BitWriter& w, const Grid& g, float v) {
     return;
   }
   w.bit(true);
-  w.bits(std::bit_cast<uint32_t>(v), 32);
+  w.bits(bitsOf(v), 32);
 }
 
 float readNumber(BitReader& r, const Grid& g) {
   if (!r.bit()) return onGrid(g, static_cast<int64_t>(r.bits(g.bits)) + g.lo);
   if (!r.bit()) return onGrid(kFine, r.signedNumber());
-  const float v = std::bit_cast<float>(static_cast<uint32_t>(r.bits(32)));
+  const float v = floatOf(static_cast<uint32_t>(r.bits(32)));
   if (!std::isfinite(v)) throw Truncated{};  // no document holds one
   return v;
 }

@@ -581,8 +581,17 @@ void FrontEnd::pasteOnHome() {
   if (!shared_ || !shared_->homeShowing() || !SDL_HasClipboardText()) return;
   char* text = SDL_GetClipboardText();
   if (!text) return;
-  shared_->Open(text);
+  paste(text);
   SDL_free(text);
+}
+
+void FrontEnd::paste(std::string_view text) {
+  if (shared_ && shared_->homeShowing()) shared_->Open(text);
+}
+
+void FrontEnd::launch(const LaunchRequest& request) {
+  options_.launch = request;
+  if (shared_ && !request.stageCode.empty()) shared_->pendingCode = request.stageCode;
 }
 
 void FrontEnd::handleWindowEvent(const SDL_WindowEvent& e) {

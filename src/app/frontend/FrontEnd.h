@@ -117,6 +117,11 @@ class FrontEnd final : private ScriptHands {
   bool step();
   int finish();
 
+  // What a link opens, once home is up (a page's fragment changed while it runs).
+  void launch(const LaunchRequest& request);
+  // Text pasted while home shows: a stage code (or a link holding one) plays that stage.
+  void paste(std::string_view text);
+
   // The background rule: a hidden page or a window without focus.
   void setPaused(bool paused);
   bool paused() const { return paused_; }
