@@ -304,10 +304,12 @@ GameScene buildGameScene(eng::World& world, const GameSceneOptions& options) {
   if (g.menu.home.trans) {
     eng::GameObject& home = g.menu.home.trans->gameObject();
     shared.home = &home;
-    auto& band = kit::image(world, "SharedStageNote", home, {{0, -440}, {1180, 120}}, nullptr,
-                            eng::Color{0.05f, 0.03f, 0.2f, 0.9f});
-    shared.note = &kit::text(world, "Text", band.gameObject(), {{0, 0}, {1140, 110}}, "", 50, eng::Color::white());
-    shared.note->setBestFit(true);  // the longest refusal still fits a narrow phone
+    // Narrow enough for the width a tall phone shows of the reference canvas.
+    auto& band = kit::image(world, "SharedStageNote", home, {{0, -450}, {920, 128}}, nullptr,
+                            eng::Color{0.05f, 0.03f, 0.2f, 0.92f});
+    shared.note = &kit::text(world, "Text", band.gameObject(), {{0, 0}, {880, 120}}, "", 44, eng::Color::white());
+    shared.note->setWrap(true);
+    shared.note->setBestFit(true);  // the longest refusal still fits
     band.gameObject().SetActive(false);
     shared.noteBand = &band.gameObject();
   }
