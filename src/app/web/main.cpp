@@ -40,7 +40,8 @@ const char* cssPoint(std::optional<eng::Vec2> at) {
 
 // The fragment as text, cut far above any real link so a huge one costs nothing.
 std::string fragment() {
-  char* text = static_cast<char*>(EM_ASM_PTR(
+  // A wasm32 pointer fits the int the page hands back.
+  char* text = reinterpret_cast<char*>(EM_ASM_INT(
       {
         const h = location.hash.slice(0, $0);
         const n = lengthBytesUTF8(h) + 1;
