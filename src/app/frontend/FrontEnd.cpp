@@ -808,6 +808,9 @@ bool FrontEnd::key(std::string_view name) {
   if (name.size() > 6 && SDL_strncasecmp(name.data(), "shift+", 6) == 0) {
     mod = KMOD_LSHIFT;
     name.remove_prefix(6);
+  } else if (name.size() > 5 && SDL_strncasecmp(name.data(), "ctrl+", 5) == 0) {
+    mod = KMOD_LCTRL;
+    name.remove_prefix(5);
   }
   const SDL_Keycode code = SDL_GetKeyFromName(std::string(name).c_str());
   if (code == SDLK_UNKNOWN) return false;
