@@ -144,6 +144,29 @@ try {
   assert.equal(await call(page, 'lumen_caption', 'string', ['string'], ['TotalStar']), tally, 'a shared stage changed the catalogue stars');
   step(`a #stage= link opens stage 21 as a shared stage, cleared by touch with ${sharedPlan.throws.length} throw(s), then home`);
 
+  // In the open page: a pasted damaged code is refused on home with its message; a link
+  // followed there (only the fragment changes) opens its stage, and home is a tap away.
+  const damaged = code.slice(0, 20) + (code[20] === 'A' ? 'B' : 'A') + code.slice(21);
+  await page.evaluate((text) => {
+    const data = new DataTransfer();
+    data.setData('text/plain', text);
+    document.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data }));
+  }, damaged);
+  await frames(page, 5);
+  assert.equal(await call(page, 'lumen_caption', 'string', ['string'], ['SharedStageNote']),
+    'This stage code is damaged. Copy it again.', 'a damaged paste was not refused on home');
+  assert.ok(await where(page, 'BtnPlay'), 'a damaged paste left home');
+  const other = execFileSync(path.join(root, 'build/default/tools/lumenshot-stage'),
+    ['code', path.join(root, 'data/stages/stage003.json')], { encoding: 'utf8' }).trim();
+  await page.evaluate((c) => { location.hash = `stage=${c}`; }, other);
+  await page.waitForFunction(() => Module.ccall('lumen_caption', 'string', ['string'], ['UpperUI_Text']) === 'SHARED STAGE' &&
+    Module.ccall('lumen_where', 'string', ['string'], ['BtnHint']) !== '', null, { timeout: 60000, polling: 100 });
+  await gameSeconds(page, 1);
+  const homeBtn = await where(page, 'BtnHomeInGame');
+  await page.touchscreen.tap(homeBtn.x, homeBtn.y);
+  await waitShown(page, 'BtnPlay');
+  step('a damaged code pasted on home is refused with its message; a followed link opens its stage; home is a tap away');
+
   // The tab is closed while the copy that carries the sound switch is under way: the copy's
   // IndexedDB transaction is kept busy from its write of the store file on, so it is still open
   // when the tab goes. The next start must find the copy before it (stars kept, sound on);
