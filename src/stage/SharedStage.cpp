@@ -34,7 +34,7 @@ bool SharedStage::Open(std::string_view text) {
   if (!homeShowing()) return false;
   StageCode::Decoded d = StageCode::Decode(StageCode::FromPaste(text));
   if (!d) {
-    eng::log::error("shared stage refused: ", StageCode::Message(d.fault), " (", d.detail, ")");
+    eng::log::warn("shared stage refused: ", StageCode::Message(d.fault), " (", d.detail, ")");
     ShowNote(StageCode::Message(d.fault));
     return false;
   }
