@@ -47,7 +47,7 @@ web:
 	@./scripts/setup.sh web
 	@JOBS=$(JOBS) ./scripts/web-deps.sh
 	@cmake --preset default >/dev/null
-	@cmake --build --preset default -j $(JOBS) --target lumenshot-art
+	@cmake --build --preset default -j $(JOBS) --target lumenshot-art lumenshot-stage
 	@emcmake cmake -S . -B build/web-cmake -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
 	  -DLUMEN_ART_TOOL=$(CURDIR)/build/default/tools/lumenshot-art >/dev/null
 	@cmake --build build/web-cmake -j $(JOBS)

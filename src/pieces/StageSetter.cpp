@@ -5,6 +5,7 @@
 #include "progress/UserData.h"
 #include "screens/ClearUI.h"
 #include "screens/FailUI.h"
+#include "stage/SharedStage.h"
 #include "stage/StageList.h"
 
 namespace {
@@ -51,7 +52,10 @@ void StageSetter::CheckStageClear(int remainBallCount) {
 
 void StageSetter::ClearThisStage(int remainBallCount) {
   int gain = 0;
-  if (daily) {
+  const bool isShared = shared && shared->playing();
+  if (isShared) {
+    shared->Record(remainBallCount);  // a shared stage pays nothing: codes would be a coin farm
+  } else if (daily) {
     gain = onDailyClear ? onDailyClear(remainBallCount) : 0;
   } else {
     if (userData) userData->SaveStarCountList(stageID, remainBallCount);

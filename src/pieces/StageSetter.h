@@ -15,6 +15,7 @@ class BallSpawner;
 class Lights;
 class ClearUI;
 class FailUI;
+class SharedStage;
 
 class StageSetter : public eng::Component {
  public:
@@ -24,6 +25,7 @@ class StageSetter : public eng::Component {
   BallSpawner* ballSpawner = nullptr;
   ClearUI* clearUI = nullptr;
   FailUI* failUI = nullptr;
+  SharedStage* shared = nullptr;  // a clear of it is kept there, without coins
   eng::GameObject* tutorialText_Bounce = nullptr;
   eng::GameObject* tutorialText_ChangeColor = nullptr;
   eng::GameObject* tutorialText_Unlock = nullptr;

@@ -40,6 +40,8 @@
 #include "screens/StageSellectPanelSetter.h"
 #include "screens/UIFlowManager.h"
 #include "services/CrossPromotion.h"
+#include "scene/MenuKit.h"
+#include "stage/SharedStage.h"
 #include "stage/ShippedStages.h"
 #include "stage/StageFile.h"
 #include "stage/StageList.h"
@@ -312,6 +314,33 @@ GameScene buildGameScene(eng::World& world, const GameSceneOptions& options) {
     if (g.menu.home.btnDailyEarlier)
       g.menu.home.btnDailyEarlier->onClick().addListener([daily] { daily->OnClickEarlier(); });
   }
+  // Stages from codes: played from home, their refusals told on home between Play and the
+  // round buttons.
+  SharedStage& shared = g.flow->gameObject().AddComponent<SharedStage>();
+  g.shared = &shared;
+  shared.prefs = options.prefs;
+  shared.flow = &flow;
+  shared.mainCanvas = g.mainCanvas;
+  if (g.menu.home.trans) {
+    eng::GameObject& home = g.menu.home.trans->gameObject();
+    shared.home = &home;
+    // Narrow enough for the width a tall phone shows of the reference canvas.
+    auto& band = kit::image(world, "SharedStageNote", home, {{0, -450}, {920, 128}}, nullptr,
+                            eng::Color{0.05f, 0.03f, 0.2f, 0.92f});
+    shared.note = &kit::text(world, "Text", band.gameObject(), {{0, 0}, {880, 120}}, "", 44, eng::Color::white());
+    shared.note->setWrap(true);
+    shared.note->setBestFit(true);  // the longest refusal still fits
+    band.gameObject().SetActive(false);
+    shared.noteBand = &band.gameObject();
+  }
+  if (g.menu.setting.trans) shared.covers.push_back(&g.menu.setting.trans->gameObject());
+  shared.pendingCode = options.launch.stageCode;
+  shared.pendingDaily = options.launch.daily;
+  if (DailyEntry* daily = g.menu.home.daily)
+    shared.openDaily = [daily](std::string_view date) { return daily->OpenLinked(date); };
+  flow.shared = &shared;
+  loader.shared = &shared;
+  judge.shared = &shared;
 
   // The menu is where the game starts: board, launcher and aiming are off.
   b.stageRoot->SetActive(false);

@@ -7,6 +7,7 @@
 // created): the menu panels and the in-game canvas first, then the services, whose progress
 // store starts before the catalogue, which then fills the stage select and the home total.
 #pragma once
+#include "stage/LaunchRequest.h"
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -38,6 +39,8 @@ class UIFlowManager;
 class BackGroundSetter;
 class CrossPromotion;
 
+class SharedStage;
+
 namespace scene {
 
 constexpr const char* kStartupSceneName = "Startup";
@@ -62,6 +65,7 @@ struct GameSceneOptions {
   DailyJobFactory dailyMaker;  // makes the daily stage; none: no daily entry on home
   std::function<void(const std::string&)> share;  // the daily's share text; none: only logged
   std::string pageAddress = "https://lumenshot.example/play/";  // daily links: this + "#daily=DATE"
+  LaunchRequest launch;       // what opens once home is up (a link or a flag)
 };
 
 struct GameScene {
@@ -77,6 +81,7 @@ struct GameScene {
   eng::Image* maskImgClear = nullptr;
   BackGroundSetter* backGroundSetter = nullptr;
   CrossPromotion* crossPromotion = nullptr;
+  SharedStage* shared = nullptr;
 };
 
 // The platform services both scenes look up, each added once: tweens, UI, the board's

@@ -173,6 +173,11 @@ void pairKeys(const eng::GameObject& root) {
 bool rebuildRoot(StageSaver& saver, StageLoader& loader, StageList& scratch) {
   StageInfo record;
   if (!saver.BuildRecord(record)) return false;
+  layOutRecord(record, loader, scratch);
+  return true;
+}
+
+void layOutRecord(const StageInfo& record, StageLoader& loader, StageList& scratch) {
   // Entry 1, not 0: the builder shows the first stage's tutorial finger for index 0.
   scratch.stageList = {{"{}", -1}, {StageFile::Write(record), -1}};
   struct Restore {
@@ -188,7 +193,6 @@ bool rebuildRoot(StageSaver& saver, StageLoader& loader, StageList& scratch) {
   loader.StageNum = 1;
   loader.ModifyStage();
   if (loader.saveStage) KeepExactHints(*loader.saveStage, record);
-  return true;
 }
 
 }  // namespace scene

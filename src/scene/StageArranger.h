@@ -11,6 +11,7 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/World.h"
 
+class StageInfo;
 class StageLoader;
 class StageList;
 class StageSaver;
@@ -53,5 +54,7 @@ void pairKeys(const eng::GameObject& root);
 // Builds the root again from the record a save would write (balls lined up anew, bulbs unlit,
 // cages closed), with the builder itself. `scratch` is an inactive catalogue the editor owns.
 bool rebuildRoot(StageSaver& saver, StageLoader& loader, StageList& scratch);
+// The same for a record from elsewhere (an imported code).
+void layOutRecord(const StageInfo& record, StageLoader& loader, StageList& scratch);
 
 }  // namespace scene

@@ -15,6 +15,7 @@
 #include "screens/StarEffecter.h"
 #include "screens/TutorialTween.h"
 #include "stage/StageList.h"
+#include "stage/SharedStage.h"
 #include "stage/StageLoader.h"
 
 namespace {
@@ -60,11 +61,12 @@ void ClearUI::SetNextButton() {
     caption->setFontSize(155);
     caption->setText("CONTINUE");
   }
-  if (loader && loader->StageNum == StageList::kDailyStage) {
+  if (!loader || (loader->shared && loader->shared->playing())) return;
+  if (loader->StageNum == StageList::kDailyStage) {
     if (caption) caption->setText("SHARE");
     return;
   }
-  if (!loader || loader->StageNum <= kLastNextStage) return;
+  if (loader->StageNum <= kLastNextStage) return;
   nextBtn->setInteractable(false);
   if (caption) {
     caption->setFontSize(120);

@@ -21,6 +21,7 @@
 #include "screens/FailUI.h"
 #include "screens/TutorialTween.h"
 #include "stage/StageList.h"
+#include "stage/SharedStage.h"
 #include "stage/StageMaker.h"
 
 UIFlowManager* UIFlowManager::instance = nullptr;
@@ -185,6 +186,22 @@ void UIFlowManager::NaviHomeToDaily() {
   Wipe(maskImgHome, kWipeScale, kWipeTime, [this, chapter] { EnterPlay(maskImgHome, StageList::kDailyStage, chapter); });
 }
 
+// The stage itself is the shared one; the builder asks it while it plays.
+void UIFlowManager::NaviHomeToSharedStage() {
+  Feedback();
+  setActive(maskImgHome, true);
+  int chapter = DrawChapter();
+  PaintMask(maskImgHome, chapter);
+  required(backGroundSetter, "backGroundSetter").SetSprite(chapter);
+  Wipe(maskImgHome, kWipeScale, kWipeTime, [this, chapter] {
+    StageMaker& maker = required(stageMaker, "stageMaker");
+    if (maker.loadStageNum < 0) maker.loadStageNum = 0;  // after a daily: any stage number stands in
+    EnterPlay(maskImgHome, maker.loadStageNum, chapter);
+  });
+}
+
+bool UIFlowManager::sharedPlaying() const { return shared && shared->playing(); }
+
 void UIFlowManager::StartStage(int randBgIdx) { EnterPlay(maskImgHome, UserData::cursorStage, randBgIdx); }
 
 void UIFlowManager::StartStageAtStageSellect(int stageNum, int randBgIdx) {
@@ -212,7 +229,7 @@ void UIFlowManager::LoadStage() {
 
 // The first start of the first stage opens the how-to panel; aiming waits for its button.
 void UIFlowManager::ShowTutorialPannelOnce() {
-  if (!tutorialPannel || !stageMaker || stageMaker->loadStageNum != 0) return;
+  if (!tutorialPannel || !stageMaker || stageMaker->loadStageNum != 0 || sharedPlaying()) return;
   if (prefs && prefs->getBool(kTutorialSeenKey)) return;
   setActive(tutorialFinger, false);
   setActive(inputManager, false);
@@ -244,6 +261,11 @@ void UIFlowManager::OnClickHint() {
 }
 
 void UIFlowManager::OnClickSkip() {
+  // A shared stage has no next one to skip to, and a skip is no result to keep.
+  if (sharedPlaying()) {
+    NaviInGameToHome();
+    return;
+  }
   // A skipped daily would be a free clear and a free day of the streak.
   if (auto* judge = stage ? stage->GetComponent<StageSetter>() : nullptr; judge && judge->daily) return;
   if (inputManager)
@@ -258,6 +280,7 @@ void UIFlowManager::OnClickSkip() {
 // ---------------------------------------------------------------- back to the menu
 
 void UIFlowManager::BackHome() {
+  if (shared) shared->Leave();
   setActive(stage, false);
   setActive(lighter, false);
   if (mainCam) mainCam->setBackgroundColor(kMenuBackground);
@@ -307,6 +330,10 @@ void UIFlowManager::RetryActive() {
 }
 
 void UIFlowManager::OnClickNextAtClear() {
+  if (sharedPlaying()) {
+    NaviClearToHome();
+    return;
+  }
   Feedback();
   StageMaker& maker = required(stageMaker, "stageMaker");
   if (maker.loadStageNum == StageList::kDailyStage) {

@@ -21,6 +21,7 @@ class Random;
 class RectTransform;
 }  // namespace eng
 class StageMaker;
+class SharedStage;
 class BackGroundSetter;
 class ClearUI;
 class FailUI;
@@ -59,6 +60,8 @@ class UIFlowManager : public eng::Component {
   eng::Random* random = nullptr;
   // Remembers that the tutorial panel was closed, so it opens on the first start only.
   eng::PrefStore* prefs = nullptr;
+  // A stage from a code; while it plays, every way on from it leads home.
+  SharedStage* shared = nullptr;
   static constexpr const char* kTutorialSeenKey = "TUTORIALSEEN";
 
   void Awake() override;
@@ -79,6 +82,7 @@ class UIFlowManager : public eng::Component {
   void NaviHomeToInGame();
   void OnClickCloseTutorial();
   void NaviStageSellectToInGame(int stageNum);
+  void NaviHomeToSharedStage();
   void NaviInGameToHome();
   void OnClickHint();
   void OnClickSkip();
@@ -109,6 +113,7 @@ class UIFlowManager : public eng::Component {
   // Slides a panel's anchored height over tweenAnimTime, linear; hides it after if asked.
   void Slide(eng::RectTransform* panel, float y, bool hideAfter);
   void EnterPlay(eng::Image* mask, int stageNum, int randBgIdx);
+  bool sharedPlaying() const;
   void SetCameraColor(int chapter) const;
 
   eng::Camera* mainCam = nullptr;

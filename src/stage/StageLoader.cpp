@@ -12,6 +12,7 @@
 #include "pieces/StageSetter.h"
 #include "platform/engine/Log.h"
 #include "platform/ui/Text.h"
+#include "stage/SharedStage.h"
 #include "stage/StageList.h"
 
 namespace {
@@ -48,6 +49,15 @@ void StageLoader::ModifyStage() {
 
 void StageLoader::LoadStageData() {
   CleanStage();
+  if (shared && shared->playing()) {
+    if (stageSetter) stageSetter->daily = false;
+    if (text1) text1->setText("");
+    if (upperUI_Text) upperUI_Text->setText(SharedStage::kCaption);
+    ShowTutorialOf(-1);
+    SetStage(shared->stage());
+    SetHintArrow(shared->stage());
+    return;
+  }
   const bool daily = StageNum == StageList::kDailyStage;
   if (stageSetter) stageSetter->daily = daily;
   if (text1) text1->setText(daily ? std::string("DAILY") : std::to_string(StageNum));

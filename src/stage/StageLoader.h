@@ -12,6 +12,7 @@
 class StageInfo;
 class StageList;
 class StageSetter;
+class SharedStage;
 class Prison;
 class Key;
 namespace eng {
@@ -31,6 +32,7 @@ class StageLoader : public eng::Component {
   eng::GameObject* lighter = nullptr;
   StageList* stageList = nullptr;
   StageSetter* stageSetter = nullptr;
+  SharedStage* shared = nullptr;  // while it plays, its stage is built instead of entry StageNum
   eng::GameObject* saveStage = nullptr;
   eng::Text* text1 = nullptr;
   eng::Text* upperUI_Text = nullptr;

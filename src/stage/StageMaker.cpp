@@ -9,6 +9,7 @@
 #include "platform/engine/Log.h"
 #include "services/FacebookManager.h"
 #include "stage/HintDir.h"
+#include "stage/SharedStage.h"
 #include "stage/StageList.h"
 #include "stage/StageLoader.h"
 #include "stage/StageSaver.h"
@@ -34,7 +35,8 @@ bool StageMaker::hasSaver() const {
 
 void StageMaker::LoadStage() {
   stageLoader->StageNum = loadStageNum;
-  if (FacebookManager::instance && loadStageNum >= 0) FacebookManager::instance->TryStage(loadStageNum);
+  const bool shared = stageLoader->shared && stageLoader->shared->playing();
+  if (FacebookManager::instance && !shared && loadStageNum >= 0) FacebookManager::instance->TryStage(loadStageNum);
   if (SoundManager::instance) SoundManager::instance->ResetSoundIdx();
   stageLoader->LoadStage();
 }

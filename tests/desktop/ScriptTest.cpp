@@ -346,9 +346,16 @@ TEST(DesktopOptions, FlagsAndTheirErrors) {
   EXPECT_TRUE(o.automated());
   EXPECT_FALSE(frontend::Options{}.automated());  // a person's run follows the real clock
 
+  // A stage code, bare or inside a shared link, is kept as the code to open.
+  for (const std::string given : {"AQID", "https://example.org/play/#stage=AQID"}) {
+    frontend::Options c;
+    ASSERT_TRUE(desktop::parseOptions({"--stage-code", given}, c, error)) << error;
+    EXPECT_EQ(c.launch.stageCode, "AQID") << given;
+  }
+
   const std::vector<std::vector<std::string>> bad = {
       {"--window", "621"}, {"--window", "10x10"}, {"--window"}, {"--frames", "0"},
-      {"--frames", "ten"}, {"--seed", "-1"},      {"--bogus"},  {"--screenshot"},
+      {"--frames", "ten"}, {"--seed", "-1"},      {"--bogus"},  {"--screenshot"}, {"--stage-code"},
   };
   for (const auto& args : bad) {
     frontend::Options b;

@@ -15,6 +15,8 @@
 #include "core/StageInfo.h"
 #include "device/TempFolder.h"
 #include "scene/BoardGeometry.h"
+#include "stage/ShippedStages.h"
+#include "stage/StageCode.h"
 #include "stage/StageFile.h"
 #include "support/RunCommand.h"
 
@@ -95,4 +97,40 @@ TEST(EditorWindow, ArrangesAndSavesThroughThePanels) {
   EXPECT_NE(r.output.find("stage 5 checked: 0 findings"), std::string::npos) << r.output;
   EXPECT_GT(fs::file_size(dragging), 10000u);
   EXPECT_GT(fs::file_size(saved), 10000u);
+}
+
+// A code opened in the editor is laid out in the root; once the solver has proved it, SHARE CODE
+// gives the same code back. A damaged code is refused with its message and builds nothing.
+TEST(EditorWindow, ImportsACodeProvesItAndSharesTheSameCode) {
+  if (runCommand("command -v xvfb-run").code != 0) GTEST_SKIP() << "xvfb-run is not installed (scripts/setup.sh)";
+  devtest::TempFolder data;
+  fs::create_directories("screenshots/editor");
+  const fs::path shot = fs::absolute("screenshots/editor/share-code.png");
+  StageInfo stage;
+  StageFile::Read(ShippedStages()[3].text, stage);
+  const std::string code = StageCode::Encode(stage);
+  std::string damaged = code;
+  damaged[10] = damaged[10] == 'A' ? 'B' : 'A';
+  const fs::path scriptFile = data / "script.txt";
+  std::ofstream(scriptFile) << "wait 5\nclick CHECK TO SHARE\nwait 3\nclick SHARE CODE\nwait 3\nscreenshot " + shot.string() +
+                                   "\nquit\n";
+  auto editor = [&](const std::string& c, const std::string& script) {
+    return runCommand("ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1600x1100x24' " +
+                      quoted(LUMEN_DESKTOP_APP) + " --editor --window " + std::to_string(kWidth) + "x" +
+                      std::to_string(kHeight) + " --fast --data-dir " + quoted(data.path().string()) + " --stage-code " +
+                      quoted(c) + " " + script);
+  };
+  const Ran r = editor("https://example.org/#stage=" + code, "--input " + quoted(scriptFile.string()));
+  ASSERT_EQ(r.code, 0) << r.output;
+  EXPECT_NE(r.output.find("imported a code of " + std::to_string(stage.objStructList.size()) + " pieces"), std::string::npos)
+      << r.output;
+  EXPECT_NE(r.output.find("editor: shared " + std::string(StageCode::kPageAddress) + "#stage=" + code + "\n"), std::string::npos)
+      << r.output;
+  EXPECT_GT(fs::file_size(shot), 10000u);
+
+  const Ran bad = editor(damaged, "--frames 5");
+  ASSERT_EQ(bad.code, 0) << bad.output;
+  EXPECT_NE(bad.output.find("This stage code is damaged."), std::string::npos) << bad.output;
+  EXPECT_EQ(bad.output.find("imported a code"), std::string::npos) << bad.output;
+  EXPECT_FALSE(fs::exists(data / "Saves")) << "nothing is written";
 }

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -184,6 +185,49 @@ TEST_F(StageCommands, ScanReportsAOneThrowClearAFingerCanFind) {
   r = runTool("scan " + write("one.json", one.text()));
   EXPECT_EQ(r.code, 1) << r.output;
   EXPECT_TRUE(has(r.output, "41 of 41 aims") && has(r.output, "FINDABLE ONE-THROW CLEAR")) << r.output;
+}
+
+// code prints one line that decode turns back into the same document; a bad code is one line,
+// exit 2, and the file named by --out is left as it was.
+TEST_F(StageCommands, CodeAndDecodeRoundTripAndRefuseBadCodes) {
+  const std::string file = write("two.json", twoBulbs().text());
+  CommandRun coded = runTool("code " + file);
+  ASSERT_EQ(coded.code, 0) << coded.output;
+  std::string code = coded.output;
+  while (!code.empty() && code.back() == '\n') code.pop_back();
+  ASSERT_EQ(code.find('\n'), std::string::npos) << code;
+
+  const std::string out = (dir_ / "back.json").string();
+  CommandRun decoded = runTool("decode " + code + " --out " + out);
+  ASSERT_EQ(decoded.code, 0) << decoded.output;
+  StageInfo original, back;
+  StageFile::Read(twoBulbs().text(), original);
+  std::ifstream in(out);
+  std::stringstream text;
+  text << in.rdbuf();
+  StageFile::Read(text.str(), back);
+  EXPECT_EQ(back, original);
+
+  std::string changed = code;
+  changed[changed.size() / 2] = changed[changed.size() / 2] == 'A' ? 'B' : 'A';
+  const std::string kept = write("kept.json", "{\"stageID\": 5}");
+  struct Case {
+    std::string code;
+    const char* message;
+  };
+  const Case cases[] = {{changed, "damaged"}, {code.substr(0, code.size() - 2), "damaged"}, {"not*a*code", "not a stage code"},
+                        {std::string(70000, 'A'), "too long"}};
+  for (const Case& c : cases) {
+    CommandRun bad = runTool("decode '" + c.code + "' --out " + kept);
+    EXPECT_EQ(bad.code, 2) << c.message;
+    EXPECT_TRUE(has(bad.output, c.message)) << bad.output;
+    EXPECT_EQ(std::count(bad.output.begin(), bad.output.end(), '\n'), 1) << bad.output;
+    std::ifstream k(kept);
+    std::stringstream kt;
+    kt << k.rdbuf();
+    EXPECT_EQ(kt.str(), "{\"stageID\": 5}") << c.message;
+  }
+  EXPECT_FALSE(std::filesystem::exists(kept + ".part"));
 }
 
 TEST_F(StageCommands, HintAppendsTheFirstThrowsDirectionBehindTheDocumentsHints) {

@@ -5,12 +5,14 @@
 // cleared; a hidden page pauses the game and a shown one resumes it; a tab closed while the
 // data folder is being copied to IndexedDB leaves the copy before it, and one closed after the
 // copy keeps the change; the page starts from the offline copy with the server stopped; a
-// changed build served is installed on the next load and runs on the one after; on a 360 x 640
+// changed build served is installed on the next load and runs on the one after; a #stage= link
+// opens its shared stage after the logo and its stored plan clears it by touch; on a 360 x 640
 // phone every button a player meets takes a touch 22 CSS pixels from its centre, no promotion
 // tile shows (none is configured) and a locked stage answers a tap; turned on its side (844 x
 // 390) the page asks to turn it back over the paused game, and turned back play resumes; the
 // console stays free of errors throughout. Last, Lighthouse's phone audit of the served page.
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
@@ -26,8 +28,8 @@ const kMeanBound = 1.5, kFarShare = 0.005;
 const kGold = [255, 206, 58];
 
 const stage = JSON.parse(readFileSync(path.join(root, 'data/stages/stage000.json'), 'utf8'));
-const solution = JSON.parse(readFileSync(path.join(root, 'data/solutions/solutions.json'), 'utf8'))
-  .stages.find((s) => s.file === 'stage000.json');
+const solutions = JSON.parse(readFileSync(path.join(root, 'data/solutions/solutions.json'), 'utf8')).stages;
+const solution = solutions.find((s) => s.file === 'stage000.json');
 const slot = slotOf(stage);
 
 const near = (px, rgb, tol) => Math.max(...px.map((v, i) => Math.abs(v - rgb[i]))) <= tol;
@@ -113,6 +115,62 @@ try {
   assert.equal(await call(page, 'lumen_paused', 'number', [], []), 0, 'the game did not resume when shown');
   assert.ok(await call(page, 'lumen_game_time', 'number', [], []) > t0, 'game time did not resume');
   step('a hidden page pauses the game, a shown one resumes it');
+
+  // A shared stage's link, opened fresh: after the logo the stage is on the board under its
+  // caption, and its stored plan thrown by touch clears it; leaving it returns home, and the
+  // catalogue's stars are as they were.
+  const shared = JSON.parse(readFileSync(path.join(root, 'data/stages/stage020.json'), 'utf8'));
+  const sharedPlan = solutions.find((s) => s.file === 'stage020.json');
+  const code = execFileSync(path.join(root, 'build/default/tools/lumenshot-stage'),
+    ['code', path.join(root, 'data/stages/stage020.json')], { encoding: 'utf8' }).trim();
+  await page.goto('about:blank');
+  await page.goto(`${server.url}#stage=${code}`);
+  await page.waitForFunction(() => typeof Module !== 'undefined' && Module.calledRun &&
+    Module.ccall('lumen_caption', 'string', ['string'], ['UpperUI_Text']) === 'SHARED STAGE' &&
+    Module.ccall('lumen_where', 'string', ['string'], ['BtnHint']) !== '', null, { timeout: 120000, polling: 100 });
+  await gameSeconds(page, 1);
+  await shotPair(page, 'shared-stage');
+  const sharedCdp = await context.newCDPSession(page);
+  for (const t of sharedPlan.throws) {
+    await throwFrom(page, sharedCdp, slotOf(shared), t);
+    await gameSeconds(page, 5);
+  }
+  await waitShown(page, 'ClearUI');
+  await gameSeconds(page, 3);
+  await shotPair(page, 'shared-clear');
+  for (const name of ['Star0', 'Star1', 'Star2']) {
+    const px = await pixel(page, await where(page, name));
+    assert.ok(px[0] > 220 && px[1] > 160 && px[2] < 150, `${name} of the shared stage is not a gold star: ${px}`);
+  }
+  const onward = await where(page, 'NextBtn');
+  await page.touchscreen.tap(onward.x, onward.y);
+  await waitShown(page, 'BtnPlay');
+  await gameSeconds(page, 0.5);
+  assert.equal(await call(page, 'lumen_caption', 'string', ['string'], ['TotalStar']), tally, 'a shared stage changed the catalogue stars');
+  step(`a #stage= link opens stage 21 as a shared stage, cleared by touch with ${sharedPlan.throws.length} throw(s), then home`);
+
+  // In the open page: a pasted damaged code is refused on home with its message; a link
+  // followed there (only the fragment changes) opens its stage, and home is a tap away.
+  const damaged = code.slice(0, 20) + (code[20] === 'A' ? 'B' : 'A') + code.slice(21);
+  await page.evaluate((text) => {
+    const data = new DataTransfer();
+    data.setData('text/plain', text);
+    document.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data }));
+  }, damaged);
+  await frames(page, 5);
+  assert.equal(await call(page, 'lumen_caption', 'string', ['string'], ['SharedStageNote']),
+    'This stage code is damaged. Copy it again.', 'a damaged paste was not refused on home');
+  assert.ok(await where(page, 'BtnPlay'), 'a damaged paste left home');
+  const other = execFileSync(path.join(root, 'build/default/tools/lumenshot-stage'),
+    ['code', path.join(root, 'data/stages/stage003.json')], { encoding: 'utf8' }).trim();
+  await page.evaluate((c) => { location.hash = `stage=${c}`; }, other);
+  await page.waitForFunction(() => Module.ccall('lumen_caption', 'string', ['string'], ['UpperUI_Text']) === 'SHARED STAGE' &&
+    Module.ccall('lumen_where', 'string', ['string'], ['BtnHint']) !== '', null, { timeout: 60000, polling: 100 });
+  await gameSeconds(page, 1);
+  const homeBtn = await where(page, 'BtnHomeInGame');
+  await page.touchscreen.tap(homeBtn.x, homeBtn.y);
+  await waitShown(page, 'BtnPlay');
+  step('a damaged code pasted on home is refused with its message; a followed link opens its stage; home is a tap away');
 
   // The tab is closed while the copy that carries the sound switch is under way: the copy's
   // IndexedDB transaction is kept busy from its write of the store file on, so it is still open

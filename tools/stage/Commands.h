@@ -20,6 +20,8 @@ int render(const std::vector<std::string>& args);
 int hint(const std::vector<std::string>& args);
 int scan(const std::vector<std::string>& args);
 int daily(const std::vector<std::string>& args);
+int code(const std::vector<std::string>& args);
+int decode(const std::vector<std::string>& args);
 
 // Shared helpers.
 // The whole file, or nullopt with a message on stderr; a stage document must also read as one.

@@ -30,6 +30,8 @@ void usage() {
                "                                        its plan, share, throws, candidates tried and time\n"
                "  daily --from DATE --days N [--sheet OUT.png] [--docs DIR]\n"
                "                                        the same for N dates from DATE, with the making figures\n"
+               "  code FILE                             print the stage code of a document\n"
+               "  decode CODE [--out FILE]              the document a stage code holds, printed or written to FILE\n"
                "  --version                             print the version\n"
                "A FILE named without a folder that is not here is taken from the shipped stages\n"
                "(stage000.json to stage079.json), installed in share/games/lumenshot/stages.\n");
@@ -52,6 +54,8 @@ int main(int argc, char** argv) {
   if (command == "hint") return stagetool::hint(args);
   if (command == "scan") return stagetool::scan(args);
   if (command == "daily") return stagetool::daily(args);
+  if (command == "code") return stagetool::code(args);
+  if (command == "decode") return stagetool::decode(args);
   if (command == "--version") {
     std::printf("lumenshot-stage %s\n", lumen::kVersion);
     return 0;

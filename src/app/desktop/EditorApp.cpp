@@ -270,7 +270,8 @@ bool EditorApp::buildEditor() {
 void EditorApp::applyStart() {
   ModeManager& m = editor_->modeManager();
   if (start_.play) m.OnClickPlay();
-  if (!start_.edit) return;
+  // A code given at the start opens in edit mode, as a pasted one does.
+  if (!start_.edit && options_.launch.stageCode.empty()) return;
   m.OnClickEdit();
   panels_->setTool(start_.tool.value_or(Tool::Arrange));
   editor_->board().inputManager->gameObject().SetActive(panels_->tool() == Tool::Throw);
@@ -279,6 +280,7 @@ void EditorApp::applyStart() {
     maker.loadStageNum = *start_.modify;
     editor_->world().call(maker, "MoidfiyStage", [&] { maker.MoidfiyStage(); });
   }
+  if (!options_.launch.stageCode.empty()) panels_->importCode(options_.launch.stageCode);
   if (start_.select) panels_->select(*start_.select);
 }
 
@@ -482,6 +484,7 @@ const char* editorUsageText() {
          "  --modify N        edit mode with catalogue stage N loaded into the editor's root\n"
          "  --select I        select the I-th piece of the root\n"
          "  --tool T          the board mouse in edit mode: arrange, throw or aim\n"
+         "  --stage-code CODE edit mode with the stage of a code (or a link holding one) in the root\n"
          "window options as for the game: --window WxH, --data-dir DIR, --stages DIR, --input SCRIPT,\n"
          "  --screenshot FILE, --frames N, --fast, --software, --verbose\n"
          "on the board (arrange): drag a piece to move it, its round knob turns it, its square knob\n"

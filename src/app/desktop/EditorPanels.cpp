@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "app/headless/EditorGame.h"
 #include "core/StageInfo.h"
@@ -25,7 +26,13 @@
 #include "stage/StageList.h"
 #include "stage/StageLoader.h"
 #include "stage/StageMaker.h"
+#include "feedback/SoundManager.h"
+#include "stage/StageCode.h"
+#include "stage/StageFile.h"
 #include "stage/StageSaver.h"
+#include "lib/Solver.h"
+#include "lib/StageChecks.h"
+#include "platform/engine/Log.h"
 
 namespace desktop {
 namespace {
@@ -223,7 +230,104 @@ void EditorPanels::palettePanel() {
   }
   ImGui::Separator();
   propertiesPanel();
+  ImGui::Separator();
+  sharePanel();
   ImGui::End();
+}
+
+// ---------------------------------------------------------------- share and import
+
+// A code is offered only for a record the solver cleared with three stars, and only while the
+// root still holds exactly that record.
+void EditorPanels::sharePanel() {
+  if (!ImGui::CollapsingHeader("Share", ImGuiTreeNodeFlags_DefaultOpen)) return;
+  if (!importNote_.empty()) ImGui::TextWrapped("%s", importNote_.c_str());
+  StageSaver& saver = ed_.stageSaver();
+  if (command("CHECK TO SHARE", "Proves the root solvable with the solver (a second or two), then offers its code")) {
+    shareCode_.clear();
+    provenDocument_.clear();
+    StageInfo record;
+    if (!saver.BuildRecord(record)) {
+      shareNote_ = "The root cannot be saved as a stage (see the log).";
+    } else {
+      const std::string doc = StageFile::Write(record);
+      const std::vector<std::string> faults = stagetool::checkStage(doc);
+      const std::string unplayable = StageCode::PlayableFault(record);
+      if (!faults.empty() || !unplayable.empty()) {
+        shareNote_ = "Not shareable: " + (faults.empty() ? unplayable : faults.front());
+      } else {
+        // The solver's trial throws must not sound through the editor's speakers.
+        SoundManager* sound = std::exchange(SoundManager::instance, nullptr);
+        const stagetool::StageSolution s = stagetool::solveStage(doc);
+        SoundManager::instance = sound;
+        if (s.solved) {
+          provenDocument_ = doc;
+          shareNote_ = "Solvable in " + std::to_string(s.throws.size()) + " throws: it can be shared.";
+        } else {
+          shareNote_ = "Not shareable: the solver found no three-star clear (" + s.problem + ").";
+        }
+      }
+    }
+  }
+  if (!provenDocument_.empty()) {
+    ImGui::SameLine();
+    if (command("SHARE CODE", "Copies the stage's code and its link to the clipboard")) {
+      StageInfo record;
+      if (!saver.BuildRecord(record) || StageFile::Write(record) != provenDocument_) {
+        provenDocument_.clear();
+        shareCode_.clear();
+        shareNote_ = "The stage changed since its check: check it again.";
+      } else {
+        shareCode_ = StageCode::Encode(record);
+        shareLink_ = std::string(StageCode::kPageAddress) + "#stage=" + shareCode_;
+        const std::string both = shareCode_ + "\n" + shareLink_;
+        const bool copied = SDL_SetClipboardText(both.c_str()) == 0;
+        eng::log::info("editor: shared ", shareLink_);
+        shareNote_ = copied ? "Code and link copied to the clipboard (" + std::to_string(shareCode_.size()) + " characters)."
+                            : "Could not reach the clipboard; copy them from here.";
+      }
+    }
+  }
+  if (!shareNote_.empty()) ImGui::TextWrapped("%s", shareNote_.c_str());
+  if (!shareCode_.empty()) {
+    ImGui::TextUnformatted("Code:");
+    ImGui::TextWrapped("%s", shareCode_.c_str());
+    ImGui::TextUnformatted("Link:");
+    ImGui::TextWrapped("%s", shareLink_.c_str());
+  }
+
+  ImGui::Separator();
+  if (importText_.empty()) importText_.resize(StageCode::kMaxChars + 2, '\0');
+  ImGui::InputTextWithHint("##code", "a stage code or link", importText_.data(), importText_.size());
+  if (command("IMPORT CODE", "Lays the stage of the code above (or of the clipboard, when empty) out in the root")) {
+    std::string text(importText_.data());
+    if (text.empty() && SDL_HasClipboardText()) {
+      char* clip = SDL_GetClipboardText();
+      if (clip) text = clip;
+      SDL_free(clip);
+    }
+    importCode(text);
+  }
+}
+
+bool EditorPanels::importCode(std::string_view text) {
+  StageCode::Decoded d = StageCode::Decode(StageCode::FromPaste(text));
+  if (!d) {
+    importNote_ = std::string(StageCode::Message(d.fault));
+    eng::log::warn("editor: code refused: ", importNote_, " (", d.detail, ")");
+    return false;
+  }
+  selected_ = nullptr;
+  provenDocument_.clear();
+  shareCode_.clear();
+  run(ed_.stageSaver(), "IMPORT CODE", [&] {
+    scene::layOutRecord(d.stage, *ed_.board().stageLoader, *ed_.editor().scratchCatalogue);
+  });
+  ed_.stageSaver().StageNum = d.stage.stageID;
+  eng::log::info("editor: imported a code of ", d.stage.objStructList.size(), " pieces");
+  importNote_ = "Imported: " + std::to_string(d.stage.objStructList.size()) + " pieces, " +
+                std::to_string(d.stage.ballTypeList.size()) + " balls.";
+  return true;
 }
 
 void EditorPanels::propertiesPanel() {

@@ -10,6 +10,7 @@
 #include <deque>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/Math.h"
@@ -64,6 +65,9 @@ class EditorPanels {
   // Centre (window coordinates) of a command button drawn this frame, by its label.
   const std::map<std::string, ImVec2>& buttons() const { return buttons_; }
   void select(int childIndex);
+  // Lays the stage of a code (or a link holding one) out in the root; false, with the reason
+  // shown, when the code is refused. Nothing changes then.
+  bool importCode(std::string_view text);
   Tool tool() const { return tool_; }
   void setTool(Tool t);
 
@@ -79,6 +83,7 @@ class EditorPanels {
   void stagePanel();
   void commandsPanel();
   void checksAndLog();
+  void sharePanel();
   void overlay(const BoardView& view);
 
   // Board mouse.
@@ -112,6 +117,9 @@ class EditorPanels {
   bool findingsShown_ = false;
   std::deque<std::string> log_;
   std::map<std::string, ImVec2> buttons_;
+  std::string provenDocument_;  // the record the solver last cleared
+  std::string shareCode_, shareLink_, shareNote_, importNote_;
+  std::vector<char> importText_;
 };
 
 }  // namespace desktop

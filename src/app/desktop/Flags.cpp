@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdint>
 
+#include "stage/StageCode.h"
+
 namespace desktop {
 
 const char* usageText() {
@@ -24,6 +26,7 @@ const char* usageText() {
          "  --verbose             debug log lines, haptic pulses among them\n"
          "  --probe-display       exit 0 when a window can be opened here, 3 when not; opens none\n"
          "  --colour-glyphs       a shape on every coloured ball and piece, for this run\n"
+         "  --stage-code CODE     play the stage a stage code (or a link holding one) gives, once home is up\n"
          "  --replay FILE         play back a recorded run (data folder's replays/) exactly; with --fast at full speed\n"
          "  --version             print the version and exit\n";
 }
@@ -90,6 +93,9 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
       if (!value(o.dataDir)) return false;
     } else if (a == "--frame-stats") {
       if (!value(o.frameStats)) return false;
+    } else if (a == "--stage-code") {
+      if (!value(v)) return false;
+      o.launch.stageCode = std::string(StageCode::FromPaste(v));
     } else if (a == "--stages") {
       if (!value(o.stagesDir)) return false;
     } else if (a == "--fast") {

@@ -22,6 +22,7 @@
 #include "platform/formats/Base64.h"
 #include "platform/formats/Md5.h"
 #include "lumen/Version.h"
+#include "stage/SharedStage.h"
 #include "stage/ShippedStages.h"
 #include "platform/input/FingerInput.h"
 #include "platform/render/Camera.h"
@@ -247,6 +248,7 @@ bool FrontEnd::buildWorld() {
   so.haptics = &haptics_;
   so.colourGlyphs = options_.colourGlyphs;
   so.keysAndMouse = host_.keysAndMouseOnly();
+  so.launch = options_.launch;
   so.linkOpener = host_.linkOpener(options_);
   so.promotions = scene::PromotionSettings(host_.settingsDir(dataDir));
   so.dailyMaker = host_.dailyMaker();
@@ -254,6 +256,7 @@ bool FrontEnd::buildWorld() {
   if (!dataDir.empty()) so.eventsLog = dataDir / "events.log";
   scene::registerScenes(*world_, so, [this](scene::GameScene& g) {
     magazine_ = g.board.ballSpawner;
+    shared_ = g.shared;
     pad_.attach(*world_, [this](int id, PointerKind kind, eng::Vec2 p) { feed(id, kind, p); }, g);
   });
   world_->LoadSceneNow(scene::kStartupSceneName);
@@ -715,6 +718,8 @@ void FrontEnd::pollEvents() {
       case SDL_APP_DIDENTERFOREGROUND: setPaused(false); break;
       case SDL_KEYDOWN:
         if (e.key.keysym.sym == SDLK_F3 && !e.key.repeat) showStats_ = !showStats_;
+        else if (e.key.keysym.sym == SDLK_v && (e.key.keysym.mod & KMOD_CTRL) && !e.key.repeat && !paused_ && !replaying_)
+          pasteOnHome();
         else if (!paused_ && !replaying_) pad_.handle(e);
         break;
       case SDL_MOUSEBUTTONDOWN:
@@ -748,6 +753,25 @@ void FrontEnd::pollEvents() {
       default: break;
     }
   }
+}
+
+// A code (or a link holding one) pasted while home shows plays that stage.
+void FrontEnd::pasteOnHome() {
+  if (!shared_ || !shared_->homeShowing() || !SDL_HasClipboardText()) return;
+  char* text = SDL_GetClipboardText();
+  if (!text) return;
+  paste(text);
+  SDL_free(text);
+}
+
+void FrontEnd::paste(std::string_view text) {
+  if (shared_ && shared_->homeShowing()) shared_->Open(text);
+}
+
+void FrontEnd::launch(const LaunchRequest& request) {
+  options_.launch = request;
+  if (shared_ && !request.stageCode.empty()) shared_->pendingCode = request.stageCode;
+  if (shared_ && !request.daily.empty()) shared_->pendingDaily = request.daily;
 }
 
 void FrontEnd::handleWindowEvent(const SDL_WindowEvent& e) {
@@ -1051,6 +1075,9 @@ bool FrontEnd::key(std::string_view name) {
   if (name.size() > 6 && SDL_strncasecmp(name.data(), "shift+", 6) == 0) {
     mod = KMOD_LSHIFT;
     name.remove_prefix(6);
+  } else if (name.size() > 5 && SDL_strncasecmp(name.data(), "ctrl+", 5) == 0) {
+    mod = KMOD_LCTRL;
+    name.remove_prefix(5);
   }
   const SDL_Keycode code = SDL_GetKeyFromName(std::string(name).c_str());
   if (code == SDLK_UNKNOWN) return false;

@@ -46,6 +46,7 @@ class Screen;
 class FingerInput;
 }  // namespace eng
 class BallSpawner;
+class SharedStage;
 namespace scene {
 struct GameSceneOptions;
 }
@@ -130,6 +131,11 @@ class FrontEnd final : private ScriptHands {
   bool step();
   int finish();
 
+  // What a link opens, once home is up (a page's fragment changed while it runs).
+  void launch(const LaunchRequest& request);
+  // Text pasted while home shows: a stage code (or a link holding one) plays that stage.
+  void paste(std::string_view text);
+
   // The background rule: a hidden page or a window without focus.
   void setPaused(bool paused);
   // A link's daily stage (`#daily=YYYY-MM-DD`, `--daily`): opens that date's, or today's for a
@@ -169,6 +175,7 @@ class FrontEnd final : private ScriptHands {
   void closeAudio();
 
   void pollEvents();
+  void pasteOnHome();
   void handleWindowEvent(const SDL_WindowEvent& e);
   void handlePointer(const SDL_Event& e);
   void syncScreenSize();
@@ -242,6 +249,7 @@ class FrontEnd final : private ScriptHands {
   eng::Screen* screen_ = nullptr;
   eng::FingerInput* input_ = nullptr;
   BallSpawner* magazine_ = nullptr;  // of the game scene, once built
+  SharedStage* shared_ = nullptr;    // of the game scene, once built
 
   // Window, renderer and sound.
   SDL_Window* window_ = nullptr;

@@ -16,7 +16,7 @@
 //                           (default 600); fails when it never shows
 //   key NAME [N]            press and release a key N times (default 1), one press a frame;
 //                           NAME as SDL names keys (Left, Right, Space, Return, Escape, H),
-//                           "shift+" before it holds Shift
+//                           "shift+" (or "ctrl+") before it holds Shift (or Ctrl)
 //   pad connect             plug in a gamepad (SDL's virtual joystick); pad disconnect pulls it
 //   pad BUTTON              press a gamepad button (a, b, x, y, leftshoulder, rightshoulder,
 //                           dpleft, dpright, dpup, dpdown), released in the next frame

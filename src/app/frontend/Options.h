@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "stage/LaunchRequest.h"
+
 namespace frontend {
 
 struct Options {
@@ -28,6 +30,7 @@ struct Options {
   bool help = false;
   bool version = false;
   bool colourGlyphs = false;              // colour-blind glyphs on for this run
+  LaunchRequest launch;                   // --stage-code, or the page's link: opened once home is up
 
   // Scripted or counted runs step exactly 1/60 s of game time per frame, ignore focus and
   // open no links, so they replay the same way every time.

@@ -49,6 +49,7 @@ GameHarness::GameHarness(GameHarnessOptions options)
   so.colourGlyphs = options_.colourGlyphs;
   so.keysAndMouse = options_.keysAndMouse;
   so.promotions = options_.promotions;
+  so.launch = options_.launch;
   so.haptics = &haptics_;
   so.dailyMaker = options_.dailyMaker;
   so.share = options_.share;

@@ -41,6 +41,7 @@ struct GameHarnessOptions {
   std::vector<scene::PromotionSetting> promotions;  // the promoted games; none: no promotion tile
   DailyJobFactory dailyMaker;       // none: no daily entry on home
   std::function<void(const std::string&)> share;
+  LaunchRequest launch;             // what a link or a flag opens once home is up
 };
 
 class GameHarness {

@@ -5,11 +5,13 @@
 // `?compare-software` (screenshots also as the software renderer draws them), `?fixed-frames`
 // (1/60 s of game time a frame, as the desktop's scripted runs, whatever the machine's speed),
 // `?stages` (the stage documents a test wrote into /stages instead of the shipped ones) and
-// `?stats` (the F3 read-out from the start).
+// `?stats` (the F3 read-out from the start). The link's fragment (`#stage=CODE`, `#daily=DATE`)
+// says what opens once home is up; this is the one place that reads it.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -17,6 +19,8 @@
 #include "app/frontend/FrontEnd.h"
 #include "app/web/WebHost.h"
 #include "platform/formats/FloatChars.h"
+#include "stage/LaunchRequest.h"
+#include "stage/StageCode.h"
 
 namespace {
 
@@ -33,6 +37,23 @@ const char* cssPoint(std::optional<eng::Vec2> at) {
   const double ratio = emscripten_get_device_pixel_ratio();
   summary = at ? std::to_string(at->x / ratio) + " " + std::to_string(at->y / ratio) : "";
   return summary.c_str();
+}
+
+// The fragment as text, cut far above any real link so a huge one costs nothing.
+std::string fragment() {
+  // A wasm32 pointer fits the int the page hands back.
+  char* text = reinterpret_cast<char*>(EM_ASM_INT(
+      {
+        const h = location.hash.slice(0, $0);
+        const n = lengthBytesUTF8(h) + 1;
+        const p = _malloc(n);
+        stringToUTF8(h, p, n);
+        return p;
+      },
+      static_cast<int>(StageCode::kMaxChars + 64)));
+  std::string out = text ? text : "";
+  std::free(text);
+  return out;
 }
 
 void pass() {
@@ -116,6 +137,13 @@ EMSCRIPTEN_KEEPALIVE double lumen_game_time() { return game ? game->gameTime() :
 EMSCRIPTEN_KEEPALIVE void lumen_screenshot(const char* file) {
   if (game) game->screenshotNextFrame(file);
 }
+// A link followed inside the open page (only its fragment changed) or text pasted on it.
+EMSCRIPTEN_KEEPALIVE void lumen_open_fragment(const char* text) {
+  if (game && text) game->launch(LaunchRequest::FromFragment(text));
+}
+EMSCRIPTEN_KEEPALIVE void lumen_paste(const char* text) {
+  if (game && text) game->paste(text);
+}
 EMSCRIPTEN_KEEPALIVE void lumen_frame_restart() {
   if (game) game->restartFrameStats();
 }
@@ -133,6 +161,7 @@ int main() {
   options.compareSoftware = pageAsks("compare-software");
   options.fixedFrames = pageAsks("fixed-frames");
   if (pageAsks("stages")) options.stagesDir = "/stages";
+  options.launch = LaunchRequest::FromFragment(fragment());
   host = new web::WebHost;  // both live as long as the page
   game = new frontend::FrontEnd(options, *host);
   if (!game->start()) {

@@ -87,4 +87,13 @@ Module.postRun.push(function () {
       l.release().catch(function () {});
     }
   }, 1000);
+  // A shared link followed in an open page changes only its fragment; the game reads it.
+  window.addEventListener('hashchange', function () {
+    Module.ccall('lumen_open_fragment', null, ['string'], [location.hash.slice(0, 65536)]);
+  });
+  // A stage code pasted on home plays it; the page's canvas has no text field to take it.
+  document.addEventListener('paste', function (e) {
+    var text = e.clipboardData ? e.clipboardData.getData('text') : '';
+    if (text) Module.ccall('lumen_paste', null, ['string'], [text.slice(0, 65536)]);
+  });
 });
