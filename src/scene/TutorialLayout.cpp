@@ -137,9 +137,9 @@ eng::GameObject& buildTutorialPanel(eng::GameObject& canvas, const ScreenArt& ar
   auto& card = at(panel.gameObject(), "Card", {0.5f, 0.5f}, {0, 300}, {900, 780});
   image(card.gameObject(), art.panel, {1, 1, 1, 0.96f});
   auto& title = rect(card.gameObject(), "Title", {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, -110}, {800, 120});
-  text(title.gameObject(), "HOW TO PLAY", 84, eng::Color::bytes(55, 48, 137));
+  text(title.gameObject(), N_("HOW TO PLAY"), 84, eng::Color::bytes(55, 48, 137));
   auto& body = at(card.gameObject(), "Body", {0.5f, 0.5f}, {0, 30}, {800, 260});
-  text(body.gameObject(), "Drag to aim the ball.\nRelease to shoot.\nLight every bulb!", 54,
+  text(body.gameObject(), N_("Drag to aim the ball.\nRelease to shoot.\nLight every bulb!"), 54,
        eng::Color::bytes(70, 62, 120), eng::FontStyle::Normal)
       .setLineSpacing(1.15f);
   ButtonLook ok;

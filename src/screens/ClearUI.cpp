@@ -28,9 +28,9 @@ eng::Text* captionOf(eng::Button* btn) {
 // More balls left than three is a better clear than three, shown with three stars: it earns
 // the top caption too, not "NEAR MISS !".
 const char* ClearUI::GradeCaption(int grade) {
-  if (grade >= 3) return "EXCELLENT !";
-  if (grade == 2) return "GREAT !";
-  return "NEAR MISS !";
+  if (grade >= 3) return N_("EXCELLENT !");
+  if (grade == 2) return N_("GREAT !");
+  return N_("NEAR MISS !");
 }
 
 void ClearUI::ClearStage(int remainBallCount, int getCoinCount) {
@@ -57,13 +57,13 @@ void ClearUI::SetNextButton() {
   nextBtn->setInteractable(true);
   if (caption) {
     caption->setFontSize(155);
-    caption->setText("CONTINUE");
+    caption->setText(N_("CONTINUE"));
   }
   if (!loader || loader->StageNum <= kLastNextStage) return;
   nextBtn->setInteractable(false);
   if (caption) {
     caption->setFontSize(120);
-    caption->setText("COMMING SOON !");
+    caption->setText(N_("COMMING SOON !"));
   }
 }
 

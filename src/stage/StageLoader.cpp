@@ -49,7 +49,7 @@ void StageLoader::ModifyStage() {
 void StageLoader::LoadStageData() {
   CleanStage();
   if (text1) text1->setText(std::to_string(StageNum));
-  if (upperUI_Text) upperUI_Text->setText("STAGE " + std::to_string(StageNum + 1));
+  if (upperUI_Text) upperUI_Text->setFormat(N_("STAGE %d"), {std::to_string(StageNum + 1)});
   ShowTutorialOf(StageNum);
   std::unique_ptr<StageInfo> info = stageList->GetStageInfo(StageNum);
   if (!info) return;
