@@ -55,6 +55,8 @@ struct GameSceneOptions {
   std::vector<stageUserDataStruct> catalogue;  // empty: the shipped stages
   int soundSampleRate = 44100;
   bool colourGlyphs = false;  // glyphs on for the run, whatever the stored switch says
+  std::string language;              // for this run only (--lang); empty: the stored choice, else the system's
+  std::vector<std::string> locales;  // the system's locale names, the most wanted first
 };
 
 struct GameScene {

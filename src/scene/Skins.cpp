@@ -29,6 +29,7 @@ std::vector<Skin> buildSkins() {
     s.look.face = face(kind);
     return s;
   };
+  // TRANSLATORS: the ball skins' names, on the skin shop's small cards.
   std::vector<Skin> skins = {
       {C_("ball skin", "PLAIN").text, 0, {}},
       faced(C_("ball skin", "HALO").text, 300, SkinFace::Halo),

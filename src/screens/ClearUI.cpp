@@ -30,6 +30,7 @@ eng::Text* captionOf(eng::Button* btn) {
 const char* ClearUI::GradeCaption(int grade) {
   if (grade >= 3) return N_("EXCELLENT !");
   if (grade == 2) return N_("GREAT !");
+  // TRANSLATORS: the clear screen's title for a one-star clear.
   return N_("NEAR MISS !");
 }
 
@@ -63,6 +64,7 @@ void ClearUI::SetNextButton() {
   nextBtn->setInteractable(false);
   if (caption) {
     caption->setFontSize(120);
+    // TRANSLATORS: on the clear screen after the last stage: more stages are on the way.
     caption->setText(N_("COMMING SOON !"));
   }
 }

@@ -39,6 +39,7 @@ void SkinShop::ShowCard(int skin) {
   if (card.name) card.name->setColor(look.name);
   if (card.caption) {
     card.caption->setColor(look.caption);
+    // TRANSLATORS: on the card of the ball skin worn now.
     card.caption->setText(inUse ? N_("IN USE") : N_("USE"));
     card.caption->gameObject().SetActive(owned);
   }

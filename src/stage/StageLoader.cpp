@@ -49,6 +49,7 @@ void StageLoader::ModifyStage() {
 void StageLoader::LoadStageData() {
   CleanStage();
   if (text1) text1->setText(std::to_string(StageNum));
+  // TRANSLATORS: the in-game title; %d is the stage number the player sees.
   if (upperUI_Text) upperUI_Text->setFormat(N_("STAGE %d"), {std::to_string(StageNum + 1)});
   ShowTutorialOf(StageNum);
   std::unique_ptr<StageInfo> info = stageList->GetStageInfo(StageNum);

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdint>
 
+#include "platform/i18n/Language.h"
+
 namespace desktop {
 
 const char* usageText() {
@@ -24,6 +26,7 @@ const char* usageText() {
          "  --verbose             debug log lines, haptic pulses among them\n"
          "  --probe-display       exit 0 when a window can be opened here, 3 when not; opens none\n"
          "  --colour-glyphs       a shape on every coloured ball and piece, for this run\n"
+         "  --lang CODE           speak this language for this run (en, de, fr, es, pt_BR, it, ru, ja, zh_CN, ko)\n"
          "  --replay FILE         play back a recorded run (data folder's replays/) exactly; with --fast at full speed\n"
          "  --version             print the version and exit\n";
 }
@@ -86,6 +89,14 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
       if (!value(o.replay)) return false;
     } else if (a == "--input") {
       if (!value(o.inputScript)) return false;
+    } else if (a == "--lang") {
+      if (!value(o.language)) return false;
+      if (!eng::i18n::findLanguage(o.language)) {
+        std::string known;
+        for (const auto& l : eng::i18n::languages()) known += std::string(known.empty() ? "" : ", ") + l.code;
+        error = "--lang expects one of " + known;
+        return false;
+      }
     } else if (a == "--data-dir") {
       if (!value(o.dataDir)) return false;
     } else if (a == "--frame-stats") {

@@ -46,6 +46,8 @@ GameHarness::GameHarness(GameHarnessOptions options)
   so.clock = &clock_;
   so.random = &random_;
   so.colourGlyphs = options_.colourGlyphs;
+  so.language = options_.language;
+  so.locales = options_.locales;
   so.haptics = &haptics_;
   if (!options_.dataDir.empty()) so.eventsLog = options_.dataDir / "events.log";
   for (std::string& doc : options_.stages) so.catalogue.push_back({std::move(doc), -1});

@@ -37,6 +37,8 @@ struct GameHarnessOptions {
   uint64_t seed = 7;                // the chapter draws
   bool startup = true;              // open on the logo; false: straight into the game scene
   bool colourGlyphs = false;        // glyphs on for the run (--colour-glyphs)
+  std::string language;             // for the run (--lang); empty: the stored choice, else English
+  std::vector<std::string> locales; // what the system would say
 };
 
 class GameHarness {

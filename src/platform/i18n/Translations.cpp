@@ -14,14 +14,12 @@ Translations::Translations(std::vector<std::filesystem::path> roots)
 std::vector<std::filesystem::path> Translations::defaultRoots() {
   std::vector<std::filesystem::path> out;
   if (const char* env = std::getenv("LUMENSHOT_SHARE"); env && *env) out.emplace_back(env);
-#ifdef LUMEN_SHARE_DIRS
-  // Build tree first, then the installed data folder (set by the build).
-  std::string_view dirs = LUMEN_SHARE_DIRS;
-  for (size_t b = 0; b <= dirs.size();) {
-    size_t e = std::min(dirs.find(';', b), dirs.size());
-    if (e > b) out.emplace_back(std::string(dirs.substr(b, e - b)));
-    b = e + 1;
-  }
+  // The build tree first, then the installed data folder.
+#ifdef LUMEN_BUILD_SHARE
+  out.emplace_back(LUMEN_BUILD_SHARE);
+#endif
+#ifdef LUMEN_INSTALL_SHARE
+  out.emplace_back(LUMEN_INSTALL_SHARE);
 #endif
   return out;
 }

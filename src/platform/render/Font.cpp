@@ -276,6 +276,13 @@ void FontSet::require(std::string_view text) {
   }
 }
 
+void FontSet::follow(const i18n::Translations& translations) {
+  if (translations.generation() == followed_) return;
+  followed_ = translations.generation();
+  preferFallback(translations.code());
+  if (const i18n::Catalogue* c = translations.catalogue()) require(c->characters());
+}
+
 FontSet::Family& FontSet::family(FontStyle style) {
   Family* f = style == FontStyle::Bold ? bold_.get() : regular_.get();
   if (style == FontStyle::Bold && !f->ok && regular_->ok) f = regular_.get();  // bold falls back

@@ -8,6 +8,7 @@
 // and its texts draw nothing.
 #pragma once
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,6 +19,9 @@
 #include "platform/render/Picture.h"
 
 namespace eng {
+namespace i18n {
+class Translations;
+}
 
 enum class TextAnchor {
   UpperLeft, UpperCenter, UpperRight,
@@ -70,6 +74,8 @@ class FontSet {
   void preferFallback(std::string_view tag);
   // Adds the characters of `text` to every atlas ahead of use (one bake, not one per text).
   void require(std::string_view text);
+  // After a language switch: its fallback first and its characters required (once per switch).
+  void follow(const i18n::Translations& translations);
   ~FontSet();
   FontSet(const FontSet&) = delete;
   FontSet& operator=(const FontSet&) = delete;
@@ -94,6 +100,7 @@ class FontSet {
   Family& family(FontStyle style);
   std::unique_ptr<Family> regular_, bold_;
   std::vector<LineSpan> lines_;
+  uint64_t followed_ = ~uint64_t{0};
 };
 
 // Decodes one UTF-8 code point at i (advancing i); malformed bytes give U+FFFD.
