@@ -100,6 +100,7 @@ void buildFailScreen(InGameLayout& out, eng::GameObject& canvas, UIFlowManager& 
   retry.captionSize = 96;
   retry.captionColor = eng::Color::bytes(70, 40, 20);
   retry.captionOffset = {55, 0};
+  retry.captionWidth = 410;  // from the icon's edge on
   out.btnRetryAtFail = &button(at(group.gameObject(), "BtnRetryAtFail", {0.5f, 0.5f}, {0, 40}, {640, 200}),
                                retry, [&flow] { flow.OnClickRetryAtFail(); });
 
