@@ -99,8 +99,8 @@ void buildFailScreen(InGameLayout& out, eng::GameObject& canvas, UIFlowManager& 
   retry.caption = N_("RETRY");
   retry.captionSize = 96;
   retry.captionColor = eng::Color::bytes(70, 40, 20);
-  retry.captionOffset = {55, 0};
-  retry.captionWidth = 410;  // from the icon's edge on
+  retry.captionOffset = {70, 0};
+  retry.captionWidth = 380;  // clear of the icon's edge
   out.btnRetryAtFail = &button(at(group.gameObject(), "BtnRetryAtFail", {0.5f, 0.5f}, {0, 40}, {640, 200}),
                                retry, [&flow] { flow.OnClickRetryAtFail(); });
 

@@ -152,7 +152,8 @@ eng::GameObject& buildTutorialPanel(eng::GameObject& canvas, const ScreenArt& ar
   ButtonLook ok;
   ok.face = art.pill;
   ok.faceColor = eng::Color::bytes(255, 196, 64);
-  ok.caption = "GOT IT";
+  // TRANSLATORS: closes the how-to panel of the first stage.
+  ok.caption = N_("GOT IT");
   ok.captionSize = 64;
   ok.captionColor = eng::Color::bytes(70, 40, 20);
   button(rect(card.gameObject(), "BtnCloseTutorial", {0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {0, 120}, {420, 130}), ok,

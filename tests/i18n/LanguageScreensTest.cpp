@@ -1,6 +1,7 @@
 // Every screen in every language on the three shapes the game is fitted to (9:16 phone, tall
-// phone, 3:4 tablet), driven through the real scene: no shown text is wider than its box, and
-// none is squeezed below half its size to get there. Screenshots go under
+// phone, 3:4 tablet), driven through the real scene: every shown word comes from the
+// catalogue, no shown text is wider than its box, and none is squeezed below half its size
+// to get there. Screenshots go under
 // screenshots/i18n/<lang>/<shape>/ to be looked at. Then the language row: its choice is
 // stored and survives a restart, and --lang speaks for one run without storing.
 #include <gtest/gtest.h>
@@ -34,6 +35,15 @@ std::vector<std::string> languageCodes() {
   std::vector<std::string> out;
   for (const auto& l : eng::i18n::languages()) out.emplace_back(l.code);
   return out;
+}
+
+// Words a catalogue must carry: letters, and not the title or a language's own name (those
+// read the same in every language).
+bool hasWords(const std::string& s) {
+  if (s == "LUMEN" || s == "SHOT") return false;
+  for (const auto& l : eng::i18n::languages())
+    if (s == l.native) return false;
+  return std::any_of(s.begin(), s.end(), [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
 }
 
 class EveryLanguage : public ::testing::TestWithParam<std::string> {
@@ -76,6 +86,9 @@ class EveryLanguage : public ::testing::TestWithParam<std::string> {
       }
       const std::string what = screen + " on " + shape_ + ": \"" + t->text() + "\" (" + t->gameObject().name() + ")";
       EXPECT_LE(layout_.extent.x * k, box.x + 0.5f) << what << " is wider than its box";
+      if (tr->catalogue() && hasWords(t->source())) {
+        EXPECT_NE(tr->catalogue()->find(t->context(), t->source()), nullptr) << what << " is not in the catalogue";
+      }
       EXPECT_GE(k, 0.5f) << what << " is drawn at " << k << " of its size";
       ++checked;
     }

@@ -32,7 +32,8 @@ bool pageAsks(const char* flag) {
 // The browser's languages, most wanted first, and the page's own ?lang= for one visit.
 std::vector<std::string> browserLanguages(std::string& pageLanguage) {
   char buf[512] = {};
-  EM_ASM({ stringToUTF8((navigator.languages || [navigator.language || '']).join('\n'), $0, $1); }, buf, sizeof buf);
+  EM_ASM({ stringToUTF8((navigator.languages || [navigator.language || ""]).join(String.fromCharCode(10)), $0, $1); }, buf,
+         sizeof buf);
   std::vector<std::string> out;
   std::string all(buf);
   for (size_t b = 0; b < all.size();) {
@@ -41,7 +42,7 @@ std::vector<std::string> browserLanguages(std::string& pageLanguage) {
     b = e + 1;
   }
   char lang[32] = {};
-  EM_ASM({ stringToUTF8(new URLSearchParams(location.search).get('lang') || '', $0, $1); }, lang, sizeof lang);
+  EM_ASM({ stringToUTF8(new URLSearchParams(location.search).get("lang") || "", $0, $1); }, lang, sizeof lang);
   pageLanguage = lang;
   return out;
 }

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "platform/engine/Log.h"
+#include "platform/i18n/Language.h"
 #include "platform/i18n/Translations.h"
 
 namespace eng {
@@ -104,10 +105,24 @@ struct FontSet::Family {
     float advance;  // per em
     bool blank;     // no outline (spaces): no quad
   };
+  // An atlas and the packer that filled it, kept open: characters met later go into its free
+  // space, so the glyphs already placed (and quads already drawn this frame) keep their place.
   struct Tier {
-    size_t bakedSlots = 0;  // how many slots the atlas holds; fewer than there are: bake again
+    size_t bakedSlots = 0;  // how many slots the atlas holds; fewer than there are: pack the rest
     PicturePtr atlas;
     std::vector<stbtt_packedchar> chars;
+    std::vector<unsigned char> alpha;
+    int w = 0, h = 0;
+    bool open = false;
+    stbtt_pack_context pc{};
+    Tier() = default;
+    Tier(const Tier&) = delete;
+    Tier& operator=(const Tier&) = delete;
+    ~Tier() { close(); }
+    void close() {
+      if (open) stbtt_PackEnd(&pc);
+      open = false;
+    }
   };
 
   Face own;
@@ -166,7 +181,10 @@ struct FontSet::Family {
   void resetExtra() {
     slots.resize(ok ? kFixedSlots : 0);
     extra.clear();
-    for (Tier& t : tiers) t.bakedSlots = 0;
+    for (Tier& t : tiers) {
+      t.close();
+      t.bakedSlots = 0;
+    }
   }
 
   bool usable() {
@@ -176,48 +194,53 @@ struct FontSet::Family {
     return false;
   }
 
-  // Packs every slot, one range per font, doubling the atlas until they fit.
-  Tier& tier(size_t t) {
-    Tier& tr = tiers[t];
-    if (tr.atlas && tr.bakedSlots == slots.size()) return tr;
-    int px = kTiers[t];
-    int w = std::max(128, px * 8), h = w;
-    std::vector<unsigned char> alpha;
-    std::vector<std::vector<int>> cps(fallbacks.size() + 1);
-    std::vector<std::vector<int>> slotOf(fallbacks.size() + 1);
-    for (size_t i = 0; i < slots.size(); ++i) {
+  // Packs slots [from, end) into the open packer, one range per font; false when one did not fit.
+  bool pack(Tier& tr, int px, size_t from) {
+    std::vector<std::vector<int>> cps(fallbacks.size() + 1), slotOf(fallbacks.size() + 1);
+    for (size_t i = from; i < slots.size(); ++i) {
       cps[static_cast<size_t>(slots[i].face)].push_back(static_cast<int>(slots[i].cp));
       slotOf[static_cast<size_t>(slots[i].face)].push_back(static_cast<int>(i));
     }
-    std::vector<stbtt_packedchar> packed(slots.size());
-    for (int attempt = 0; attempt < 10; ++attempt) {
-      alpha.assign(static_cast<size_t>(w) * h, 0);
-      stbtt_pack_context pc;
-      if (!stbtt_PackBegin(&pc, alpha.data(), w, h, 0, 2, nullptr)) break;
-      stbtt_PackSetOversampling(&pc, px <= 32 ? 2 : 1, px <= 32 ? 2 : 1);
-      bool fits = true;
-      size_t at = 0;
-      for (size_t k = 0; k < cps.size() && fits; ++k) {
-        if (cps[k].empty()) continue;
-        stbtt_pack_range range{};
-        range.font_size = STBTT_POINT_SIZE(static_cast<float>(px));
-        range.array_of_unicode_codepoints = cps[k].data();
-        range.num_chars = static_cast<int>(cps[k].size());
-        range.chardata_for_range = packed.data() + at;
-        Face& f = faceAt(static_cast<int>(k));
-        fits = stbtt_PackFontRanges(&pc, f.bytes.data(), 0, &range, 1) != 0;
-        for (size_t j = 0; j < cps[k].size(); ++j) packed[at + j].xadvance = static_cast<float>(slotOf[k][j]);
-        at += cps[k].size();
-      }
-      stbtt_PackEnd(&pc);
-      if (fits) break;
-      (w <= h ? w : h) *= 2;
+    tr.chars.resize(slots.size());
+    std::vector<stbtt_packedchar> packed;
+    for (size_t k = 0; k < cps.size(); ++k) {
+      if (cps[k].empty()) continue;
+      packed.assign(cps[k].size(), stbtt_packedchar{});
+      stbtt_pack_range range{};
+      range.font_size = STBTT_POINT_SIZE(static_cast<float>(px));
+      range.array_of_unicode_codepoints = cps[k].data();
+      range.num_chars = static_cast<int>(cps[k].size());
+      range.chardata_for_range = packed.data();
+      if (!stbtt_PackFontRanges(&tr.pc, faceAt(static_cast<int>(k)).bytes.data(), 0, &range, 1)) return false;
+      for (size_t j = 0; j < packed.size(); ++j) tr.chars[static_cast<size_t>(slotOf[k][j])] = packed[j];
     }
-    // Back to slot order (the pack went font by font; xadvance carried the slot).
-    tr.chars.assign(slots.size(), stbtt_packedchar{});
-    for (const stbtt_packedchar& c : packed) tr.chars[static_cast<size_t>(c.xadvance)] = c;
+    return true;
+  }
+
+  // New characters go into the atlas's free space; when it is full, everything is packed again
+  // into one twice the size.
+  Tier& tier(size_t t) {
+    Tier& tr = tiers[t];
+    if (tr.atlas && tr.bakedSlots == slots.size()) return tr;
+    const int px = kTiers[t];
+    bool fits = tr.open && tr.bakedSlots > 0 && pack(tr, px, tr.bakedSlots);
+    if (!fits) {
+      int w = std::max({128, px * 8, tr.w}), h = std::max(w, tr.h);
+      if (tr.open && tr.bakedSlots > 0) (w <= h ? w : h) *= 2;  // it was full
+      for (int attempt = 0; attempt < 10 && !fits; ++attempt) {
+        tr.close();
+        tr.alpha.assign(static_cast<size_t>(w) * h, 0);
+        tr.w = w;
+        tr.h = h;
+        if (!stbtt_PackBegin(&tr.pc, tr.alpha.data(), w, h, 0, 2, nullptr)) break;
+        tr.open = true;
+        stbtt_PackSetOversampling(&tr.pc, px <= 32 ? 2 : 1, px <= 32 ? 2 : 1);
+        fits = pack(tr, px, 0);
+        if (!fits) (w <= h ? w : h) *= 2;
+      }
+    }
     if (!tr.atlas) tr.atlas = std::make_shared<Picture>(own.path + "@" + std::to_string(px), 0, 0, PixelFormat::Alpha8);
-    tr.atlas->assign(w, h, std::move(alpha), PixelFormat::Alpha8);
+    tr.atlas->assign(tr.w, tr.h, std::vector<unsigned char>(tr.alpha), PixelFormat::Alpha8);
     tr.bakedSlots = slots.size();
     return tr;
   }
@@ -281,6 +304,7 @@ void FontSet::follow(const i18n::Translations& translations) {
   followed_ = translations.generation();
   preferFallback(translations.code());
   if (const i18n::Catalogue* c = translations.catalogue()) require(c->characters());
+  for (const i18n::Language& l : i18n::languages()) require(l.native);  // the settings row names them all
 }
 
 FontSet::Family& FontSet::family(FontStyle style) {

@@ -22,6 +22,7 @@ class Text : public Graphic {
 
   const std::string& text() const;  // UTF-8, translated
   const std::string& source() const { return source_; }
+  const std::string& context() const { return context_; }
   void setText(std::string s) { set(std::move(s), {}, {}); }
   void setText(i18n::Message m) { set(m.text, m.context, {}); }
   // A pattern with "%d" / "%s" filled in order by the arguments, after translation.
