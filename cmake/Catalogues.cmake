@@ -37,8 +37,9 @@ endforeach()
 set(lumen_subset_flags "")
 if(EMSCRIPTEN)
   # The page carries its own DejaVu, cut down as well.
-  list(APPEND lumen_fonts ${lumen_font_dir}/DejaVuSans.ttf ${lumen_font_dir}/DejaVuSans-Bold.ttf)
-  set(lumen_subset_flags --dejavu)
+  set(lumen_web_fonts ${PROJECT_BINARY_DIR}/web-fonts)
+  list(APPEND lumen_fonts ${lumen_web_fonts}/DejaVuSans.ttf ${lumen_web_fonts}/DejaVuSans-Bold.ttf)
+  set(lumen_subset_flags --dejavu ${lumen_web_fonts})
 endif()
 add_custom_command(OUTPUT ${lumen_fonts}
   COMMAND ${LUMEN_SYSTEM_PYTHON} ${PROJECT_SOURCE_DIR}/scripts/subset-fonts.py --po-dir ${lumen_po_dir}

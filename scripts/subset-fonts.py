@@ -1,11 +1,11 @@
 #!/usr/bin/python3
 """Cuts the game's fonts down to the characters its catalogues use.
 
-  subset-fonts.py --po-dir po --out DIR [--dejavu]
+  subset-fonts.py --po-dir po --out DIR [--dejavu DIR]
 
 Writes LumenshotCJK-<lang>-{Regular,Bold}.otf for ja, zh_CN and ko from Debian's Noto Sans CJK
 (each from its own region's face, so shared characters keep their local shapes), and with
---dejavu the two DejaVu faces cut to printable Latin-1 plus every other catalogue's characters
+--dejavu DIR the two DejaVu faces cut to printable Latin-1 plus every other catalogue's characters
 (the browser's copies; the desktop draws with the installed ones).
 """
 import argparse
@@ -61,7 +61,7 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--po-dir", required=True)
     ap.add_argument("--out", required=True)
-    ap.add_argument("--dejavu", action="store_true")
+    ap.add_argument("--dejavu", metavar="DIR")
     a = ap.parse_args()
     po_dir, out = pathlib.Path(a.po_dir), pathlib.Path(a.out)
     langs = (po_dir / "LINGUAS").read_text().split()
@@ -75,7 +75,7 @@ def main():
         rest = "".join(t for l, t in texts.items() if l not in CJK) + "".join(NATIVE.values())
         chars = "".join(sorted(set(latin + rest)))
         for weight in ("", "-Bold"):
-            cut(DEJAVU.format(weight), 0, chars, out / f"DejaVuSans{weight}.ttf")
+            cut(DEJAVU.format(weight), 0, chars, pathlib.Path(a.dejavu) / f"DejaVuSans{weight}.ttf")
     return 0
 
 

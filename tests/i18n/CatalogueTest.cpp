@@ -11,6 +11,7 @@
 #include "platform/i18n/Catalogue.h"
 #include "platform/i18n/Language.h"
 #include "platform/i18n/Translations.h"
+#include "platform/render/Font.h"
 
 using eng::i18n::Catalogue;
 using eng::i18n::Translations;
@@ -177,4 +178,20 @@ TEST(Translations, FormatsFillTheTranslatedPattern) {
   EXPECT_EQ(eng::i18n::format("\u7b2c %d \u5173", {"3"}), "\u7b2c 3 \u5173");
   EXPECT_EQ(eng::i18n::format("100%% %s", {"x"}), "100% x");
   EXPECT_EQ(eng::i18n::format("%d of %d", {"1"}), "1 of ");  // a missing argument is left out
+}
+
+// The fonts cut at build time hold every character each catalogue uses, in both weights, and
+// the settings row's language names.
+TEST(Catalogue, TheCutFontsDrawEveryTranslatedCharacter) {
+  for (const auto& lang : eng::i18n::languages()) {
+    if (std::string(lang.code) == "en") continue;
+    Translations tr;
+    ASSERT_TRUE(tr.use(lang.code)) << lang.code;
+    eng::FontSet fonts;
+    fonts.preferFallback(lang.code);
+    for (auto style : {eng::FontStyle::Normal, eng::FontStyle::Bold}) {
+      EXPECT_TRUE(fonts.covers(tr.catalogue()->characters(), style)) << lang.code;
+      EXPECT_TRUE(fonts.covers(lang.native, style)) << lang.native;
+    }
+  }
 }

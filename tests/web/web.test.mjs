@@ -205,6 +205,20 @@ try {
   assert.equal(await call(page, 'lumen_caption', 'string', ['string'], ['TotalStar']), tally, 'the update lost the stars');
   step('a changed build is installed on the next load and runs on the one after');
 
+  // The browser's language speaks unless the address names one.
+  const japanese = await launch({ locale: 'ja-JP' });
+  try {
+    for (const [address, play] of [[server.url, '\u30d7\u30ec\u30a4'], [`${server.url}?lang=de`, 'SPIELEN']]) {
+      await japanese.page.goto(address);
+      await waitShown(japanese.page, 'BtnPlay');
+      assert.equal(await call(japanese.page, 'lumen_caption', 'string', ['string'], ['BtnPlay']), play, address);
+      await japanese.page.screenshot({ path: path.join(root, `build/web-test/home-${play === 'SPIELEN' ? 'de' : 'ja'}.png`) });
+    }
+  } finally {
+    await japanese.close();
+  }
+  step('a Japanese browser is spoken to in Japanese, ?lang=de in German');
+
   assert.deepEqual(errors, [], 'the console showed errors');
   step('no error in the console');
 } catch (e) {

@@ -17,11 +17,10 @@ target_link_options(lumenshot-web PRIVATE
   "SHELL:--pre-js ${page}/pre.js"
   # DejaVu cut to the catalogues' characters, where the desktop finds the whole of it; the
   # catalogues and the CJK fonts where Translations looks in the page.
-  "SHELL:--preload-file ${lumen_font_dir}/DejaVuSans.ttf@${fonts}/DejaVuSans.ttf"
-  "SHELL:--preload-file ${lumen_font_dir}/DejaVuSans-Bold.ttf@${fonts}/DejaVuSans-Bold.ttf"
+  "SHELL:--preload-file ${lumen_web_fonts}/DejaVuSans.ttf@${fonts}/DejaVuSans.ttf"
+  "SHELL:--preload-file ${lumen_web_fonts}/DejaVuSans-Bold.ttf@${fonts}/DejaVuSans-Bold.ttf"
   "SHELL:--preload-file ${lumen_share}/locale@/share/locale"
-  "SHELL:--preload-file ${lumen_font_dir}@/share/lumenshot/fonts"
-  "SHELL:--exclude-file ${lumen_font_dir}/DejaVu*")
+  "SHELL:--preload-file ${lumen_font_dir}@/share/lumenshot/fonts")
 add_dependencies(lumenshot-web lumenshot-catalogues)
 set_target_properties(lumenshot-web PROPERTIES OUTPUT_NAME lumenshot SUFFIX .js
   RUNTIME_OUTPUT_DIRECTORY ${LUMEN_WEB_OUT}

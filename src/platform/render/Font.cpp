@@ -299,6 +299,16 @@ void FontSet::require(std::string_view text) {
   }
 }
 
+bool FontSet::covers(std::string_view text, FontStyle style) {
+  Family& f = family(style);
+  if (!f.ok) return false;
+  for (size_t i = 0; i < text.size();) {
+    uint32_t cp = decodeUtf8(text, i);
+    if (cp != '\n' && cp != '?' && f.slot(cp) == f.unknown) return false;
+  }
+  return true;
+}
+
 void FontSet::follow(const i18n::Translations& translations) {
   if (translations.generation() == followed_) return;
   followed_ = translations.generation();

@@ -74,6 +74,8 @@ class FontSet {
   void preferFallback(std::string_view tag);
   // Adds the characters of `text` to every atlas ahead of use (one bake, not one per text).
   void require(std::string_view text);
+  // Whether every character of `text` has a glyph in the style's fonts (else '?' is drawn).
+  bool covers(std::string_view text, FontStyle style);
   // After a language switch: its fallback first and its characters required (once per switch).
   void follow(const i18n::Translations& translations);
   ~FontSet();
