@@ -14,7 +14,11 @@ Translations::Translations(std::vector<std::filesystem::path> roots)
 std::vector<std::filesystem::path> Translations::defaultRoots() {
   std::vector<std::filesystem::path> out;
   if (const char* env = std::getenv("LUMENSHOT_SHARE"); env && *env) out.emplace_back(env);
-  // The build tree first, then the installed data folder.
+  // Installed: share/ beside the program's bin/ or games/, wherever the package put both.
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec && exe.has_parent_path()) out.push_back(exe.parent_path().parent_path() / "share");
+  // The build tree, then the data folder the build was configured for.
 #ifdef LUMEN_BUILD_SHARE
   out.emplace_back(LUMEN_BUILD_SHARE);
 #endif
