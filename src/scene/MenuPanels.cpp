@@ -158,10 +158,10 @@ eng::RectTransform& switchRow(eng::World& w, eng::GameObject& card, const Pics& 
             kit::kInk, eng::TextAnchor::MiddleLeft);
   btn = &kit::button(w, std::string("Btn") + label, card, {{250, y}, {400, 150}}, p.capsule, Color::bytes(58, 46, 128));
   eng::GameObject& track = btn->gameObject();
-  kit::text(w, "Off", track, {{-131, 0}, {140, 100}}, 
+  kit::text(w, "Off", track, {{-131, 0}, {112, 100}}, 
             // TRANSLATORS: a switch's state, on a small track; keep it as short as English.
             N_("OFF"), 46, Color{1, 1, 1, 0.55f});
-  kit::text(w, "On", track, {{131, 0}, {140, 100}}, N_("ON"), 46, kit::kGold);
+  kit::text(w, "On", track, {{131, 0}, {112, 100}}, N_("ON"), 46, kit::kGold);
   auto& knob = kit::image(w, "Knob", track, {{SettingPannel::kOnX, 0}, {128, 128}}, p.circle, Color::bytes(226, 222, 240));
   kit::image(w, "Lit", knob.gameObject(), {{0, 0}, {128, 128}}, p.knobLit, Color::white());
   return *knob.gameObject().GetComponent<eng::RectTransform>();
