@@ -130,7 +130,8 @@ HomePanel buildHome(eng::World& w, eng::GameObject& canvas, const Pics& p) {
   kit::image(w, "PlayShadow", home, {{0, -262}, {660, 250}}, p.capsule, Color{0, 0, 0, 0.28f});
   out.btnPlay = &kit::button(w, "BtnPlay", home, {{0, -250}, {660, 250}}, p.capsule, kit::kGold);
   kit::image(w, "Icon", out.btnPlay->gameObject(), {{-175, 0}, {130, 130}}, iconOf(Icon::Play), kit::kInk);
-  kit::text(w, "Caption", out.btnPlay->gameObject(), {{60, 0}, {380, 200}}, 
+  // The caption's box starts clear of the icon.
+  kit::text(w, "Caption", out.btnPlay->gameObject(), {{85, 0}, {350, 200}},
             // TRANSLATORS: the home screen's big button that starts the next stage.
             N_("PLAY"), 120, kit::kInk);
 
@@ -158,7 +159,7 @@ eng::RectTransform& switchRow(eng::World& w, eng::GameObject& card, const Pics& 
             kit::kInk, eng::TextAnchor::MiddleLeft);
   btn = &kit::button(w, std::string("Btn") + label, card, {{250, y}, {400, 150}}, p.capsule, Color::bytes(58, 46, 128));
   eng::GameObject& track = btn->gameObject();
-  kit::text(w, "Off", track, {{-131, 0}, {112, 100}}, 
+  kit::text(w, "Off", track, {{-131, 0}, {112, 100}},
             // TRANSLATORS: a switch's state, on a small track; keep it as short as English.
             N_("OFF"), 46, Color{1, 1, 1, 0.55f});
   kit::text(w, "On", track, {{131, 0}, {112, 100}}, N_("ON"), 46, kit::kGold);
@@ -184,13 +185,13 @@ SettingPanel buildSetting(eng::World& w, eng::GameObject& canvas, const Pics& p,
 
   out.settingPannel = &panel.AddComponent<SettingPannel>();
   out.settingPannel->prefStore = prefs;
-  out.settingPannel->soundToggle = &switchRow(w, c, p, 215, 
+  out.settingPannel->soundToggle = &switchRow(w, c, p, 215,
       // TRANSLATORS: the settings' switch for sound effects.
       N_("SOUND"), Icon::Speaker, out.btnSound);
-  out.settingPannel->hapticToggle = &switchRow(w, c, p, 5, 
+  out.settingPannel->hapticToggle = &switchRow(w, c, p, 5,
       // TRANSLATORS: the settings' switch for vibration feedback.
       N_("HAPTIC"), Icon::Vibrate, out.btnHaptic);
-  out.settingPannel->glyphToggle = &switchRow(w, c, p, -205, 
+  out.settingPannel->glyphToggle = &switchRow(w, c, p, -205,
       // TRANSLATORS: the settings' switch that marks each colour with a shape, for colour-blind players.
       N_("GLYPHS"), Icon::Shapes, out.btnGlyph);
   SettingPannel* pannel = out.settingPannel;
@@ -344,7 +345,7 @@ SkinShop::Card skinCard(eng::World& w, eng::GameObject& panel, const Pics& p, co
   card.name = &kit::text(w, "Name", c, {{0, 128}, {270, 64}}, skin.name, 44, kit::kInk);
   card.name->setText(eng::i18n::Message{SkinShop::kSkinNameContext, skin.name.c_str()});
   skinBall(w, c, p, {0, 18}, 150, skin.look.face);
-  card.caption = &kit::text(w, "Caption", c, {{0, -114}, {260, 70}}, 
+  card.caption = &kit::text(w, "Caption", c, {{0, -114}, {260, 70}},
       // TRANSLATORS: on an owned ball skin's card: tap to wear it.
       N_("USE"), 46, kit::kInk);
   auto& lock = kit::node(w, "Lock", c, {{0, 0}, kSkinCard});
