@@ -195,3 +195,32 @@ TEST(Catalogue, TheCutFontsDrawEveryTranslatedCharacter) {
     }
   }
 }
+
+// Wrapping: CJK lines break between characters, never before a closing mark; other scripts
+// break at spaces only.
+TEST(Catalogue, WrappedLinesBreakAsEachScriptDoes) {
+  eng::FontSet fonts;
+  fonts.preferFallback("ja");
+  ASSERT_TRUE(fonts.covers("\u30dc\u30eb\u304c\u306a\u3002", eng::FontStyle::Normal)) << "the cut Japanese font";
+  const float em = fonts.measure("\u306a", 40);
+  ASSERT_GT(em, 0);
+  eng::TextLayout out;
+  auto lay = [&](const char* text, float width) {
+    eng::TextLayoutRequest rq;
+    rq.text = text;
+    rq.fontSize = 40;
+    rq.boxSize = {width, 400};
+    rq.wrap = true;
+    fonts.layout(rq, out);
+    return out.lines;
+  };
+  // Four kana and a full stop, four kana wide: the stop takes the last kana with it.
+  EXPECT_EQ(lay("\u30dc\u30eb\u304c\u306a\u3002", 4.2f * em), 2);
+  EXPECT_LT(out.extent.x, 3.5f * em);
+  EXPECT_EQ(lay("\u30dc\u30eb\u304c\u306a\u30dc\u30eb\u304c\u306a", 4.2f * em), 2);
+  EXPECT_LE(out.extent.x, 4.2f * em);
+  // A long German word is never split; the line breaks at the space before it.
+  const float word = fonts.measure("Schl\u00fcsselkäfig", 40);
+  EXPECT_EQ(lay("Ein Schl\u00fcsselkäfig", word * 1.1f), 2);
+  EXPECT_NEAR(out.extent.x, word, 0.5f);
+}
