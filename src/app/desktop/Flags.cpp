@@ -91,7 +91,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
       if (!value(o.inputScript)) return false;
     } else if (a == "--lang") {
       if (!value(o.language)) return false;
-      if (!eng::i18n::findLanguage(o.language)) {
+      o.language = eng::i18n::matchLocale(o.language);  // "pt-BR", "de_DE.UTF-8" as well as "de"
+      if (o.language.empty()) {
         std::string known;
         for (const auto& l : eng::i18n::languages()) known += std::string(known.empty() ? "" : ", ") + l.code;
         error = "--lang expects one of " + known;
