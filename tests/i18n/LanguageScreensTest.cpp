@@ -1,7 +1,7 @@
 // Every screen in every language on the three shapes the game is fitted to (9:16 phone, tall
 // phone, 3:4 tablet), driven through the real scene: every shown word comes from the
 // catalogue, no shown text is wider than its box, and none is squeezed below half its size
-// to get there. Screenshots go under
+// to get there. Screenshots of German, Russian and Japanese go under
 // screenshots/i18n/<lang>/<shape>/ to be looked at. Then the language row: its choice is
 // stored and survives a restart, and --lang speaks for one run without storing.
 #include <gtest/gtest.h>
@@ -93,8 +93,11 @@ class EveryLanguage : public ::testing::TestWithParam<std::string> {
       ++checked;
     }
     EXPECT_GT(checked, 0) << screen;
-    std::filesystem::path dir = std::filesystem::path("screenshots") / "i18n" / GetParam() / shape_;
-    ASSERT_TRUE(game.screenshot(dir / (screen + ".png")));
+    // Pictures to look at of one language per script (drawing them all is most of the time).
+    if (GetParam() == "de" || GetParam() == "ru" || GetParam() == "ja") {
+      std::filesystem::path dir = std::filesystem::path("screenshots") / "i18n" / GetParam() / shape_;
+      ASSERT_TRUE(game.screenshot(dir / (screen + ".png")));
+    }
   }
 
   eng::FontSet fonts_;
