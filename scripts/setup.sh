@@ -23,6 +23,7 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xauth
   desktop-file-utils appstream dpkg-dev file lintian
+  gettext python3-fonttools fonts-noto-cjk
 )
 
 # The browser build: the compiler, the browser its test drives, and what unpacks source packages.

@@ -33,3 +33,6 @@ else()
 endif()
 set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/platform/formats/FloatChars.cpp
   PROPERTIES COMPILE_DEFINITIONS LUMEN_FLOAT_CHARCONV=${lumen_float_charconv})
+
+# i18n: catalogues compiled and fonts cut at build time, where the game finds them.
+include(${PROJECT_SOURCE_DIR}/cmake/Catalogues.cmake)

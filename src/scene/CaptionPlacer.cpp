@@ -88,6 +88,7 @@ void CaptionPlacer::Update() {
 void CaptionPlacer::PlaceNow() {
   auto* bob = gameObject().GetComponent<InGameTutorialTextBobber>();
   if (!plate || !bob) return;
+  if (fit) plateSize = fit();
   std::vector<eng::Rect> pieces;
   if (stageRoot) {
     for (eng::SpriteRenderer* s : stageRoot->GetComponentsInChildren<eng::SpriteRenderer>()) {

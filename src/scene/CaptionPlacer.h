@@ -3,6 +3,7 @@
 // whole bob, inside the walls and clear of every piece drawn on the board. Placed once per
 // stage start: on the first frame after the caption is shown, when the board is built.
 #pragma once
+#include <functional>
 #include <span>
 
 #include "platform/engine/Component.h"
@@ -17,6 +18,7 @@ class CaptionPlacer : public eng::Component {
   eng::GameObject* stageRoot = nullptr;  // the pieces to keep clear of are under it
   eng::Transform* plate = nullptr;       // the plate layer, offset in board units
   eng::Vec2 plateSize{0, 0};             // board units
+  std::function<eng::Vec2()> fit;        // sizes the plate to its words now; gives plateSize
 
   // Board units: the gap kept to the walls and to the pieces.
   static constexpr float kGap = 0.2f;

@@ -134,7 +134,7 @@ ClearScreen buildClearScreen(eng::World& world, eng::GameObject& parent, const C
   back.setRaycastTarget(true);  // the board under the screen takes no touch
   SpotLightEffect& lights = spotLights(w, root, p);
   StarEffecter& stars = gradeStars(w, root, p, options.haptics);
-  auto& caption = kit::text(w, "GradeText", root, {{0, 0}, {1240, 200}}, "EXCELLENT !", 118, kit::kGold);
+  auto& caption = kit::text(w, "GradeText", root, {{0, 0}, {1240, 200}}, N_("EXCELLENT !"), 118, kit::kGold);
   lights.clearParticle = particles(w, root, p);
 
   // The group that rises: coins first (the screen shows or hides it), then the buttons.
@@ -148,7 +148,7 @@ ClearScreen buildClearScreen(eng::World& world, eng::GameObject& parent, const C
   out.btnNext = &kit::button(w, "NextBtn", g, {{0, -470}, {860, 210}}, p.capsule, kit::kGold);
   // Switched off after the last stage it stays solid, a shade darker, so its dark caption reads.
   out.btnNext->disabledTint = {0.82f, 0.82f, 0.82f, 1.0f};
-  auto& nextCaption = kit::text(w, "Caption", out.btnNext->gameObject(), {{0, 0}, {1300, 240}}, "CONTINUE", 155, kit::kInk);
+  auto& nextCaption = kit::text(w, "Caption", out.btnNext->gameObject(), {{0, 0}, {1300, 240}}, N_("CONTINUE"), 155, kit::kInk);
   nextCaption.transform().setLocalScale({0.6f, 0.6f, 1});
 
   auto& row = kit::node(w, "Row", g, {{0, -740}, {1000, 180}});

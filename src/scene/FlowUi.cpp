@@ -51,6 +51,8 @@ eng::Text& text(eng::GameObject& on, const std::string& s, int fontSize, eng::Co
   t.setFontStyle(style);
   t.setAlignment(align);
   t.setRaycastTarget(false);
+  // Words run longer in other languages: drawn smaller rather than over their neighbours.
+  t.setBestFit(true);
   return t;
 }
 
@@ -71,7 +73,9 @@ eng::Button& button(eng::RectTransform& r, const ButtonLook& look, std::function
     image(icon.gameObject(), look.icon, look.iconColor);
   }
   if (!look.caption.empty()) {
-    auto& cap = rect(o, "Caption", {0, 0}, {1, 1}, {0.5f, 0.5f}, look.captionOffset, {0, 0});
+    // Without a width of its own the words keep a quarter of the height off the rounded ends.
+    const eng::Vec2 inset{look.captionWidth > 0 ? look.captionWidth - size.x : -0.5f * size.y, 0};
+    auto& cap = rect(o, "Caption", {0, 0}, {1, 1}, {0.5f, 0.5f}, look.captionOffset, inset);
     text(cap.gameObject(), look.caption, look.captionSize, look.captionColor);
   }
   return b;

@@ -50,6 +50,7 @@ struct ButtonLook {
   int captionSize = 80;
   eng::Color captionColor = eng::Color::white();
   eng::Vec2 captionOffset{0, 0};
+  float captionWidth = 0;  // the caption's box beside the icon; 0: the button's, less its rounded ends
 };
 eng::Button& button(eng::RectTransform& rect, const ButtonLook& look, std::function<void()> onClick);
 

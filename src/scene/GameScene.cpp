@@ -5,6 +5,9 @@
 
 #include "core/StageInfo.h"
 #include "pieces/StageSetter.h"
+#include "platform/device/PrefStore.h"
+#include "platform/i18n/Language.h"
+#include "platform/i18n/Translations.h"
 #include "platform/device/AppEventsLocal.h"
 #include "platform/device/PrefFlush.h"
 #include "platform/engine/Log.h"
@@ -149,6 +152,15 @@ void installSceneSystems(eng::World& world, const GameSceneOptions& options) {
     eng::AppEventsLocal::Options o;
     o.logFile = options.eventsLog;
     world.AddSystem(std::make_unique<eng::AppEventsLocal>(o));
+  }
+  if (!world.system<eng::i18n::Translations>()) {
+    auto& tr = world.AddSystem(std::make_unique<eng::i18n::Translations>());
+    std::vector<std::string> wanted;
+    if (!options.language.empty()) wanted.push_back(options.language);
+    else if (options.prefs && options.prefs->hasKey(SettingPannel::kLanguageKey))
+      wanted.push_back(options.prefs->getString(SettingPannel::kLanguageKey));
+    wanted.insert(wanted.end(), options.locales.begin(), options.locales.end());
+    tr.use(eng::i18n::pickLanguage(wanted));
   }
 }
 

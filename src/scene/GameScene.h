@@ -66,6 +66,8 @@ struct GameSceneOptions {
   std::function<void(const std::string&)> share;  // the daily's share text; none: only logged
   std::string pageAddress = "https://lumenshot.example/play/";  // daily links: this + "#daily=DATE"
   LaunchRequest launch;       // what opens once home is up (a link or a flag)
+  std::string language;              // for this run only (--lang); empty: the stored choice, else the system's
+  std::vector<std::string> locales;  // the system's locale names, the most wanted first
 };
 
 struct GameScene {

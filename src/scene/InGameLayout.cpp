@@ -54,7 +54,8 @@ void buildTopBar(InGameLayout& out, eng::GameObject& canvas, UIFlowManager& flow
   // both sides, so on a narrow canvas the title is drawn smaller rather than under a button.
   const float inset = kHintFromRight + kRoundButton / 2 + kTitleGap;
   auto& title = rect(b, "UpperUI_Text", {0, 1}, {1, 1}, {0.5f, 0.5f}, {0, y}, {-2 * inset, kBarHeight});
-  out.upperUI_Text = &text(title.gameObject(), "STAGE 1", 78, eng::Color::white());
+  out.upperUI_Text = &text(title.gameObject(), "", 78, eng::Color::white());
+  out.upperUI_Text->setFormat(N_("STAGE %d"), {"1"});
   out.upperUI_Text->setBestFit(true);
   auto& index = at(b, "Text1", {0.5f, 0}, {0, 18}, {200, 40});
   out.text1 = &text(index.gameObject(), "0", 28, {1, 1, 1, 0.4f}, eng::FontStyle::Normal);
@@ -95,10 +96,11 @@ void buildFailScreen(InGameLayout& out, eng::GameObject& canvas, UIFlowManager& 
   retry.iconColor = eng::Color::bytes(70, 40, 20);
   retry.iconSize = 0.5f;
   retry.iconOffset = {-200, 0};
-  retry.caption = "RETRY";
+  retry.caption = N_("RETRY");
   retry.captionSize = 96;
   retry.captionColor = eng::Color::bytes(70, 40, 20);
-  retry.captionOffset = {55, 0};
+  retry.captionOffset = {70, 0};
+  retry.captionWidth = 380;  // clear of the icon's edge
   out.btnRetryAtFail = &button(at(group.gameObject(), "BtnRetryAtFail", {0.5f, 0.5f}, {0, 40}, {640, 200}),
                                retry, [&flow] { flow.OnClickRetryAtFail(); });
 

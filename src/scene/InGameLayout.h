@@ -2,6 +2,7 @@
 // and skip buttons), the fail screen, the board markers of the tutorials, the tutorial panel
 // and the in-game and fail transition masks.
 #pragma once
+#include "platform/i18n/Translations.h"
 #include <functional>
 #include <vector>
 
@@ -27,8 +28,8 @@ struct ScreenArt;
 // lead back to it.
 constexpr eng::Color kMenuColor = eng::Color::bytes(55, 48, 137, 255);
 
-constexpr const char* kFailTitle = "FAILED";
-constexpr const char* kFailSubtitle = "OUT OF BALLS";
+constexpr const char* kFailTitle = N_("FAILED");
+constexpr const char* kFailSubtitle = N_("OUT OF BALLS");
 // The card behind the fail screen's words.
 constexpr eng::Color kFailCardColor{0.07f, 0.03f, 0.16f, 0.92f};
 

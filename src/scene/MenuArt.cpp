@@ -151,6 +151,15 @@ float iconD(Icon kind, Vec2 p, float s) {
       return unite(d, sdf::segment(p, {s * 0.22f, s * 0.78f}, {s * 0.78f, s * 0.22f}, s * 0.075f));
     }
     case Icon::Lock: return lockD(p, s);
+    case Icon::Globe: {
+      const Vec2 c{s * 0.5f, s * 0.5f};
+      const Vec2 q = p - c;
+      float d = std::fabs(q.length() - s * 0.38f) - s * 0.05f;
+      // The meridian: the same circle squeezed to a third of its width.
+      const Vec2 m{q.x * 2.6f, q.y};
+      d = unite(d, (std::fabs(m.length() - s * 0.38f) - s * 0.11f) / 2.6f);
+      return unite(d, sdf::segment(p, {s * 0.14f, s * 0.5f}, {s * 0.86f, s * 0.5f}, s * 0.045f));
+    }
     case Icon::Shapes: {
       std::vector<Vec2> tri{{s * 0.27f, s * 0.9f}, {s * 0.06f, s * 0.55f}, {s * 0.48f, s * 0.55f}};
       float d = unite(sdf::polygon(p, tri), sdf::roundBox(p, {s * 0.74f, s * 0.71f}, {s * 0.17f, s * 0.17f}, s * 0.03f));
@@ -176,6 +185,7 @@ const char* iconName(Icon kind) {
     case Icon::Close: return "iconClose";
     case Icon::Lock: return "iconLock";
     case Icon::Shapes: return "iconShapes";
+    case Icon::Globe: return "iconGlobe";
   }
   return "icon";
 }

@@ -22,6 +22,7 @@ enum class Icon {
   Close,    // cross
   Lock,     // padlock
   Shapes,   // colour-blind glyphs: a triangle, a square and a cross
+  Globe,    // language: a ring with a meridian and an equator
 };
 
 // What a skin draws over a ball. Faces keep inside the disc and use only dark ink and white, so

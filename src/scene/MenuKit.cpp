@@ -54,6 +54,8 @@ eng::Text& text(eng::World& world, const std::string& name, eng::GameObject& par
   t.setAlignment(align);
   t.setFontStyle(style);
   t.setRaycastTarget(false);
+  // Words run longer in other languages: drawn smaller rather than over their neighbours.
+  t.setBestFit(true);
   return t;
 }
 

@@ -132,7 +132,10 @@ HomePanel buildHome(eng::World& w, eng::GameObject& canvas, const Pics& p) {
   kit::image(w, "PlayShadow", home, {{0, -262}, {660, 250}}, p.capsule, Color{0, 0, 0, 0.28f});
   out.btnPlay = &kit::button(w, "BtnPlay", home, {{0, -250}, {660, 250}}, p.capsule, kit::kGold);
   kit::image(w, "Icon", out.btnPlay->gameObject(), {{-175, 0}, {130, 130}}, iconOf(Icon::Play), kit::kInk);
-  kit::text(w, "Caption", out.btnPlay->gameObject(), {{60, 0}, {380, 200}}, "PLAY", 120, kit::kInk);
+  // The caption's box starts clear of the icon.
+  kit::text(w, "Caption", out.btnPlay->gameObject(), {{85, 0}, {350, 200}},
+            // TRANSLATORS: the home screen's big button that starts the next stage.
+            N_("PLAY"), 120, kit::kInk);
 
   // Settings, stage select and skins.
   out.btnSetting = &roundButton(w, "BtnSetting", home, p, {-300, -620}, 190, Icon::Gear);
@@ -171,8 +174,10 @@ eng::RectTransform& switchRow(eng::World& w, eng::GameObject& card, const Pics& 
             kit::kInk, eng::TextAnchor::MiddleLeft);
   btn = &kit::button(w, std::string("Btn") + label, card, {{250, y}, {400, 150}}, p.capsule, Color::bytes(58, 46, 128));
   eng::GameObject& track = btn->gameObject();
-  kit::text(w, "Off", track, {{-131, 0}, {140, 100}}, "OFF", 46, Color{1, 1, 1, 0.55f});
-  kit::text(w, "On", track, {{131, 0}, {140, 100}}, "ON", 46, kit::kGold);
+  kit::text(w, "Off", track, {{-131, 0}, {112, 100}},
+            // TRANSLATORS: a switch's state, on a small track; keep it as short as English.
+            N_("OFF"), 46, Color{1, 1, 1, 0.55f});
+  kit::text(w, "On", track, {{131, 0}, {112, 100}}, N_("ON"), 46, kit::kGold);
   auto& knob = kit::image(w, "Knob", track, {{SettingPannel::kOnX, 0}, {128, 128}}, p.circle, Color::bytes(226, 222, 240));
   kit::image(w, "Lit", knob.gameObject(), {{0, 0}, {128, 128}}, p.knobLit, Color::white());
   return *knob.gameObject().GetComponent<eng::RectTransform>();
@@ -185,23 +190,39 @@ SettingPanel buildSetting(eng::World& w, eng::GameObject& canvas, const Pics& p,
   auto& dim = kit::fillImage(w, "Dim", panel, p.solid, Color{0.03f, 0.02f, 0.12f, 0.62f});
   dim.setRaycastTarget(true);
 
-  kit::image(w, "CardShadow", panel, {{0, -14}, {960, 900}}, p.card, Color{0, 0, 0, 0.3f});
-  auto& card = kit::image(w, "Card", panel, {{0, 0}, {960, 900}}, p.card, Color::bytes(246, 243, 255));
+  kit::image(w, "CardShadow", panel, {{0, -14}, {960, 1110}}, p.card, Color{0, 0, 0, 0.3f});
+  auto& card = kit::image(w, "Card", panel, {{0, 0}, {960, 1110}}, p.card, Color::bytes(246, 243, 255));
   card.setRaycastTarget(true);
   eng::GameObject& c = card.gameObject();
-  kit::image(w, "TitleBand", c, {{0, 350}, {960, 200}}, p.card, Color::bytes(110, 86, 220));
-  kit::text(w, "Title", c, {{-40, 350}, {700, 160}}, "SETTINGS", 92, Color::white());
-  out.btnClose = &kit::iconButton(w, "BtnClose", c, {375, 350}, 140, p.circle, kit::kGold, iconOf(Icon::Close), kit::kInk);
+  kit::image(w, "TitleBand", c, {{0, 455}, {960, 200}}, p.card, Color::bytes(110, 86, 220));
+  kit::text(w, "Title", c, {{-40, 455}, {620, 160}}, N_("SETTINGS"), 92, Color::white());
+  out.btnClose = &kit::iconButton(w, "BtnClose", c, {375, 455}, 140, p.circle, kit::kGold, iconOf(Icon::Close), kit::kInk);
 
   out.settingPannel = &panel.AddComponent<SettingPannel>();
   out.settingPannel->prefStore = prefs;
-  out.settingPannel->soundToggle = &switchRow(w, c, p, 110, "SOUND", Icon::Speaker, out.btnSound);
-  out.settingPannel->hapticToggle = &switchRow(w, c, p, -100, "HAPTIC", Icon::Vibrate, out.btnHaptic);
-  out.settingPannel->glyphToggle = &switchRow(w, c, p, -310, "GLYPHS", Icon::Shapes, out.btnGlyph);
+  out.settingPannel->soundToggle = &switchRow(w, c, p, 215,
+      // TRANSLATORS: the settings' switch for sound effects.
+      N_("SOUND"), Icon::Speaker, out.btnSound);
+  out.settingPannel->hapticToggle = &switchRow(w, c, p, 5,
+      // TRANSLATORS: the settings' switch for vibration feedback.
+      N_("HAPTIC"), Icon::Vibrate, out.btnHaptic);
+  out.settingPannel->glyphToggle = &switchRow(w, c, p, -205,
+      // TRANSLATORS: the settings' switch that marks each colour with a shape, for colour-blind players.
+      N_("GLYPHS"), Icon::Shapes, out.btnGlyph);
   SettingPannel* pannel = out.settingPannel;
   out.btnSound->onClick().addListener([pannel] { pannel->OnClickSoundToggle(); });
   out.btnHaptic->onClick().addListener([pannel] { pannel->OnClickHapticToggle(); });
   out.btnGlyph->onClick().addListener([pannel] { pannel->OnClickGlyphToggle(); });
+
+  // The language row: the button names the language spoken, in that language; a tap moves on.
+  const float y = -415;
+  kit::image(w, "LanguageIcon", c, {{-375, y}, {104, 104}}, iconOf(Icon::Globe), kit::kInk);
+  kit::text(w, "LanguageLabel", c, {{-305, y}, {300, 120}, {0.5f, 0.5f}, {0, 0.5f}},
+            // TRANSLATORS: the settings' row that chooses the game's language.
+            N_("LANGUAGE"), 60, kit::kInk, eng::TextAnchor::MiddleLeft);
+  out.btnLanguage = &kit::button(w, "BtnLanguage", c, {{250, y}, {400, 150}}, p.capsule, Color::bytes(58, 46, 128));
+  pannel->languageName = &kit::text(w, "Name", out.btnLanguage->gameObject(), {{0, 0}, {340, 110}}, "ENGLISH", 54, kit::kGold);
+  out.btnLanguage->onClick().addListener([pannel] { pannel->OnClickLanguage(); });
   return out;
 }
 
@@ -347,8 +368,11 @@ SkinShop::Card skinCard(eng::World& w, eng::GameObject& panel, const Pics& p, co
   card.trans = c.GetComponent<eng::RectTransform>();
   card.plate = c.GetComponent<eng::Image>();
   card.name = &kit::text(w, "Name", c, {{0, 128}, {270, 64}}, skin.name, 44, kit::kInk);
+  card.name->setText(eng::i18n::Message{SkinShop::kSkinNameContext, skin.name.c_str()});
   skinBall(w, c, p, {0, 18}, 150, skin.look.face);
-  card.caption = &kit::text(w, "Caption", c, {{0, -114}, {260, 70}}, "USE", 46, kit::kInk);
+  card.caption = &kit::text(w, "Caption", c, {{0, -114}, {260, 70}},
+      // TRANSLATORS: on an owned ball skin's card: tap to wear it.
+      N_("USE"), 46, kit::kInk);
   auto& lock = kit::node(w, "Lock", c, {{0, 0}, kSkinCard});
   card.lock = &lock.gameObject();
   kit::image(w, "LockBadge", lock.gameObject(), {{52, 70}, {64, 64}}, p.circle, Color{0.08f, 0.05f, 0.25f, 0.85f});
@@ -378,9 +402,9 @@ void confirmCard(eng::World& w, eng::GameObject& panel, const Pics& p, SkinShop&
                                  eng::TextAnchor::MiddleLeft);
   shop.confirmWallet = &kit::text(w, "Wallet", c, {{0, -230}, {760, 70}}, "", 46, Color{0.15f, 0.11f, 0.36f, 0.7f});
   out.btnCancel = &kit::button(w, "BtnCancel", c, {{-200, -380}, {340, 150}}, p.capsule, Color::bytes(214, 208, 238));
-  kit::text(w, "Caption", out.btnCancel->gameObject(), {{0, 0}, {320, 130}}, "CANCEL", 66, kit::kInk);
+  kit::text(w, "Caption", out.btnCancel->gameObject(), {{0, 0}, {320, 130}}, N_("CANCEL"), 66, kit::kInk);
   out.btnBuy = &kit::button(w, "BtnBuy", c, {{200, -380}, {340, 150}}, p.capsule, kit::kGold);
-  kit::text(w, "Caption", out.btnBuy->gameObject(), {{0, 0}, {320, 130}}, "BUY", 76, kit::kInk);
+  kit::text(w, "Caption", out.btnBuy->gameObject(), {{0, 0}, {320, 130}}, N_("BUY"), 76, kit::kInk);
   root.gameObject().SetActive(false);
 }
 
@@ -392,7 +416,7 @@ SkinPanel buildSkin(eng::World& w, eng::GameObject& canvas, const Pics& p, const
   out.btnBack = &kit::iconButton(w, "BtnBack", panel, {110, -150}, 150, p.circle, Color::white(), iconOf(Icon::Back),
                                  kit::kInk, {0, 1});
   out.coinTextAtSkin = &coinPill(w, panel, p, {-40, -92}, {1, 1});
-  kit::text(w, "Title", panel, {{0, 720}, {900, 200}}, "SKINS", 150, Color::white());
+  kit::text(w, "Title", panel, {{0, 720}, {900, 200}}, N_("SKINS"), 150, Color::white());
 
   SkinShop& shop = panel.AddComponent<SkinShop>();
   out.shop = &shop;
@@ -411,7 +435,8 @@ SkinPanel buildSkin(eng::World& w, eng::GameObject& canvas, const Pics& p, const
     shop.names.push_back(skins[i].name);
     shop.faces.push_back(skins[i].look.face);
   }
-  shop.hintIdle = "10 COINS FOR EVERY NEW STAR";
+  // TRANSLATORS: the skin shop's line under the cards: every new star earned pays ten coins.
+  shop.hintIdle = N_("10 COINS FOR EVERY NEW STAR");
   shop.hintIdleColor = Color{1, 1, 1, 0.7f};
   shop.hintShortColor = Color::bytes(255, 170, 90);
   shop.hintText = &kit::text(w, "Hint", panel, {{0, -690}, {1100, 90}}, shop.hintIdle, 46, shop.hintIdleColor);

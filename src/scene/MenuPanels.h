@@ -63,6 +63,7 @@ struct SettingPanel {
   eng::Button* btnSound = nullptr;         // wired to OnClickSoundToggle here
   eng::Button* btnHaptic = nullptr;        // wired to OnClickHapticToggle here
   eng::Button* btnGlyph = nullptr;         // wired to OnClickGlyphToggle here
+  eng::Button* btnLanguage = nullptr;      // wired to OnClickLanguage here
 };
 
 struct StageSelectPanel {

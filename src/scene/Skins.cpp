@@ -2,6 +2,8 @@
 // which buys some of them but not all.
 #include "scene/Skins.h"
 
+#include "platform/i18n/Translations.h"
+
 #include "platform/render/Picture.h"
 #include "scene/BallTemplates.h"
 #include "scene/MenuArt.h"
@@ -20,22 +22,24 @@ eng::PicturePtr face(art::SkinFace kind) {
 }  // namespace
 
 std::vector<Skin> buildSkins() {
+  using eng::i18n::C_;
   using art::SkinFace;
   auto faced = [](const char* name, int32_t price, art::SkinFace kind) {
     Skin s{name, price, {}};
     s.look.face = face(kind);
     return s;
   };
+  // TRANSLATORS: the ball skins' names, on the skin shop's small cards.
   std::vector<Skin> skins = {
-      {"PLAIN", 0, {}},
-      faced("HALO", 300, SkinFace::Halo),
-      faced("STRIPES", 400, SkinFace::Stripes),
-      faced("DOTS", 500, SkinFace::Dots),
-      faced("SMILE", 600, SkinFace::Smile),
-      faced("STAR", 700, SkinFace::Star),
-      faced("COMET", 800, SkinFace::Comet),
-      faced("SWIRL", 900, SkinFace::Swirl),
-      faced("SPARKLE", 1000, SkinFace::Sparkle),
+      {C_("ball skin", "PLAIN").text, 0, {}},
+      faced(C_("ball skin", "HALO").text, 300, SkinFace::Halo),
+      faced(C_("ball skin", "STRIPES").text, 400, SkinFace::Stripes),
+      faced(C_("ball skin", "DOTS").text, 500, SkinFace::Dots),
+      faced(C_("ball skin", "SMILE").text, 600, SkinFace::Smile),
+      faced(C_("ball skin", "STAR").text, 700, SkinFace::Star),
+      faced(C_("ball skin", "COMET").text, 800, SkinFace::Comet),
+      faced(C_("ball skin", "SWIRL").text, 900, SkinFace::Swirl),
+      faced(C_("ball skin", "SPARKLE").text, 1000, SkinFace::Sparkle),
   };
   // Comet: a long fat tail. Both trails stay inside the trail's pool of 64 particles
   // (lifetime times rate).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string_view>
 
 #include "platform/render/Font.h"
@@ -61,17 +62,23 @@ eng::Vec2 plateSizeFor(std::string_view words, eng::FontSet& fonts) {
 
 template <class Bobber>
 eng::GameObject& caption(eng::GameObject& space, const char* name, const char* words, const ScreenArt& art,
-                         eng::FontSet& fonts) {
+                         std::shared_ptr<eng::FontSet> fontsHeld) {
   eng::GameObject& o = space.world().CreateObject(name, &space);
   o.AddComponent<Bobber>();
   eng::GameObject& px = pixelLayer(o, "Pixels");
-  const eng::Vec2 size = plateSizeFor(words, fonts);
-  auto& plate = at(px, "Plate", {0.5f, 0.5f}, {0, 0}, size);
+  auto& plate = at(px, "Plate", {0.5f, 0.5f}, {0, 0}, {0, 0});
   image(plate.gameObject(), art.panel, {0.05f, 0.03f, 0.12f, 0.72f});
-  label(plate.gameObject(), "Text", words, kCaptionFontSize, eng::Color::white()).setLineSpacing(kCaptionLineSpacing);
+  eng::Text& t = label(plate.gameObject(), "Text", words, kCaptionFontSize, eng::Color::white());
+  t.setLineSpacing(kCaptionLineSpacing);
   auto& placer = o.AddComponent<CaptionPlacer>();
   placer.plate = &px.transform();
-  placer.plateSize = size * kPixel;
+  // The plate fits the words in the language spoken when it shows (a switch re-words it).
+  placer.fit = [&plate, &t, fontsHeld] {
+    const eng::Vec2 size = plateSizeFor(t.text(), *fontsHeld);
+    plate.setSizeDelta(size);
+    return size * kPixel;
+  };
+  placer.plateSize = placer.fit();
   o.SetActive(false);
   return o;
 }
@@ -100,7 +107,7 @@ TutorialObjects buildTutorialObjects(eng::GameObject& canvas, const ScreenArt& a
   space.AddComponent<BoardSpace>();
   t.boardSpace = &space;
   t.tutorialFinger = &finger(space, art, firstBall);
-  eng::FontSet fonts;  // only to size the plates
+  auto fonts = std::make_shared<eng::FontSet>();  // only to size the plates
   t.tutorialText_Bounce = &caption<InGameTutorialTextBounce>(space, "TutorialText_Bounce", kCaptionBounce, art, fonts);
   t.tutorialText_ChangeColor =
       &caption<InGameTutorialTextChangeColor>(space, "TutorialText_ChangeColor", kCaptionChangeColor, art, fonts);
@@ -150,7 +157,7 @@ eng::GameObject& buildTutorialPanel(eng::GameObject& canvas, const ScreenArt& ar
   auto& card = at(panel.gameObject(), "Card", {0.5f, 0.5f}, {0, 300}, {900, 780});
   image(card.gameObject(), art.panel, {1, 1, 1, 0.96f});
   auto& title = rect(card.gameObject(), "Title", {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, -110}, {800, 120});
-  text(title.gameObject(), "HOW TO PLAY", 84, eng::Color::bytes(55, 48, 137));
+  text(title.gameObject(), N_("HOW TO PLAY"), 84, eng::Color::bytes(55, 48, 137));
   auto& body = at(card.gameObject(), "Body", {0.5f, 0.5f}, {0, 30}, {800, 260});
   text(body.gameObject(), kHowToByTouch, 54,
        eng::Color::bytes(70, 62, 120), eng::FontStyle::Normal)
@@ -158,7 +165,8 @@ eng::GameObject& buildTutorialPanel(eng::GameObject& canvas, const ScreenArt& ar
   ButtonLook ok;
   ok.face = art.pill;
   ok.faceColor = eng::Color::bytes(255, 196, 64);
-  ok.caption = "GOT IT";
+  // TRANSLATORS: closes the how-to panel of the first stage.
+  ok.caption = N_("GOT IT");
   ok.captionSize = 64;
   ok.captionColor = eng::Color::bytes(70, 40, 20);
   button(rect(card.gameObject(), "BtnCloseTutorial", {0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {0, 120}, {420, 130}), ok,

@@ -2,6 +2,7 @@
 // finger of the first stage and the four bobbing captions), placed in board units under a
 // BoardSpace of the in-game canvas, and the tutorial panel with its spotlight on the ball.
 #pragma once
+#include "platform/i18n/Translations.h"
 #include <functional>
 
 #include "platform/engine/Math.h"
@@ -21,10 +22,10 @@ struct TutorialObjects {
 };
 
 // Captions as the player reads them.
-constexpr const char* kCaptionBounce = "Bank the ball\noff the walls";
-constexpr const char* kCaptionChangeColor = "Colour boxes\nrepaint the ball";
-constexpr const char* kCaptionUnlock = "Hit the key to\nopen its cage";
-constexpr const char* kCaptionLaser = "Hit the battery\nto fire a laser";
+constexpr const char* kCaptionBounce = N_("Bank the ball\noff the walls");
+constexpr const char* kCaptionChangeColor = N_("Colour boxes\nrepaint the ball");
+constexpr const char* kCaptionUnlock = N_("Hit the key to\nopen its cage");
+constexpr const char* kCaptionLaser = N_("Hit the battery\nto fire a laser");
 
 // All markers hidden. firstBall: where the first stage's ball waits (world units); the finger
 // swipes above it.

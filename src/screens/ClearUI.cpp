@@ -30,9 +30,10 @@ eng::Text* captionOf(eng::Button* btn) {
 // More balls left than three is a better clear than three, shown with three stars: it earns
 // the top caption too, not "NEAR MISS !".
 const char* ClearUI::GradeCaption(int grade) {
-  if (grade >= 3) return "EXCELLENT !";
-  if (grade == 2) return "GREAT !";
-  return "NEAR MISS !";
+  if (grade >= 3) return N_("EXCELLENT !");
+  if (grade == 2) return N_("GREAT !");
+  // TRANSLATORS: the clear screen's title for a one-star clear.
+  return N_("NEAR MISS !");
 }
 
 void ClearUI::ClearStage(int remainBallCount, int getCoinCount) {
@@ -59,7 +60,7 @@ void ClearUI::SetNextButton() {
   nextBtn->setInteractable(true);
   if (caption) {
     caption->setFontSize(155);
-    caption->setText("CONTINUE");
+    caption->setText(N_("CONTINUE"));
   }
   if (!loader || (loader->shared && loader->shared->playing())) return;
   if (loader->StageNum == StageList::kDailyStage) {
@@ -70,7 +71,8 @@ void ClearUI::SetNextButton() {
   nextBtn->setInteractable(false);
   if (caption) {
     caption->setFontSize(120);
-    caption->setText("COMMING SOON !");
+    // TRANSLATORS: on the clear screen after the last stage: more stages are on the way.
+    caption->setText(N_("COMMING SOON !"));
   }
 }
 

@@ -4,8 +4,12 @@
 #include "feedback/SoundManager.h"
 #include "platform/device/PrefStore.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/World.h"
+#include "platform/i18n/Language.h"
+#include "platform/i18n/Translations.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiTweens.h"
 #include "progress/UserData.h"
 #include "screens/TutorialTween.h"
@@ -25,6 +29,29 @@ void SettingPannel::SetSettingStatus() {
   ShowStatus(soundToggle, UserData::isOnSound);
   ShowStatus(hapticToggle, UserData::isOnHaptic);
   ShowStatus(glyphToggle, UserData::isOnColorGlyph);
+  ShowLanguage();
+}
+
+void SettingPannel::ShowLanguage() {
+  const auto* tr = world().system<eng::i18n::Translations>();
+  const eng::i18n::Language* lang = eng::i18n::findLanguage(tr ? tr->code() : "en");
+  if (languageName && lang) languageName->setText(lang->native);
+}
+
+// Steps from what was chosen last, not from what is spoken, so a language whose catalogue is
+// missing is passed over rather than chosen again and again.
+void SettingPannel::OnClickLanguage() {
+  auto* tr = world().system<eng::i18n::Translations>();
+  if (!tr) return;
+  const auto all = eng::i18n::languages();
+  std::string from = prefStore && prefStore->hasKey(kLanguageKey) ? prefStore->getString(kLanguageKey) : tr->code();
+  size_t at = 0;
+  while (at < all.size() && from != all[at].code) ++at;
+  const char* next = all[(at + 1) % all.size()].code;
+  tr->use(next);
+  if (prefStore) prefStore->setString(kLanguageKey, next);
+  ShowLanguage();
+  if (SoundManager::instance) SoundManager::instance->PlayHapticAndSound(eng::HapticType::Success, "button");
 }
 
 void SettingPannel::ShowStatus(eng::RectTransform* toggle, bool isOn) {

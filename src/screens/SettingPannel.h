@@ -1,6 +1,6 @@
 // SettingPannel: the sound, haptic and colour-glyph switches. A tap flips the flag, stores it at once, slides
 // the knob and fades its light; the start-up status display shows the stored state without
-// animation.
+// animation. The language row moves to the next language the game speaks and stores it.
 #pragma once
 #include <string_view>
 
@@ -11,6 +11,10 @@
 namespace eng {
 class PrefStore;
 class RectTransform;
+class Text;
+namespace i18n {
+class Translations;
+}
 }  // namespace eng
 
 class SettingPannel : public eng::Component, public SettingStatusView {
@@ -23,6 +27,10 @@ class SettingPannel : public eng::Component, public SettingStatusView {
   eng::RectTransform* hapticToggle = nullptr;
   eng::RectTransform* glyphToggle = nullptr;
   eng::PrefStore* prefStore = nullptr;
+  eng::Text* languageName = nullptr;  // the language row's button: the spoken language's own name
+
+  // The language chosen on this row; absent: the system's.
+  static constexpr const char* kLanguageKey = "LANGUAGE";
 
   // The last animation of each switch.
   eng::Sequence soundToggleTween;
@@ -33,6 +41,8 @@ class SettingPannel : public eng::Component, public SettingStatusView {
   void OnClickSoundToggle();
   void OnClickHapticToggle();
   void OnClickGlyphToggle();
+  void OnClickLanguage();
+  void ShowLanguage();
 
  private:
   void Toggle(eng::RectTransform* toggle, eng::Sequence& tween, bool& flag, std::string_view key);

@@ -39,7 +39,8 @@ void SkinShop::ShowCard(int skin) {
   if (card.name) card.name->setColor(look.name);
   if (card.caption) {
     card.caption->setColor(look.caption);
-    card.caption->setText(inUse ? "IN USE" : "USE");
+    // TRANSLATORS: on the card of the ball skin worn now.
+    card.caption->setText(inUse ? N_("IN USE") : N_("USE"));
     card.caption->gameObject().SetActive(owned);
   }
   if (card.price) {
@@ -74,14 +75,14 @@ void SkinShop::OnClickSkin(int skin) {
 void SkinShop::Offer(int skin) {
   const auto i = static_cast<size_t>(skin);
   offeredSkin = skin;
-  if (confirmName && i < names.size()) confirmName->setText(names[i]);
+  if (confirmName && i < names.size()) confirmName->setText(eng::i18n::Message{kSkinNameContext, names[i].c_str()});
   if (confirmFace) {
     eng::PicturePtr face = i < faces.size() ? faces[i] : nullptr;
     confirmFace->setSprite(face);
     confirmFace->gameObject().SetActive(face != nullptr);
   }
   if (confirmPrice && i < prices.size()) confirmPrice->setText(std::to_string(prices[i]));
-  if (confirmWallet) confirmWallet->setText("YOU HAVE " + std::to_string(userData->userCoin));
+  if (confirmWallet) confirmWallet->setFormat(N_("YOU HAVE %d"), {std::to_string(userData->userCoin)});
   show(confirmCard, true);
   Pop(confirmBox);
 }
@@ -130,7 +131,7 @@ void SkinShop::Refuse(int skin) {
   }
   if (hintText) {
     hintReset_.kill();
-    hintText->setText("NEED " + std::to_string(Shortfall(skin)) + " MORE COINS");
+    hintText->setFormat(N_("NEED %d MORE COINS"), {std::to_string(Shortfall(skin))});
     hintText->setColor(hintShortColor);
     eng::Text* hint = hintText;
     hintReset_ = tweens.sequence()

@@ -24,6 +24,8 @@ class UserData;
 
 class SkinShop : public eng::Component, public SkinStatusView {
  public:
+  // The translators' context of the skins' names (the words alone are ambiguous: "STAR").
+  static constexpr const char* kSkinNameContext = "ball skin";
   static constexpr float kShakeTime = 0.36f;    // a refused card's shake
   static constexpr float kShakeDistance = 22;   // canvas units either side
   static constexpr float kShortfallTime = 2.0f; // how long the missing coins are shown

@@ -61,7 +61,9 @@ void StageLoader::LoadStageData() {
   const bool daily = StageNum == StageList::kDailyStage;
   if (stageSetter) stageSetter->daily = daily;
   if (text1) text1->setText(daily ? std::string("DAILY") : std::to_string(StageNum));
-  if (upperUI_Text) upperUI_Text->setText(daily ? std::string("DAILY") : "STAGE " + std::to_string(StageNum + 1));
+  // TRANSLATORS: the in-game title; %d is the stage number the player sees.
+  if (upperUI_Text && daily) upperUI_Text->setText(N_("DAILY"));
+  else if (upperUI_Text) upperUI_Text->setFormat(N_("STAGE %d"), {std::to_string(StageNum + 1)});
   ShowTutorialOf(StageNum);
   std::unique_ptr<StageInfo> info = stageList->GetStageInfo(StageNum);
   if (!info) return;

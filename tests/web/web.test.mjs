@@ -314,6 +314,19 @@ try {
   assert.equal(await call(page, 'lumen_paused', 'number', [], []), 0, 'turned back, the game did not resume');
   await gameSeconds(page, 0.2);
   step('on its side the phone is asked to turn back over the paused game; turned back, play resumes');
+  // The browser's language speaks unless the address names one.
+  const japanese = await launch({ locale: 'ja-JP' });
+  try {
+    for (const [address, play] of [[server.url, '\u30d7\u30ec\u30a4'], [`${server.url}?lang=de`, 'SPIELEN']]) {
+      await japanese.page.goto(address);
+      await waitShown(japanese.page, 'BtnPlay');
+      assert.equal(await call(japanese.page, 'lumen_caption', 'string', ['string'], ['BtnPlay']), play, address);
+      await japanese.page.screenshot({ path: path.join(root, `build/web-test/home-${play === 'SPIELEN' ? 'de' : 'ja'}.png`) });
+    }
+  } finally {
+    await japanese.close();
+  }
+  step('a Japanese browser is spoken to in Japanese, ?lang=de in German');
 
   assert.deepEqual(errors, [], 'the console showed errors');
   step('no error in the console');

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "stage/StageCode.h"
+#include "platform/i18n/Language.h"
 
 namespace desktop {
 
@@ -27,6 +28,7 @@ const char* usageText() {
          "  --probe-display       exit 0 when a window can be opened here, 3 when not; opens none\n"
          "  --colour-glyphs       a shape on every coloured ball and piece, for this run\n"
          "  --stage-code CODE     play the stage a stage code (or a link holding one) gives, once home is up\n"
+         "  --lang CODE           speak this language for this run (en, de, fr, es, pt_BR, it, ru, ja, zh_CN, ko)\n"
          "  --replay FILE         play back a recorded run (data folder's replays/) exactly; with --fast at full speed\n"
          "  --version             print the version and exit\n";
 }
@@ -89,6 +91,15 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
       if (!value(o.replay)) return false;
     } else if (a == "--input") {
       if (!value(o.inputScript)) return false;
+    } else if (a == "--lang") {
+      if (!value(o.language)) return false;
+      o.language = eng::i18n::matchLocale(o.language);  // "pt-BR", "de_DE.UTF-8" as well as "de"
+      if (o.language.empty()) {
+        std::string known;
+        for (const auto& l : eng::i18n::languages()) known += std::string(known.empty() ? "" : ", ") + l.code;
+        error = "--lang expects one of " + known;
+        return false;
+      }
     } else if (a == "--data-dir") {
       if (!value(o.dataDir)) return false;
     } else if (a == "--frame-stats") {

@@ -14,6 +14,7 @@
 #include "app/desktop/Flags.h"
 #include "app/frontend/FrontEnd.h"
 #include "lumen/Version.h"
+#include "platform/i18n/Language.h"
 
 namespace {
 
@@ -69,6 +70,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "lumenshot: %s\n%s", error.c_str(), desktop::usageText());
     return desktop::kExitUsage;
   }
+  options.locales = eng::i18n::systemLocales([](const char* name) -> const char* { return std::getenv(name); });
   if (options.version) {
     std::printf("lumenshot %s\n", lumen::kVersion);
     return desktop::kExitOk;

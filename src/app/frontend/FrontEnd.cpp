@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "app/headless/GameHarness.h"
+#include "platform/i18n/Translations.h"
 #include "platform/audio/Audio.h"
 #include "platform/device/AppEventsLocal.h"
 #include "platform/device/DataDir.h"
@@ -249,6 +250,8 @@ bool FrontEnd::buildWorld() {
   so.colourGlyphs = options_.colourGlyphs;
   so.keysAndMouse = host_.keysAndMouseOnly();
   so.launch = options_.launch;
+  so.language = options_.language;
+  so.locales = options_.locales;
   so.linkOpener = host_.linkOpener(options_);
   so.promotions = scene::PromotionSettings(host_.settingsDir(dataDir));
   so.dailyMaker = host_.dailyMaker();
@@ -618,9 +621,13 @@ void FrontEnd::drawPaused() {
   const eng::Vec2 s = list_.screen;
   overlay_.rect(list_, 0, 0, s.x, s.y, {0.02f, 0.02f, 0.06f, 0.6f});
   const float big = s.y * 0.05f, small = s.y * 0.022f;
-  overlay_.text(list_, "PAUSED", (s.x - overlay_.measure("PAUSED", big, eng::FontStyle::Bold)) / 2, s.y * 0.42f, big,
+  const auto* tr = world_->system<eng::i18n::Translations>();
+  auto words = [tr](const char* english) { return tr ? tr->lookup({}, english) : std::string_view(english); };
+  // TRANSLATORS: over the dimmed game when the desktop window loses focus.
+  const std::string_view paused = words(N_("PAUSED"));
+  overlay_.text(list_, paused, (s.x - overlay_.measure(paused, big, eng::FontStyle::Bold)) / 2, s.y * 0.42f, big,
                 eng::Color::white(), eng::FontStyle::Bold);
-  const char* hint = "click to resume";
+  const std::string_view hint = words(N_("click to resume"));
   overlay_.text(list_, hint, (s.x - overlay_.measure(hint, small)) / 2, s.y * 0.42f + big * 1.6f, small,
                 {1, 1, 1, 0.75f});
   renderer_->draw(list_);

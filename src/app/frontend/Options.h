@@ -31,6 +31,8 @@ struct Options {
   bool version = false;
   bool colourGlyphs = false;              // colour-blind glyphs on for this run
   LaunchRequest launch;                   // --stage-code, or the page's link: opened once home is up
+  std::string language;                   // --lang: this run's language; empty: stored, else the system's
+  std::vector<std::string> locales;       // the system's locale names, most wanted first (the host's)
 
   // Scripted or counted runs step exactly 1/60 s of game time per frame, ignore focus and
   // open no links, so they replay the same way every time.

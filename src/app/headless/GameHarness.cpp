@@ -50,6 +50,8 @@ GameHarness::GameHarness(GameHarnessOptions options)
   so.keysAndMouse = options_.keysAndMouse;
   so.promotions = options_.promotions;
   so.launch = options_.launch;
+  so.language = options_.language;
+  so.locales = options_.locales;
   so.haptics = &haptics_;
   so.dailyMaker = options_.dailyMaker;
   so.share = options_.share;

@@ -42,6 +42,8 @@ struct GameHarnessOptions {
   DailyJobFactory dailyMaker;       // none: no daily entry on home
   std::function<void(const std::string&)> share;
   LaunchRequest launch;             // what a link or a flag opens once home is up
+  std::string language;             // for the run (--lang); empty: the stored choice, else English
+  std::vector<std::string> locales; // what the system would say
 };
 
 class GameHarness {

@@ -16,7 +16,8 @@ void usage() {
                "  --seconds N      game time to run, from the logo on (default 3.5: the home screen)\n"
                "  --data-dir DIR   where the progress is kept (default: the user's data folder)\n"
                "  --screenshot F   write the last frame as a PNG\n"
-               "  --size WxH       screen size in pixels (default 1242x2208)\n");
+               "  --size WxH       screen size in pixels (default 1242x2208)\n"
+               "  --lang CODE      the language to speak (default: the stored choice, else English)\n");
 }
 
 bool parseSize(const char* s, int& w, int& h) {
@@ -34,6 +35,8 @@ int main(int argc, char** argv) {
     bool hasValue = i + 1 < argc;
     if (arg == "--seconds" && hasValue) {
       seconds = std::atof(argv[++i]);
+    } else if (arg == "--lang" && hasValue) {
+      options.language = argv[++i];
     } else if (arg == "--data-dir" && hasValue) {
       dataDir = argv[++i];
     } else if (arg == "--screenshot" && hasValue) {

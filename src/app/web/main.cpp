@@ -10,11 +10,13 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/frontend/FrontEnd.h"
 #include "app/web/WebHost.h"
@@ -30,6 +32,24 @@ std::string summary;
 
 bool pageAsks(const char* flag) {
   return EM_ASM_INT({ return new URLSearchParams(location.search).has(UTF8ToString($0)) ? 1 : 0; }, flag) != 0;
+}
+
+// The browser's languages, most wanted first, and the page's own ?lang= for one visit.
+std::vector<std::string> browserLanguages(std::string& pageLanguage) {
+  char buf[512] = {};
+  EM_ASM({ stringToUTF8((navigator.languages || [navigator.language || ""]).join(String.fromCharCode(10)), $0, $1); }, buf,
+         sizeof buf);
+  std::vector<std::string> out;
+  std::string all(buf);
+  for (size_t b = 0; b < all.size();) {
+    size_t e = std::min(all.find('\n', b), all.size());
+    if (e > b) out.push_back(all.substr(b, e - b));
+    b = e + 1;
+  }
+  char lang[32] = {};
+  EM_ASM({ stringToUTF8(new URLSearchParams(location.search).get("lang") || "", $0, $1); }, lang, sizeof lang);
+  pageLanguage = lang;
+  return out;
 }
 
 // A point in drawn pixels as "x y" in CSS pixels, or "" for none.
@@ -162,6 +182,7 @@ int main() {
   options.fixedFrames = pageAsks("fixed-frames");
   if (pageAsks("stages")) options.stagesDir = "/stages";
   options.launch = LaunchRequest::FromFragment(fragment());
+  options.locales = browserLanguages(options.language);
   host = new web::WebHost;  // both live as long as the page
   game = new frontend::FrontEnd(options, *host);
   if (!game->start()) {

@@ -15,12 +15,17 @@ target_link_options(lumenshot-web PRIVATE
   "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString']"
   "SHELL:--js-library ${page}/library.js"
   "SHELL:--pre-js ${page}/pre.js"
-  "SHELL:--preload-file ${fonts}/DejaVuSans.ttf@${fonts}/DejaVuSans.ttf"
-  "SHELL:--preload-file ${fonts}/DejaVuSans-Bold.ttf@${fonts}/DejaVuSans-Bold.ttf")
+  # DejaVu cut to the catalogues' characters, where the desktop finds the whole of it; the
+  # catalogues and the CJK fonts where Translations looks in the page.
+  "SHELL:--preload-file ${lumen_web_fonts}/DejaVuSans.ttf@${fonts}/DejaVuSans.ttf"
+  "SHELL:--preload-file ${lumen_web_fonts}/DejaVuSans-Bold.ttf@${fonts}/DejaVuSans-Bold.ttf"
+  "SHELL:--preload-file ${lumen_share}/locale@/share/locale"
+  "SHELL:--preload-file ${lumen_font_dir}@/share/lumenshot/fonts")
+add_dependencies(lumenshot-web lumenshot-catalogues)
 set_target_properties(lumenshot-web PROPERTIES OUTPUT_NAME lumenshot SUFFIX .js
   RUNTIME_OUTPUT_DIRECTORY ${LUMEN_WEB_OUT}
   # The page's own files are put in place after the link: a change to one links again.
-  LINK_DEPENDS "${page}/pre.js;${page}/library.js;${page}/index.html;${page}/sw.js;${page}/manifest.webmanifest;${page}/assemble.cmake")
+  LINK_DEPENDS "${page}/pre.js;${page}/library.js;${page}/index.html;${page}/sw.js;${page}/manifest.webmanifest;${page}/assemble.cmake;${lumen_mo_files};${lumen_fonts}")
 
 # The page's own files, the icons, and the service worker with this build's file list and
 # fingerprint (a new build is a new cache, so a returning visitor gets it).

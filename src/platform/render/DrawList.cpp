@@ -1,5 +1,6 @@
 // DrawList: the scene walked into ordered quads. Local shapes are built y-up and mapped through
 // object -> screen points -> raster pixels (y flipped), so every backend sees top-left pixels.
+#include "platform/i18n/Translations.h"
 #include "platform/render/DrawList.h"
 
 #include <algorithm>
@@ -389,6 +390,8 @@ void buildDrawList(const World& world, const DrawSettings& settings, DrawList& o
     b.dot = settings.pictures->standard("dot").get();
     b.glow = settings.pictures->standard("softGlow").get();
   }
+  if (settings.fonts)
+    if (const auto* tr = world.system<i18n::Translations>()) settings.fonts->follow(*tr);
   b.worldPass(world, camera);
   b.canvasPass(world);
 }

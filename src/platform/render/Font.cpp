@@ -8,27 +8,53 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 
 #include "platform/engine/Log.h"
+#include "platform/i18n/Language.h"
+#include "platform/i18n/Translations.h"
 
 namespace eng {
 
 namespace {
 
-// Printable ASCII and Latin-1: everything the game's texts use, and a little more.
+// Printable ASCII and Latin-1 hold the first slots, in code point order, so most text finds
+// its glyphs by arithmetic; other characters get slots as they are met.
 constexpr int kAsciiFirst = 32, kAsciiCount = 95;
 constexpr int kLatinFirst = 160, kLatinCount = 96;
-constexpr int kGlyphCount = kAsciiCount + kLatinCount;
+constexpr int kFixedSlots = kAsciiCount + kLatinCount;
 
-int glyphIndex(uint32_t cp) {
-  if (cp == '\t') cp = ' ';
+int fixedSlot(uint32_t cp) {
   if (cp >= static_cast<uint32_t>(kAsciiFirst) && cp < static_cast<uint32_t>(kAsciiFirst + kAsciiCount))
     return static_cast<int>(cp) - kAsciiFirst;
   if (cp >= static_cast<uint32_t>(kLatinFirst) && cp < static_cast<uint32_t>(kLatinFirst + kLatinCount))
     return kAsciiCount + static_cast<int>(cp) - kLatinFirst;
-  return '?' - kAsciiFirst;
+  return -1;
+}
+
+uint32_t fixedCodepoint(int slot) {
+  return static_cast<uint32_t>(slot < kAsciiCount ? kAsciiFirst + slot : kLatinFirst + (slot - kAsciiCount));
+}
+
+// Scripts written without spaces: a line may break between any two of their characters.
+bool breaksAnywhere(uint32_t cp) {
+  return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFF00 && cp <= 0xFFEF);
+}
+
+// Closing marks and small kana never start a line; opening brackets never end one.
+bool neverStartsLine(uint32_t cp) {
+  static constexpr std::u32string_view kMarks =
+      U"\u3001\u3002\uff0c\uff0e\uff01\uff1f\uff09\u300d\u300f\u3011\u3015\u30fc\u30fb\uff1a\uff1b"
+      U"\u3041\u3043\u3045\u3047\u3049\u3063\u3083\u3085\u3087\u30a1\u30a3\u30a5\u30a7\u30a9\u30c3\u30e3\u30e5\u30e7"
+      U"!?),.:;%\u2026";
+  return kMarks.find(static_cast<char32_t>(cp)) != std::u32string_view::npos;
+}
+bool neverEndsLine(uint32_t cp) {
+  static constexpr std::u32string_view kMarks = U"\uff08\u300c\u300e\u3010\u3014(";
+  return kMarks.find(static_cast<char32_t>(cp)) != std::u32string_view::npos;
 }
 
 }  // namespace
@@ -49,96 +75,252 @@ uint32_t decodeUtf8(std::string_view s, size_t& i) {
 }
 
 struct FontSet::Face {
-  struct Tier {
-    bool baked = false;
-    PicturePtr atlas;
-    std::vector<stbtt_packedchar> chars;
-  };
   std::string path;
   std::vector<unsigned char> bytes;
   stbtt_fontinfo info{};
   bool ok = false;
+  bool tried = false;
+
+  explicit Face(std::string p) : path(std::move(p)) {}
+
+  // Loaded on first need: a fallback nobody's text asks for is never read.
+  bool load() {
+    if (tried) return ok;
+    tried = true;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    int offset = bytes.empty() ? -1 : stbtt_GetFontOffsetForIndex(bytes.data(), 0);
+    ok = offset >= 0 && stbtt_InitFont(&info, bytes.data(), offset);
+    return ok;
+  }
+  bool has(uint32_t cp) { return load() && stbtt_FindGlyphIndex(&info, static_cast<int>(cp)) != 0; }
+};
+
+// One style: its own font first, the fallbacks after, and the slots of every character met.
+struct FontSet::Family {
+  struct Slot {
+    uint32_t cp;
+    int face;       // 0: the family's own font; k: fallback k - 1
+    float advance;  // per em
+    bool blank;     // no outline (spaces): no quad
+  };
+  // An atlas and the packer that filled it, kept open: characters met later go into its free
+  // space, so the glyphs already placed (and quads already drawn this frame) keep their place.
+  struct Tier {
+    size_t bakedSlots = 0;  // how many slots the atlas holds; fewer than there are: pack the rest
+    PicturePtr atlas;
+    std::vector<stbtt_packedchar> chars;
+    std::vector<unsigned char> alpha;
+    int w = 0, h = 0;
+    bool open = false;
+    stbtt_pack_context pc{};
+    Tier() = default;
+    Tier(const Tier&) = delete;
+    Tier& operator=(const Tier&) = delete;
+    ~Tier() { close(); }
+    void close() {
+      if (open) stbtt_PackEnd(&pc);
+      open = false;
+    }
+  };
+
+  Face own;
+  std::vector<std::unique_ptr<Face>> fallbacks;
+  std::vector<std::string> fallbackTags;
+  bool ok = false;
   bool reported = false;
   float ascent = 0, descent = 0, lineGap = 0;  // per em
-  std::array<float, kGlyphCount> advance{};    // per em
-  std::array<bool, kGlyphCount> blank{};       // no outline (spaces): no quad
+  std::vector<Slot> slots;
+  std::unordered_map<uint32_t, int> extra;  // slots past the fixed ones
+  int unknown = 0;                          // the slot drawn for a character no font has
   std::array<Tier, kTiers.size()> tiers;
 
-  explicit Face(std::string p) : path(std::move(p)) { load(); }
-
-  void load() {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (bytes.empty() || !stbtt_InitFont(&info, bytes.data(), stbtt_GetFontOffsetForIndex(bytes.data(), 0))) return;
-    float em = stbtt_ScaleForMappingEmToPixels(&info, 1.0f);
+  explicit Family(std::string path) : own(std::move(path)) {
+    if (!own.load()) return;
+    float em = stbtt_ScaleForMappingEmToPixels(&own.info, 1.0f);
     int a, d, g;
-    stbtt_GetFontVMetrics(&info, &a, &d, &g);
+    stbtt_GetFontVMetrics(&own.info, &a, &d, &g);
     ascent = a * em;
     descent = d * em;
     lineGap = g * em;
-    for (int i = 0; i < kGlyphCount; ++i) {
-      int cp = i < kAsciiCount ? kAsciiFirst + i : kLatinFirst + (i - kAsciiCount);
-      int adv, lsb;
-      stbtt_GetCodepointHMetrics(&info, cp, &adv, &lsb);
-      advance[i] = adv * em;
-      blank[i] = stbtt_IsGlyphEmpty(&info, stbtt_FindGlyphIndex(&info, cp)) != 0;
-    }
+    for (int i = 0; i < kFixedSlots; ++i) slots.push_back(measured(fixedCodepoint(i), 0));
+    unknown = fixedSlot('?');
     ok = true;
+  }
+
+  Face& faceAt(int k) { return k == 0 ? own : *fallbacks[static_cast<size_t>(k - 1)]; }
+
+  Slot measured(uint32_t cp, int k) {
+    Face& f = faceAt(k);
+    float em = stbtt_ScaleForMappingEmToPixels(&f.info, 1.0f);
+    int glyph = stbtt_FindGlyphIndex(&f.info, static_cast<int>(cp));
+    int adv, lsb;
+    stbtt_GetGlyphHMetrics(&f.info, glyph, &adv, &lsb);
+    return {cp, k, adv * em, stbtt_IsGlyphEmpty(&f.info, glyph) != 0};
+  }
+
+  int slot(uint32_t cp) {
+    if (cp == '\t') cp = ' ';
+    if (int s = fixedSlot(cp); s >= 0) return s;
+    if (auto it = extra.find(cp); it != extra.end()) return it->second;
+    int found = -1;
+    if (own.has(cp)) found = 0;
+    for (size_t k = 0; found < 0 && k < fallbacks.size(); ++k)
+      if (fallbacks[k]->has(cp)) found = static_cast<int>(k) + 1;
+    int s = unknown;
+    if (found >= 0) {
+      s = static_cast<int>(slots.size());
+      slots.push_back(measured(cp, found));
+    }
+    extra.emplace(cp, s);
+    return s;
+  }
+
+  // Forgets the characters past Latin-1, for a new fallback order; the atlases bake again.
+  void resetExtra() {
+    slots.resize(ok ? kFixedSlots : 0);
+    extra.clear();
+    for (Tier& t : tiers) {
+      t.close();
+      t.bakedSlots = 0;
+    }
   }
 
   bool usable() {
     if (ok) return true;
-    if (!reported) log::error("Font: cannot load '", path, "'; its texts are not drawn");
+    if (!reported) log::error("Font: cannot load '", own.path, "'; its texts are not drawn");
     reported = true;
     return false;
   }
 
-  // Packs the tier's glyphs, doubling the atlas until they fit.
+  // Packs slots [from, end) into the open packer, one range per font; false when one did not fit.
+  bool pack(Tier& tr, int px, size_t from) {
+    std::vector<std::vector<int>> cps(fallbacks.size() + 1), slotOf(fallbacks.size() + 1);
+    for (size_t i = from; i < slots.size(); ++i) {
+      cps[static_cast<size_t>(slots[i].face)].push_back(static_cast<int>(slots[i].cp));
+      slotOf[static_cast<size_t>(slots[i].face)].push_back(static_cast<int>(i));
+    }
+    tr.chars.resize(slots.size());
+    std::vector<stbtt_packedchar> packed;
+    for (size_t k = 0; k < cps.size(); ++k) {
+      if (cps[k].empty()) continue;
+      packed.assign(cps[k].size(), stbtt_packedchar{});
+      stbtt_pack_range range{};
+      range.font_size = STBTT_POINT_SIZE(static_cast<float>(px));
+      range.array_of_unicode_codepoints = cps[k].data();
+      range.num_chars = static_cast<int>(cps[k].size());
+      range.chardata_for_range = packed.data();
+      if (!stbtt_PackFontRanges(&tr.pc, faceAt(static_cast<int>(k)).bytes.data(), 0, &range, 1)) return false;
+      for (size_t j = 0; j < packed.size(); ++j) tr.chars[static_cast<size_t>(slotOf[k][j])] = packed[j];
+    }
+    return true;
+  }
+
+  // New characters go into the atlas's free space; when it is full, everything is packed again
+  // into one twice the size.
   Tier& tier(size_t t) {
     Tier& tr = tiers[t];
-    if (tr.baked) return tr;
-    tr.baked = true;
-    int px = kTiers[t];
-    int w = std::max(128, px * 8), h = w;
-    std::vector<unsigned char> alpha;
-    tr.chars.assign(kGlyphCount, stbtt_packedchar{});
-    for (int attempt = 0; attempt < 8; ++attempt) {
-      alpha.assign(static_cast<size_t>(w) * h, 0);
-      stbtt_pack_context pc;
-      if (!stbtt_PackBegin(&pc, alpha.data(), w, h, 0, 2, nullptr)) break;
-      stbtt_PackSetOversampling(&pc, px <= 32 ? 2 : 1, px <= 32 ? 2 : 1);
-      stbtt_pack_range ranges[2] = {};
-      ranges[0].font_size = STBTT_POINT_SIZE(static_cast<float>(px));
-      ranges[0].first_unicode_codepoint_in_range = kAsciiFirst;
-      ranges[0].num_chars = kAsciiCount;
-      ranges[0].chardata_for_range = tr.chars.data();
-      ranges[1].font_size = STBTT_POINT_SIZE(static_cast<float>(px));
-      ranges[1].first_unicode_codepoint_in_range = kLatinFirst;
-      ranges[1].num_chars = kLatinCount;
-      ranges[1].chardata_for_range = tr.chars.data() + kAsciiCount;
-      int packed = stbtt_PackFontRanges(&pc, bytes.data(), 0, ranges, 2);
-      stbtt_PackEnd(&pc);
-      if (packed) break;
-      (w <= h ? w : h) *= 2;
+    if (tr.atlas && tr.bakedSlots == slots.size()) return tr;
+    const int px = kTiers[t];
+    bool fits = tr.open && tr.bakedSlots > 0 && pack(tr, px, tr.bakedSlots);
+    if (!fits) {
+      int w = std::max({128, px * 8, tr.w}), h = std::max(w, tr.h);
+      if (tr.open && tr.bakedSlots > 0) (w <= h ? w : h) *= 2;  // it was full
+      for (int attempt = 0; attempt < 10 && !fits; ++attempt) {
+        tr.close();
+        tr.alpha.assign(static_cast<size_t>(w) * h, 0);
+        tr.w = w;
+        tr.h = h;
+        if (!stbtt_PackBegin(&tr.pc, tr.alpha.data(), w, h, 0, 2, nullptr)) break;
+        tr.open = true;
+        stbtt_PackSetOversampling(&tr.pc, px <= 32 ? 2 : 1, px <= 32 ? 2 : 1);
+        fits = pack(tr, px, 0);
+        if (!fits) (w <= h ? w : h) *= 2;
+      }
     }
-    tr.atlas = std::make_shared<Picture>(path + "@" + std::to_string(px), 0, 0, PixelFormat::Alpha8);
-    tr.atlas->assign(w, h, std::move(alpha), PixelFormat::Alpha8);
+    if (!tr.atlas) tr.atlas = std::make_shared<Picture>(own.path + "@" + std::to_string(px), 0, 0, PixelFormat::Alpha8);
+    tr.atlas->assign(tr.w, tr.h, std::vector<unsigned char>(tr.alpha), PixelFormat::Alpha8);
+    tr.bakedSlots = slots.size();
     return tr;
   }
 };
 
-FontSet::FontSet() : FontSet(kRegularPath, kBoldPath) {}
+FontSet::FontSet() : FontSet(kRegularPath, kBoldPath) { setFallbacks(defaultFallbacks()); }
 
 FontSet::FontSet(std::string regularPath, std::string boldPath)
-    : regular_(std::make_unique<Face>(std::move(regularPath))), bold_(std::make_unique<Face>(std::move(boldPath))) {}
+    : regular_(std::make_unique<Family>(std::move(regularPath))), bold_(std::make_unique<Family>(std::move(boldPath))) {}
 
 FontSet::~FontSet() = default;
 
-FontSet::Face* FontSet::face(FontStyle style) {
-  Face* f = style == FontStyle::Bold ? bold_.get() : regular_.get();
+std::vector<FontSet::Fallback> FontSet::defaultFallbacks() {
+  std::vector<Fallback> out;
+  for (const char* tag : {"ja", "zh_CN", "ko"}) {
+    for (const auto& root : i18n::Translations::defaultRoots()) {
+      std::filesystem::path dir = root / "lumenshot" / "fonts";
+      std::string stem = std::string("LumenshotCJK-") + tag;
+      std::error_code ec;
+      if (!std::filesystem::exists(dir / (stem + "-Regular.otf"), ec)) continue;
+      out.push_back({tag, (dir / (stem + "-Regular.otf")).string(), (dir / (stem + "-Bold.otf")).string()});
+      break;
+    }
+  }
+  return out;
+}
+
+void FontSet::setFallbacks(std::vector<Fallback> fallbacks) {
+  for (Family* fam : {regular_.get(), bold_.get()}) {
+    fam->fallbacks.clear();
+    fam->fallbackTags.clear();
+    for (const Fallback& f : fallbacks) {
+      fam->fallbacks.push_back(std::make_unique<Face>(fam == bold_.get() ? f.boldPath : f.regularPath));
+      fam->fallbackTags.push_back(f.tag);
+    }
+    fam->resetExtra();
+  }
+}
+
+void FontSet::preferFallback(std::string_view tag) {
+  for (Family* fam : {regular_.get(), bold_.get()}) {
+    auto it = std::find(fam->fallbackTags.begin(), fam->fallbackTags.end(), tag);
+    if (it == fam->fallbackTags.end() || it == fam->fallbackTags.begin()) continue;
+    size_t k = static_cast<size_t>(it - fam->fallbackTags.begin());
+    std::rotate(fam->fallbacks.begin(), fam->fallbacks.begin() + static_cast<std::ptrdiff_t>(k),
+                fam->fallbacks.begin() + static_cast<std::ptrdiff_t>(k) + 1);
+    std::rotate(fam->fallbackTags.begin(), it, it + 1);
+    fam->resetExtra();
+  }
+}
+
+void FontSet::require(std::string_view text) {
+  for (Family* fam : {regular_.get(), bold_.get()}) {
+    if (!fam->ok) continue;
+    for (size_t i = 0; i < text.size();) fam->slot(decodeUtf8(text, i));
+  }
+}
+
+bool FontSet::covers(std::string_view text, FontStyle style) {
+  Family& f = family(style);
+  if (!f.ok) return false;
+  for (size_t i = 0; i < text.size();) {
+    uint32_t cp = decodeUtf8(text, i);
+    if (cp != '\n' && cp != '?' && f.slot(cp) == f.unknown) return false;
+  }
+  return true;
+}
+
+void FontSet::follow(const i18n::Translations& translations) {
+  if (translations.generation() == followed_) return;
+  followed_ = translations.generation();
+  preferFallback(translations.code());
+  if (const i18n::Catalogue* c = translations.catalogue()) require(c->characters());
+  for (const i18n::Language& l : i18n::languages()) require(l.native);  // the settings row names them all
+}
+
+FontSet::Family& FontSet::family(FontStyle style) {
+  Family* f = style == FontStyle::Bold ? bold_.get() : regular_.get();
   if (style == FontStyle::Bold && !f->ok && regular_->ok) f = regular_.get();  // bold falls back
-  return f;
+  return *f;
 }
 
 bool FontSet::available(FontStyle style) const {
@@ -146,16 +328,16 @@ bool FontSet::available(FontStyle style) const {
 }
 
 const Picture* FontSet::atlas(FontStyle style, int tierIndex) {
-  Face* f = face(style);
-  if (!f->usable() || tierIndex < 0 || tierIndex >= static_cast<int>(kTiers.size())) return nullptr;
-  return f->tier(static_cast<size_t>(tierIndex)).atlas.get();
+  Family& f = family(style);
+  if (!f.usable() || tierIndex < 0 || tierIndex >= static_cast<int>(kTiers.size())) return nullptr;
+  return f.tier(static_cast<size_t>(tierIndex)).atlas.get();
 }
 
 float FontSet::measure(std::string_view text, float fontSize, FontStyle style) {
-  Face* f = face(style);
-  if (!f->ok) return 0;
+  Family& f = family(style);
+  if (!f.ok) return 0;
   float w = 0;
-  for (size_t i = 0; i < text.size();) w += f->advance[glyphIndex(decodeUtf8(text, i))];
+  for (size_t i = 0; i < text.size();) w += f.slots[static_cast<size_t>(f.slot(decodeUtf8(text, i)))].advance;
   return w * fontSize;
 }
 
@@ -163,13 +345,17 @@ namespace {
 
 using Line = FontSet::LineSpan;
 
-// Splits into lines at '\n' and, when wrapping, at the last space that keeps a line inside
-// maxWidth (a single word wider than that stays whole).
-void breakLines(std::string_view text, const std::array<float, kGlyphCount>& adv, float size, bool wrap,
-                float maxWidth, std::vector<Line>& out) {
+// Splits into lines at '\n' and, when wrapping, at the last break that keeps a line inside
+// maxWidth: a space (dropped), or between two characters where one is CJK (a single word
+// wider than that stays whole).
+template <class AdvanceOf>
+void breakLines(std::string_view text, AdvanceOf advanceOf, float size, bool wrap, float maxWidth,
+                std::vector<Line>& out) {
   out.clear();
-  size_t lineStart = 0, lastSpace = std::string_view::npos;
-  float width = 0, widthAtSpace = 0;
+  constexpr size_t kNone = std::string_view::npos;
+  size_t lineStart = 0, brk = kNone, resume = 0;
+  float width = 0, widthAtBrk = 0, widthAtResume = 0;
+  uint32_t prev = '\n';
   for (size_t i = 0; i < text.size();) {
     size_t at = i;
     uint32_t cp = decodeUtf8(text, i);
@@ -177,21 +363,30 @@ void breakLines(std::string_view text, const std::array<float, kGlyphCount>& adv
       out.push_back({lineStart, at, width});
       lineStart = i;
       width = 0;
-      lastSpace = std::string_view::npos;
+      brk = kNone;
+      prev = cp;
       continue;
     }
-    float a = adv[glyphIndex(cp)] * size;
-    if (wrap && cp != ' ' && width + a > maxWidth && lastSpace != std::string_view::npos) {
-      out.push_back({lineStart, lastSpace, widthAtSpace});
-      lineStart = lastSpace + 1;
-      width -= widthAtSpace + adv[glyphIndex(' ')] * size;
-      lastSpace = std::string_view::npos;
+    float a = advanceOf(cp) * size;
+    if (wrap && at > lineStart && prev != ' ' && cp != ' ' && (breaksAnywhere(cp) || breaksAnywhere(prev)) &&
+        !neverStartsLine(cp) && !neverEndsLine(prev)) {
+      brk = resume = at;
+      widthAtBrk = widthAtResume = width;
+    }
+    if (wrap && cp != ' ' && width + a > maxWidth && brk != kNone) {
+      out.push_back({lineStart, brk, widthAtBrk});
+      lineStart = resume;
+      width -= widthAtResume;
+      brk = kNone;
     }
     if (cp == ' ') {
-      lastSpace = at;
-      widthAtSpace = width;
+      brk = at;
+      resume = i;
+      widthAtBrk = width;
+      widthAtResume = width + a;
     }
     width += a;
+    prev = cp;
   }
   out.push_back({lineStart, text.size(), width});
 }
@@ -203,8 +398,8 @@ void FontSet::layout(const TextLayoutRequest& rq, TextLayout& out) {
   out.atlas = nullptr;
   out.extent = {};
   out.lines = 0;
-  Face* f = face(rq.style);
-  if (!f->usable() || rq.text.empty()) return;
+  Family& f = family(rq.style);
+  if (!f.usable() || rq.text.empty()) return;
 
   float pixelEm = rq.fontSize * std::fabs(rq.pixelScale);
   size_t t = kTiers.size() - 1;
@@ -213,16 +408,18 @@ void FontSet::layout(const TextLayoutRequest& rq, TextLayout& out) {
       t = k;
       break;
     }
-  Face::Tier& tier = f->tier(t);
+  std::vector<Line>& lines = lines_;
+  // Lines first: breaking meets every character, so the atlas below holds them all.
+  auto advanceOf = [&f](uint32_t cp) { return f.slots[static_cast<size_t>(f.slot(cp))].advance; };
+  breakLines(rq.text, advanceOf, rq.fontSize, rq.wrap, rq.boxSize.x, lines);
+  Family::Tier& tier = f.tier(t);
   out.atlas = tier.atlas.get();
   float k = rq.fontSize / static_cast<float>(kTiers[t]);
   float invW = 1.0f / static_cast<float>(tier.atlas->width());
   float invH = 1.0f / static_cast<float>(tier.atlas->height());
 
-  std::vector<Line>& lines = lines_;
-  breakLines(rq.text, f->advance, rq.fontSize, rq.wrap, rq.boxSize.x, lines);
-  float ascent = f->ascent * rq.fontSize, descent = f->descent * rq.fontSize;
-  float lineHeight = (f->ascent - f->descent + f->lineGap) * rq.fontSize * rq.lineSpacing;
+  float ascent = f.ascent * rq.fontSize, descent = f.descent * rq.fontSize;
+  float lineHeight = (f.ascent - f.descent + f.lineGap) * rq.fontSize * rq.lineSpacing;
   float blockH = (lines.size() - 1) * lineHeight + (ascent - descent);
   float widest = 0;
   for (const Line& l : lines) widest = std::max(widest, l.width);
@@ -237,13 +434,13 @@ void FontSet::layout(const TextLayoutRequest& rq, TextLayout& out) {
   for (const Line& l : lines) {
     float x = col == 0 ? rq.boxMin.x : col == 1 ? rq.boxMin.x + (rq.boxSize.x - l.width) * 0.5f : rq.boxMin.x + rq.boxSize.x - l.width;
     for (size_t i = l.begin; i < l.end;) {
-      int g = glyphIndex(decodeUtf8(rq.text, i));
+      size_t g = static_cast<size_t>(f.slot(decodeUtf8(rq.text, i)));
       const stbtt_packedchar& pc = tier.chars[g];
-      if (!f->blank[g] && pc.x1 > pc.x0 && pc.y1 > pc.y0)
+      if (!f.slots[g].blank && pc.x1 > pc.x0 && pc.y1 > pc.y0)
         out.glyphs.push_back({{x + pc.xoff * k, baseline - pc.yoff2 * k},
                               {x + pc.xoff2 * k, baseline - pc.yoff * k},
                               pc.x0 * invW, pc.y0 * invH, pc.x1 * invW, pc.y1 * invH});
-      x += f->advance[g] * rq.fontSize;
+      x += f.slots[g].advance * rq.fontSize;
     }
     baseline -= lineHeight;
   }

@@ -1,19 +1,27 @@
 // Font: glyph atlases baked with stb_truetype from the DejaVu fonts the setup installs, and the
 // text layout every renderer shares. Atlases are baked per pixel-size tier (16, 32, 64, 128 px
 // em), on first use, into alpha-only pictures (white glyphs), so text is drawn like any other
-// picture: the draw list turns a laid-out string into one quad per glyph. A missing font file
-// is logged once and its texts draw nothing.
+// picture: the draw list turns a laid-out string into one quad per glyph. An atlas holds the
+// characters met so far (printable Latin-1 from the start); a new one is added and the atlas
+// baked again, so a language switch costs one bake per tier. Characters DejaVu lacks (CJK)
+// come from fallback fonts, the current language's first. A missing font file is logged once
+// and its texts draw nothing.
 #pragma once
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/Math.h"
 #include "platform/render/Picture.h"
 
 namespace eng {
+namespace i18n {
+class Translations;
+}
 
 enum class TextAnchor {
   UpperLeft, UpperCenter, UpperRight,
@@ -52,8 +60,24 @@ class FontSet {
   static constexpr const char* kRegularPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
   static constexpr const char* kBoldPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
-  FontSet();  // the DejaVu fonts at their standard paths
+  FontSet();  // the DejaVu fonts at their standard paths, the game's CJK fonts as fallbacks
   FontSet(std::string regularPath, std::string boldPath);
+
+  struct Fallback {
+    std::string tag;  // the language it is cut for ("ja"); preferred while that one is spoken
+    std::string regularPath, boldPath;
+  };
+  void setFallbacks(std::vector<Fallback> fallbacks);
+  // The CJK fonts cut at build time, where the catalogues are (missing ones are left out).
+  static std::vector<Fallback> defaultFallbacks();
+  // Puts the tagged fallback first, for the characters CJK languages share but draw apart.
+  void preferFallback(std::string_view tag);
+  // Adds the characters of `text` to every atlas ahead of use (one bake, not one per text).
+  void require(std::string_view text);
+  // Whether every character of `text` has a glyph in the style's fonts (else '?' is drawn).
+  bool covers(std::string_view text, FontStyle style);
+  // After a language switch: its fallback first and its characters required (once per switch).
+  void follow(const i18n::Translations& translations);
   ~FontSet();
   FontSet(const FontSet&) = delete;
   FontSet& operator=(const FontSet&) = delete;
@@ -74,9 +98,11 @@ class FontSet {
 
  private:
   struct Face;
-  Face* face(FontStyle style);
-  std::unique_ptr<Face> regular_, bold_;
+  struct Family;
+  Family& family(FontStyle style);
+  std::unique_ptr<Family> regular_, bold_;
   std::vector<LineSpan> lines_;
+  uint64_t followed_ = ~uint64_t{0};
 };
 
 // Decodes one UTF-8 code point at i (advancing i); malformed bytes give U+FFFD.
