@@ -203,15 +203,18 @@ bool SdlRenderer::ensureTargets(int depth) {
 // Batched quads belong to the target they were added under, so a switch flushes them first;
 // anything else drawn straight through SDL must flush them too.
 void SdlRenderer::setTarget(SDL_Texture* target) {
-  if (target == target_) return;
+  if (target == target_ || phase_ == Phase::Count || (phase_ == Phase::Targets && !target)) return;
   flushBatch();
   SDL_SetRenderTarget(r_, target);
   SDL_RenderSetClipRect(r_, nullptr);  // each target is clipped anew by whoever draws into it
   target_ = target;
 }
 
+bool SdlRenderer::targetsOn() const { return phase_ == Phase::All || phase_ == Phase::Targets; }
+bool SdlRenderer::screenOn() const { return phase_ == Phase::All || phase_ == Phase::Screen; }
+
 void SdlRenderer::clearRect(const SDL_Rect& box) {
-  if (empty(box)) return;
+  if (empty(box) || phase_ == Phase::Count) return;
   flushBatch();
   SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
@@ -275,12 +278,35 @@ void SdlRenderer::flushBatch() {
   indices_.clear();
 }
 
+// A GL driver that rasterises later (llvmpipe) waits for everything queued before a target it
+// samples: a layer cut after the screen was drawn waits for the whole screen. So when every
+// mask and layer target is filled once only, they are all filled first and the screen drawn
+// after; otherwise the frame is drawn in one walk.
 void SdlRenderer::drawGpu(const eng::DrawList& list) {
+  maskPixels_ = 0;
+  phase_ = Phase::Count;
+  builds_.assign(masks_.size(), 0);
+  layerFills_ = 0;
+  walk(list);
+  const bool once = layerFills_ <= 1 && std::all_of(builds_.begin(), builds_.end(), [](int n) { return n <= 1; });
+  if (once && (layerFills_ > 0 || std::any_of(builds_.begin(), builds_.end(), [](int n) { return n > 0; }))) {
+    phase_ = Phase::Targets;
+    walk(list);
+    phase_ = Phase::Screen;
+    walk(list);
+  } else {
+    phase_ = Phase::All;
+    walk(list);
+  }
+  phase_ = Phase::All;
+}
+
+void SdlRenderer::walk(const eng::DrawList& list) {
+  setTarget(nullptr);
   group_ = {};
   buildingMask_ = 0;
   shownMasks_.clear();
   outside_.clear();
-  maskPixels_ = 0;
   maskBoxes_.assign(masks_.size(), SDL_Rect{0, 0, 0, 0});
   for (size_t i = 0; i < list.commands.size(); ++i) {
     const eng::DrawCommand& c = list.commands[i];
@@ -296,7 +322,8 @@ void SdlRenderer::drawGpu(const eng::DrawList& list) {
         finishMask();
         beginMask(list, i, c.stencilWrite);
       }
-      if (buildingMask_ == c.stencilWrite && !empty(maskBoxes_[buildingMask_]) && alphaDraws(c.color.a)) addQuad(textureOf(c.picture), c.quad, SDL_Color{255, 255, 255, 255});
+      if (targetsOn() && buildingMask_ == c.stencilWrite && !empty(maskBoxes_[buildingMask_]) && alphaDraws(c.color.a))
+        addQuad(textureOf(c.picture), c.quad, SDL_Color{255, 255, 255, 255});
       if (c.writesColor) shownMasks_.push_back(&c);
     } else {
       finishMask();  // popped: the coverage of the depth below is still there
@@ -317,16 +344,21 @@ void SdlRenderer::content(const eng::DrawCommand& c) {
     endGroup();
     beginGroup(g);
   }
+  if (phase_ == Phase::Count) return;
+  const bool masked = g.test != eng::StencilTest::Always;
+  if (masked ? !targetsOn() && g.test != eng::StencilTest::NotEqual : !screenOn()) return;
   SDL_Texture* t = textureOf(c.picture);
   if (c.picture && !t) return;
-  if (g.test == eng::StencilTest::NotEqual) outside_.push_back({t, c.quad, colorOf(c.color)});
-  if (g.test != eng::StencilTest::Always && empty(maskBoxes_[g.ref])) return;
+  if (g.test == eng::StencilTest::NotEqual && screenOn()) outside_.push_back({t, c.quad, colorOf(c.color)});
+  if (masked && (!targetsOn() || empty(maskBoxes_[g.ref]))) return;
   addQuad(t, c.quad, colorOf(c.color));
 }
 
 void SdlRenderer::beginGroup(Group g) {
   group_ = g;
   if (g.test == eng::StencilTest::Always) return setTarget(nullptr);
+  if (phase_ == Phase::Count) ++layerFills_;
+  if (!targetsOn()) return;
   const SDL_Rect& box = maskBoxes_[g.ref];
   setTarget(layer_);
   if (empty(box)) return;
@@ -339,15 +371,18 @@ void SdlRenderer::endGroup() {
   if (group_.test == eng::StencilTest::Always) return;
   flushBatch();  // the layer's quads go before the cut
   const SDL_Rect box = maskBoxes_[group_.ref];
-  if (!empty(box)) {
+  if (!empty(box) && targetsOn()) {
     setTarget(layer_);
     SDL_Texture* mask = masks_[group_.ref];
     SDL_SetTextureBlendMode(mask, group_.test == eng::StencilTest::Equal ? multiplyAlpha_ : multiplyInverseAlpha_);
     SDL_RenderCopy(r_, mask, &box, &box);
+    maskPixels_ += area(box);
+  }
+  if (!empty(box) && screenOn()) {
     setTarget(nullptr);
     SDL_SetTextureBlendMode(layer_, premultipliedOver_);
     SDL_RenderCopy(r_, layer_, &box, &box);
-    maskPixels_ += 2 * area(box);
+    maskPixels_ += area(box);
   }
   if (!outside_.empty()) {
     // Outside the box nothing is covered: the content lands on the screen as it is.
@@ -377,8 +412,10 @@ void SdlRenderer::beginMask(const eng::DrawList& list, size_t first, int depth) 
   endGroup();
   if (depth >= static_cast<int>(masks_.size()) || !masks_[depth]) return;
   const SDL_Rect box = maskBoxes_[depth] = boxOf(list, first, depth);
-  setTarget(masks_[depth]);
   buildingMask_ = depth;
+  if (phase_ == Phase::Count) ++builds_[depth];
+  if (!targetsOn()) return;
+  setTarget(masks_[depth]);
   if (empty(box)) return;
   clearRect(box);
   SDL_RenderSetClipRect(r_, &box);
@@ -392,7 +429,7 @@ void SdlRenderer::finishMask() {
   buildingMask_ = 0;
   flushBatch();  // the shape's quads go before the cut
   const SDL_Rect box = maskBoxes_[d];
-  if (d >= 2 && !empty(box)) {
+  if (d >= 2 && !empty(box) && targetsOn()) {
     setTarget(masks_[d]);
     SDL_SetTextureBlendMode(masks_[d - 1], multiplyAlpha_);
     SDL_RenderCopy(r_, masks_[d - 1], &box, &box);

@@ -75,6 +75,9 @@ class SdlRenderer {
   void upload(SDL_Texture* texture, const eng::Picture& picture, Cached& cached);
   bool ensureTargets(int depth);
   void drawGpu(const eng::DrawList& list);
+  void walk(const eng::DrawList& list);
+  bool targetsOn() const;
+  bool screenOn() const;
   void drawSoftware(const eng::DrawList& list);
   void addQuad(SDL_Texture* texture, const eng::DrawQuad& q, SDL_Color color);
   void flushBatch();
@@ -118,6 +121,12 @@ class SdlRenderer {
   std::vector<SDL_Rect> maskBoxes_;  // per depth: where its coverage may be non-zero
   std::vector<Deferred> outside_;   // not-equal content, drawn around the box at the group's end
   uint64_t maskPixels_ = 0;
+  // A walk only counts the fills of each target, fills the mask and layer targets, draws the
+  // screen, or does it all in order.
+  enum class Phase { Count, Targets, Screen, All };
+  Phase phase_ = Phase::All;
+  std::vector<int> builds_;  // per depth, in the counting walk
+  int layerFills_ = 0;
   SDL_BlendMode premultipliedOver_{}, multiplyAlpha_{}, multiplyInverseAlpha_{};
 
   // Software path.
