@@ -234,6 +234,50 @@ TEST_F(SdlRendererTest, GpuDrawsWhatTheSoftwareRendererDraws) {
   EXPECT_LT(p[0], 100);
 }
 
+// A small round hole in a huge dim cover, as a how-to card shows: the picture is the software
+// one, and the mask work stays near the hole's box however much the cover spreads, with the
+// hole in the middle, at a corner and half off the screen.
+TEST_F(SdlRendererTest, AHoleInAHugeCoverCostsItsBoxNotTheScreen) {
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+  if (!renderer_) GTEST_SKIP() << "no accelerated renderer: " << SDL_GetError();
+  frontend::SdlRenderer r(renderer_);
+  if (!r.gpuMasks()) GTEST_SKIP() << "this renderer has no custom blend modes";
+  const Vec2 places[] = {{0, 0}, {-560, 1050}, {640, -1000}};
+  for (Vec2 at : places) {
+    World w;
+    w.AddSystem(std::make_unique<Screen>(kW, kH));
+    UiSystem::install(w);
+    GameObject& cam = w.CreateObject("Main Camera");
+    cam.setTag("MainCamera");
+    cam.AddComponent<Camera>().setBackgroundColor(Color::bytes(40, 44, 70));
+    GameObject& canvasObj = w.CreateObject("Canvas");
+    canvasObj.AddComponent<Canvas>();
+    image(node(w, "Board", canvasObj, {0, 0}, {1000, 1800}), library_.standard("checker"), Color::white());
+    auto& hole = node(w, "Hole", canvasObj, at, {200, 200});
+    mask(hole, library_.standard("circle"), false);
+    auto& cover = node(w, "Cover", hole.gameObject(), {0, 0}, {8000, 8000});
+    cover.gameObject().AddComponent<InvertedMaskImage>().setColor(Color::bytes(0, 0, 0, 180));
+    w.tick(1.0f / 60);
+    DrawSettings s;
+    s.screen = {kW, kH};
+    s.fonts = &fonts_;
+    s.pictures = &library_;
+    DrawList list;
+    buildDrawList(w, s, list);
+    RgbaImage reference, shot;
+    reference.resize(kW, kH);
+    shot.resize(kW, kH);
+    SoftwareRenderer().render(list, reference);
+    r.draw(list);
+    ASSERT_EQ(SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot.pixels.data(), kW * 4), 0);
+    Diff d = compare(shot, reference);
+    EXPECT_LT(d.mean, 1.0) << at.x << ", " << at.y;
+    EXPECT_LT(d.far, kW * kH / 200) << at.x << ", " << at.y << ": max channel difference " << d.maxChannel;
+    const unsigned box = (200 * kW / 1242 + 6) * (200 * kW / 1242 + 6);
+    EXPECT_LE(r.maskPixels(), 4 * box) << at.x << ", " << at.y;
+  }
+}
+
 TEST_F(SdlRendererTest, RendererWithoutBlendModesDrawsMaskedFramesInSoftware) {
   RgbaImage shot;
   bool gpuMasks = true;

@@ -26,6 +26,10 @@ SDL_BlendMode compose(SDL_BlendFactor src, SDL_BlendFactor dst) {
   return SDL_ComposeCustomBlendMode(src, dst, SDL_BLENDOPERATION_ADD, src, dst, SDL_BLENDOPERATION_ADD);
 }
 
+bool empty(const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }
+
+int64_t area(const SDL_Rect& r) { return empty(r) ? 0 : static_cast<int64_t>(r.w) * r.h; }
+
 SDL_Texture* makeTarget(SDL_Renderer* r, int w, int h) {
   SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
   if (t) SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
@@ -223,10 +227,55 @@ bool SdlRenderer::ensureTargets(int depth) {
 // Batched quads belong to the target they were added under, so a switch flushes them first;
 // anything else drawn straight through SDL must flush them too.
 void SdlRenderer::setTarget(SDL_Texture* target) {
-  if (target == target_) return;
+  if (target == target_ || phase_ == Phase::Count || (phase_ == Phase::Targets && !target)) return;
   flushBatch();
   SDL_SetRenderTarget(r_, target);
+  SDL_RenderSetClipRect(r_, nullptr);  // each target is clipped anew by whoever draws into it
   target_ = target;
+}
+
+bool SdlRenderer::targetsOn() const { return phase_ == Phase::All || phase_ == Phase::Targets; }
+bool SdlRenderer::screenOn() const { return phase_ == Phase::All || phase_ == Phase::Screen; }
+
+void SdlRenderer::clearRect(const SDL_Rect& box) {
+  if (empty(box) || phase_ == Phase::Count) return;
+  flushBatch();
+  SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
+  SDL_RenderFillRect(r_, &box);
+  SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+  maskPixels_ += area(box);
+}
+
+// The pixels the shapes pushed at `depth` from command `first` on can cover, within the box of
+// the mask they lie in. A pixel of margin keeps the edge of a bilinear shape inside.
+SDL_Rect SdlRenderer::boxOf(const eng::DrawList& list, size_t first, int depth) const {
+  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+  for (size_t i = first; i < list.commands.size(); ++i) {
+    const eng::DrawCommand& c = list.commands[i];
+    if (c.picture && (c.picture->width() == 0 || c.picture->height() == 0)) continue;
+    if (!c.writesColor && !c.writesStencil) continue;
+    if (!c.writesStencil || c.stencilWrite != c.stencilRef + 1 || c.stencilWrite != depth) break;
+    if (!alphaDraws(c.color.a)) continue;
+    for (float u : {0.0f, 1.0f})
+      for (float v : {0.0f, 1.0f}) {
+        eng::Vec2 p = c.quad.corner(u, v);
+        x0 = std::min(x0, p.x * sx_), x1 = std::max(x1, p.x * sx_);
+        y0 = std::min(y0, p.y * sy_), y1 = std::max(y1, p.y * sy_);
+      }
+  }
+  if (x0 > x1) return {0, 0, 0, 0};
+  const int l = static_cast<int>(std::clamp(std::floor(x0) - 1, 0.0f, static_cast<float>(outW_)));
+  const int t = static_cast<int>(std::clamp(std::floor(y0) - 1, 0.0f, static_cast<float>(outH_)));
+  const int r = static_cast<int>(std::clamp(std::ceil(x1) + 1, 0.0f, static_cast<float>(outW_)));
+  const int b = static_cast<int>(std::clamp(std::ceil(y1) + 1, 0.0f, static_cast<float>(outH_)));
+  SDL_Rect box{l, t, r - l, b - t};
+  if (depth >= 2 && depth - 1 < static_cast<int>(maskBoxes_.size())) {
+    SDL_Rect within{};
+    if (!SDL_IntersectRect(&box, &maskBoxes_[depth - 1], &within)) return {0, 0, 0, 0};
+    box = within;
+  }
+  return box;
 }
 
 void SdlRenderer::addQuad(SDL_Texture* texture, const eng::DrawQuad& q, SDL_Color color) {
@@ -253,11 +302,38 @@ void SdlRenderer::flushBatch() {
   indices_.clear();
 }
 
+// A GL driver that rasterises later (llvmpipe) waits for everything queued before a target it
+// samples: a layer cut after the screen was drawn waits for the whole screen. So when every
+// mask and layer target is filled once only, they are all filled first and the screen drawn
+// after; otherwise the frame is drawn in one walk.
 void SdlRenderer::drawGpu(const eng::DrawList& list) {
+  maskPixels_ = 0;
+  phase_ = Phase::Count;
+  builds_.assign(masks_.size(), 0);
+  layerFills_ = 0;
+  walk(list);
+  const bool once = layerFills_ <= 1 && std::all_of(builds_.begin(), builds_.end(), [](int n) { return n <= 1; });
+  if (once && (layerFills_ > 0 || std::any_of(builds_.begin(), builds_.end(), [](int n) { return n > 0; }))) {
+    phase_ = Phase::Targets;
+    walk(list);
+    phase_ = Phase::Screen;
+    walk(list);
+  } else {
+    phase_ = Phase::All;
+    walk(list);
+  }
+  phase_ = Phase::All;
+}
+
+void SdlRenderer::walk(const eng::DrawList& list) {
+  setTarget(nullptr);
   group_ = {};
   buildingMask_ = 0;
   shownMasks_.clear();
-  for (const eng::DrawCommand& c : list.commands) {
+  outside_.clear();
+  maskBoxes_.assign(masks_.size(), SDL_Rect{0, 0, 0, 0});
+  for (size_t i = 0; i < list.commands.size(); ++i) {
+    const eng::DrawCommand& c = list.commands[i];
     if (c.picture && (c.picture->width() == 0 || c.picture->height() == 0)) continue;
     if (!c.writesColor && !c.writesStencil) continue;
     if (!c.writesStencil) {
@@ -268,9 +344,10 @@ void SdlRenderer::drawGpu(const eng::DrawList& list) {
     if (c.stencilWrite == c.stencilRef + 1) {  // a mask's shape, pushed
       if (buildingMask_ != c.stencilWrite) {
         finishMask();
-        beginMask(c.stencilWrite);
+        beginMask(list, i, c.stencilWrite);
       }
-      if (buildingMask_ == c.stencilWrite && alphaDraws(c.color.a)) addQuad(textureOf(c.picture), c.quad, SDL_Color{255, 255, 255, 255});
+      if (targetsOn() && buildingMask_ == c.stencilWrite && !empty(maskBoxes_[buildingMask_]) && alphaDraws(c.color.a))
+        addQuad(textureOf(c.picture), c.quad, SDL_Color{255, 255, 255, 255});
       if (c.writesColor) shownMasks_.push_back(&c);
     } else {
       finishMask();  // popped: the coverage of the depth below is still there
@@ -291,40 +368,81 @@ void SdlRenderer::content(const eng::DrawCommand& c) {
     endGroup();
     beginGroup(g);
   }
+  if (phase_ == Phase::Count) return;
+  const bool masked = g.test != eng::StencilTest::Always;
+  if (masked ? !targetsOn() && g.test != eng::StencilTest::NotEqual : !screenOn()) return;
   SDL_Texture* t = textureOf(c.picture);
   if (c.picture && !t) return;
+  if (g.test == eng::StencilTest::NotEqual && screenOn()) outside_.push_back({t, c.quad, colorOf(c.color)});
+  if (masked && (!targetsOn() || empty(maskBoxes_[g.ref]))) return;
   addQuad(t, c.quad, colorOf(c.color));
 }
 
 void SdlRenderer::beginGroup(Group g) {
   group_ = g;
   if (g.test == eng::StencilTest::Always) return setTarget(nullptr);
+  if (phase_ == Phase::Count) ++layerFills_;
+  if (!targetsOn()) return;
+  const SDL_Rect& box = maskBoxes_[g.ref];
   setTarget(layer_);
-  SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
-  SDL_RenderClear(r_);
+  if (empty(box)) return;
+  clearRect(box);
+  SDL_RenderSetClipRect(r_, &box);
 }
 
 // A masked layer is cut by its coverage and laid over the screen.
 void SdlRenderer::endGroup() {
   if (group_.test == eng::StencilTest::Always) return;
   flushBatch();  // the layer's quads go before the cut
-  setTarget(layer_);
-  SDL_Texture* mask = masks_[group_.ref];
-  SDL_SetTextureBlendMode(mask, group_.test == eng::StencilTest::Equal ? multiplyAlpha_ : multiplyInverseAlpha_);
-  SDL_RenderCopy(r_, mask, nullptr, nullptr);
+  const SDL_Rect box = maskBoxes_[group_.ref];
+  if (!empty(box) && targetsOn()) {
+    setTarget(layer_);
+    SDL_Texture* mask = masks_[group_.ref];
+    SDL_SetTextureBlendMode(mask, group_.test == eng::StencilTest::Equal ? multiplyAlpha_ : multiplyInverseAlpha_);
+    SDL_RenderCopy(r_, mask, &box, &box);
+    maskPixels_ += area(box);
+  }
+  if (!empty(box) && screenOn()) {
+    setTarget(nullptr);
+    SDL_SetTextureBlendMode(layer_, premultipliedOver_);
+    SDL_RenderCopy(r_, layer_, &box, &box);
+    maskPixels_ += area(box);
+  }
+  if (!outside_.empty()) {
+    // Outside the box nothing is covered: the content lands on the screen as it is.
+    setTarget(nullptr);
+    SDL_Rect bands[4] = {{0, 0, outW_, outH_}, {}, {}, {}};
+    if (!empty(box)) {
+      const int right = box.x + box.w, bottom = box.y + box.h;
+      bands[0] = {0, 0, outW_, box.y};
+      bands[1] = {0, bottom, outW_, outH_ - bottom};
+      bands[2] = {0, box.y, box.x, box.h};
+      bands[3] = {right, box.y, outW_ - right, box.h};
+    }
+    for (const SDL_Rect& band : bands) {
+      if (empty(band)) continue;
+      SDL_RenderSetClipRect(r_, &band);
+      for (const Deferred& d : outside_) addQuad(d.texture, d.quad, d.color);
+      flushBatch();
+    }
+    SDL_RenderSetClipRect(r_, nullptr);
+    outside_.clear();
+  }
   setTarget(nullptr);
-  SDL_SetTextureBlendMode(layer_, premultipliedOver_);
-  SDL_RenderCopy(r_, layer_, nullptr, nullptr);
   group_ = {};
 }
 
-void SdlRenderer::beginMask(int depth) {
+void SdlRenderer::beginMask(const eng::DrawList& list, size_t first, int depth) {
   endGroup();
   if (depth >= static_cast<int>(masks_.size()) || !masks_[depth]) return;
-  setTarget(masks_[depth]);
-  SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
-  SDL_RenderClear(r_);
+  const SDL_Rect box = maskBoxes_[depth] = boxOf(list, first, depth);
   buildingMask_ = depth;
+  if (phase_ == Phase::Count) ++builds_[depth];
+  if (!targetsOn()) return;
+  setTarget(masks_[depth]);
+  if (empty(box)) return;
+  clearRect(box);
+  SDL_RenderSetClipRect(r_, &box);
 }
 
 // The new shape is cut by the masks it lies in; then a shown mask graphic draws like any
@@ -334,10 +452,12 @@ void SdlRenderer::finishMask() {
   const int d = buildingMask_;
   buildingMask_ = 0;
   flushBatch();  // the shape's quads go before the cut
-  if (d >= 2) {
+  const SDL_Rect box = maskBoxes_[d];
+  if (d >= 2 && !empty(box) && targetsOn()) {
     setTarget(masks_[d]);
     SDL_SetTextureBlendMode(masks_[d - 1], multiplyAlpha_);
-    SDL_RenderCopy(r_, masks_[d - 1], nullptr, nullptr);
+    SDL_RenderCopy(r_, masks_[d - 1], &box, &box);
+    maskPixels_ += area(box);
   }
   setTarget(nullptr);
   for (const eng::DrawCommand* c : shownMasks_) {

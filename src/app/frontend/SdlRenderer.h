@@ -7,7 +7,9 @@
 // one screen-sized target texture, the product of the mask shapes 1..d. Contents tested
 // against depth d are drawn into a layer (premultiplied, since blending into a clear target
 // premultiplies), the layer is multiplied by that coverage (or by one minus it, for the
-// not-equal test of inverted masks) and then laid over the screen. A renderer without target
+// not-equal test of inverted masks) and then laid over the screen. All of that is confined to
+// the pixel box of the mask's shapes: outside it the coverage is zero, so equal-tested content
+// is dropped there and not-equal content is drawn straight onto the screen. A renderer without target
 // textures or custom blend modes draws frames that have masks through the software renderer
 // instead, so they look the same either way.
 #pragma once
@@ -57,6 +59,9 @@ class SdlRenderer {
   void setSoftwareOnly(bool on) { softwareOnly_ = on; }
   bool softwareOnly() const { return softwareOnly_; }
   size_t textureCount() const { return cache_.size(); }
+  // Pixels the last frame cleared, cut or laid over in the mask and layer targets: the cost
+  // of its masks, which grows with the masks' boxes, not the screen.
+  uint64_t maskPixels() const { return maskPixels_; }
 
  private:
   struct Cached {
@@ -77,13 +82,23 @@ class SdlRenderer {
   void upload(SDL_Texture* texture, const eng::Picture& picture, Cached& cached);
   bool ensureTargets(int depth);
   void drawGpu(const eng::DrawList& list);
+  void walk(const eng::DrawList& list);
+  bool targetsOn() const;
+  bool screenOn() const;
   void drawSoftware(const eng::DrawList& list);
   void addQuad(SDL_Texture* texture, const eng::DrawQuad& q, SDL_Color color);
   void flushBatch();
   void content(const eng::DrawCommand& c);
+  struct Deferred {
+    SDL_Texture* texture;
+    eng::DrawQuad quad;
+    SDL_Color color;
+  };
+  SDL_Rect boxOf(const eng::DrawList& list, size_t first, int depth) const;
+  void clearRect(const SDL_Rect& box);
   void beginGroup(Group g);
   void endGroup();
-  void beginMask(int depth);
+  void beginMask(const eng::DrawList& list, size_t first, int depth);
   void finishMask();
   void setTarget(SDL_Texture* target);
 
@@ -111,6 +126,15 @@ class SdlRenderer {
   Group group_;
   int buildingMask_ = 0;  // depth whose coverage is being drawn; 0 none
   std::vector<const eng::DrawCommand*> shownMasks_;  // mask graphics to draw once built
+  std::vector<SDL_Rect> maskBoxes_;  // per depth: where its coverage may be non-zero
+  std::vector<Deferred> outside_;   // not-equal content, drawn around the box at the group's end
+  uint64_t maskPixels_ = 0;
+  // A walk only counts the fills of each target, fills the mask and layer targets, draws the
+  // screen, or does it all in order.
+  enum class Phase { Count, Targets, Screen, All };
+  Phase phase_ = Phase::All;
+  std::vector<int> builds_;  // per depth, in the counting walk
+  int layerFills_ = 0;
   SDL_BlendMode premultipliedOver_{}, multiplyAlpha_{}, multiplyInverseAlpha_{};
 
   // Software path.
