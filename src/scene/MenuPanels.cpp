@@ -20,6 +20,7 @@
 #include "screens/SkinShop.h"
 #include "screens/StageScrollView.h"
 #include "screens/StageSellectPanelSetter.h"
+#include "platform/i18n/Translations.h"
 
 namespace scene {
 
@@ -147,7 +148,7 @@ HomePanel buildHome(eng::World& w, eng::GameObject& canvas, const Pics& p) {
   eng::GameObject& daily = kit::fill(w, "Daily", home).gameObject();
   kit::image(w, "DailyShadow", daily, {{-60, -880}, {500, 170}}, p.capsule, Color{0, 0, 0, 0.28f});
   out.btnDaily = &kit::button(w, "BtnDaily", daily, {{-60, -870}, {500, 170}}, p.capsule, Color::bytes(58, 46, 128));
-  kit::text(w, "Caption", out.btnDaily->gameObject(), {{0, 34}, {460, 86}}, "DAILY", 74, kit::kGold);
+  kit::text(w, "Caption", out.btnDaily->gameObject(), {{0, 34}, {460, 86}}, N_("DAILY"), 74, kit::kGold);
   auto& dateText = kit::text(w, "DailyDate", out.btnDaily->gameObject(), {{0, -36}, {460, 56}}, "", 44, Color::white());
   out.btnDailyEarlier = &roundButton(w, "BtnDailyEarlier", daily, p, {-415, -870}, 160, Icon::Back);
   auto& status = kit::text(w, "DailyStatus", daily, {{-60, -995}, {500, 56}}, "", 42, Color::white());

@@ -20,6 +20,7 @@
 #include "screens/InGameTutorialTextChangeColor.h"
 #include "screens/InGameTutorialTextLaser.h"
 #include "screens/InGameTutorialTextUnlock.h"
+#include "platform/i18n/Translations.h"
 
 namespace scene {
 
@@ -124,8 +125,8 @@ void keepCaptionsOff(const TutorialObjects& t, eng::GameObject& stageRoot) {
 
 namespace {
 
-constexpr const char* kHowToByTouch = "Drag to aim the ball.\nRelease to shoot.\nLight every bulb!";
-constexpr const char* kHowToByKeys = "Drag the mouse to aim,\nor use the arrow keys.\nRelease or press Space.\nLight every bulb!";
+constexpr const char* kHowToByTouch = N_("Drag to aim the ball.\nRelease to shoot.\nLight every bulb!");
+constexpr const char* kHowToByKeys = N_("Drag the mouse to aim,\nor use the arrow keys.\nRelease or press Space.\nLight every bulb!");
 
 eng::GameObject* childNamed(eng::GameObject& o, std::string_view name) {
   for (const auto& c : o.children())

@@ -14,6 +14,7 @@
 #include "platform/ui/UiTweens.h"
 #include "progress/UserData.h"
 #include "screens/UIFlowManager.h"
+#include "platform/i18n/Translations.h"
 
 void BtnStageSellect::Awake() {
   thisSprite = gameObject().GetComponent<eng::Image>();
@@ -77,7 +78,8 @@ void BtnStageSellect::OnTapLocked() {
   }
   if (!lockCaption) return;
   const int open = UserData::cursorStage + 1;
-  lockCaption->setText("CLEAR STAGE " + std::to_string(open) + " FIRST");
+  // TRANSLATORS: a tap on a locked stage; %d is the stage to clear first.
+  lockCaption->setFormat(N_("CLEAR STAGE %d FIRST"), {std::to_string(open)});
   eng::GameObject& band = lockCaption->gameObject().parent() ? *lockCaption->gameObject().parent() : lockCaption->gameObject();
   band.SetActive(true);
   if (tweens) {

@@ -17,6 +17,7 @@
 #include "stage/StageList.h"
 #include "stage/SharedStage.h"
 #include "stage/StageLoader.h"
+#include "platform/i18n/Translations.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ void ClearUI::SetNextButton() {
   }
   if (!loader || (loader->shared && loader->shared->playing())) return;
   if (loader->StageNum == StageList::kDailyStage) {
-    if (caption) caption->setText("SHARE");
+    if (caption) caption->setText(N_("SHARE"));
     return;
   }
   if (loader->StageNum <= kLastNextStage) return;

@@ -12,6 +12,7 @@
 #include "screens/UIFlowManager.h"
 #include "stage/StageFile.h"
 #include "stage/StageList.h"
+#include "platform/i18n/Translations.h"
 
 namespace {
 constexpr int kExtraBalls = 3;  // a daily stage's id is outside those without extra balls
@@ -40,13 +41,15 @@ void DailyEntry::OnEnable() {
 void DailyEntry::Refresh() {
   if (!prefs) return;
   DailyRecord record(*prefs);
-  if (dateText) dateText->setText(chosen_ == today() ? "TODAY" : chosen_.text());
+  if (dateText) dateText->setText(chosen_ == today() ? std::string(N_("TODAY")) : chosen_.text());
   if (job_ || !statusText) return;
-  std::string line;
-  if (auto r = record.result(chosen_)) line = "CLEARED " + std::to_string(r->stars) + "/3";
-  if (const int streak = record.streak(today()); streak > 0)
-    line += (line.empty() ? "" : "   ") + std::string("STREAK ") + std::to_string(streak);
-  statusText->setText(line);
+  const auto r = record.result(chosen_);
+  const int streak = record.streak(today());
+  // TRANSLATORS: the daily entry's state: stars of three, then days in a row cleared.
+  if (r && streak > 0) statusText->setFormat(N_("CLEARED %d/3   STREAK %d"), {std::to_string(r->stars), std::to_string(streak)});
+  else if (r) statusText->setFormat(N_("CLEARED %d/3"), {std::to_string(r->stars)});
+  else if (streak > 0) statusText->setFormat(N_("STREAK %d"), {std::to_string(streak)});
+  else statusText->setText("");
 }
 
 void DailyEntry::Update() {
@@ -54,14 +57,14 @@ void DailyEntry::Update() {
   // One candidate a frame: the page keeps drawing while the stage is made.
   const bool done = job_->step();
   if (!done) {
-    if (statusText) statusText->setText("MAKING " + std::to_string(static_cast<int>(job_->progress() * 100)) + "%");
+    if (statusText) statusText->setFormat(N_("MAKING %d%%"), {std::to_string(static_cast<int>(job_->progress() * 100))});
     return;
   }
   std::string doc = job_->document();
   job_.reset();
   if (doc.empty()) {
     eng::log::error("daily: no stage could be made for ", chosen_.text());
-    if (statusText) statusText->setText("NOT AVAILABLE");
+    if (statusText) statusText->setText(N_("NOT AVAILABLE"));
     return;
   }
   if (prefs) {
@@ -93,7 +96,7 @@ void DailyEntry::OnClick() {
     }
   }
   job_ = makeJob(chosen_);
-  if (statusText) statusText->setText("MAKING 0%");
+  if (statusText) statusText->setFormat(N_("MAKING %d%%"), {"0"});
 }
 
 void DailyEntry::OnClickEarlier() {
@@ -112,7 +115,7 @@ bool DailyEntry::OpenLinked(std::string_view text) {
   if (!d || d->dayNumber() > t.dayNumber()) {
     chosen_ = t;
     OnClick();
-    if (statusText && job_) statusText->setText("NO SUCH DAY: TODAY'S STAGE");
+    if (statusText && job_) statusText->setText(N_("NO SUCH DAY: TODAY'S STAGE"));
     eng::log::info("daily: link to '", std::string(text.substr(0, 40)), "' opens today's stage");
     return true;
   }

@@ -11,6 +11,7 @@
 
 #include "core/StageInfo.h"
 #include "platform/engine/Component.h"
+#include "platform/i18n/Translations.h"
 
 namespace eng {
 class PrefStore;
@@ -21,7 +22,7 @@ class UIFlowManager;
 class SharedStage : public eng::Component {
  public:
   static constexpr std::string_view kBestKeyPrefix = "SHAREDBEST_";
-  static constexpr const char* kCaption = "SHARED STAGE";
+  static constexpr const char* kCaption = N_("SHARED STAGE");
   static constexpr float kNoteSeconds = 4.0f;
 
   // Set in the scene.

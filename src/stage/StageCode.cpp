@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "stage/StageFile.h"
+#include "platform/i18n/Translations.h"
 
 namespace StageCode {
 
@@ -422,11 +423,11 @@ const size_t kMaxChars = worstChars();
 std::string_view Message(Fault fault) {
   switch (fault) {
     case Fault::none: return "";
-    case Fault::notACode: return "This is not a stage code.";
-    case Fault::tooLong: return "This stage code is too long.";
-    case Fault::damaged: return "This stage code is damaged. Copy it again.";
-    case Fault::newer: return "This stage code needs a newer version of the game.";
-    case Fault::notAStage: return "This code does not hold a playable stage.";
+    case Fault::notACode: return N_("This is not a stage code.");
+    case Fault::tooLong: return N_("This stage code is too long.");
+    case Fault::damaged: return N_("This stage code is damaged. Copy it again.");
+    case Fault::newer: return N_("This stage code needs a newer version of the game.");
+    case Fault::notAStage: return N_("This code does not hold a playable stage.");
   }
   return "";
 }

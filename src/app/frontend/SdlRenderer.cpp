@@ -230,7 +230,9 @@ void SdlRenderer::setTarget(SDL_Texture* target) {
   if (target == target_ || phase_ == Phase::Count || (phase_ == Phase::Targets && !target)) return;
   flushBatch();
   SDL_SetRenderTarget(r_, target);
-  SDL_RenderSetClipRect(r_, nullptr);  // each target is clipped anew by whoever draws into it
+  // Each target is clipped anew by whoever draws into it; the window keeps its bars clear.
+  const bool barred = area_.w != outW_ || area_.h != outH_;
+  SDL_RenderSetClipRect(r_, !target && barred ? &area_ : nullptr);
   target_ = target;
 }
 
@@ -260,8 +262,9 @@ SDL_Rect SdlRenderer::boxOf(const eng::DrawList& list, size_t first, int depth) 
     for (float u : {0.0f, 1.0f})
       for (float v : {0.0f, 1.0f}) {
         eng::Vec2 p = c.quad.corner(u, v);
-        x0 = std::min(x0, p.x * sx_), x1 = std::max(x1, p.x * sx_);
-        y0 = std::min(y0, p.y * sy_), y1 = std::max(y1, p.y * sy_);
+        const float x = area_.x + p.x * sx_, y = area_.y + p.y * sy_;  // as addQuad places it
+        x0 = std::min(x0, x), x1 = std::max(x1, x);
+        y0 = std::min(y0, y), y1 = std::max(y1, y);
       }
   }
   if (x0 > x1) return {0, 0, 0, 0};
@@ -419,13 +422,13 @@ void SdlRenderer::endGroup() {
       bands[2] = {0, box.y, box.x, box.h};
       bands[3] = {right, box.y, outW_ - right, box.h};
     }
-    for (const SDL_Rect& band : bands) {
-      if (empty(band)) continue;
+    for (SDL_Rect band : bands) {
+      if (empty(band) || !SDL_IntersectRect(&band, &area_, &band)) continue;  // never into the bars
       SDL_RenderSetClipRect(r_, &band);
       for (const Deferred& d : outside_) addQuad(d.texture, d.quad, d.color);
       flushBatch();
     }
-    SDL_RenderSetClipRect(r_, nullptr);
+    SDL_RenderSetClipRect(r_, area_.w != outW_ || area_.h != outH_ ? &area_ : nullptr);
     outside_.clear();
   }
   setTarget(nullptr);
