@@ -21,6 +21,7 @@
 #include "scene/PromotionTiles.h"
 #include "scene/Services.h"
 #include "stage/DailyJob.h"
+#include "stage/StageCode.h"
 #include "stage/stageUserDataStruct.h"
 
 namespace eng {
@@ -64,7 +65,7 @@ struct GameSceneOptions {
   bool keysAndMouse = false;  // no touch screen: the how-to also names the mouse and the keys
   DailyJobFactory dailyMaker;  // makes the daily stage; none: no daily entry on home
   std::function<void(const std::string&)> share;  // the daily's share text; none: only logged
-  std::string pageAddress = "https://lumenshot.example/play/";  // daily links: this + "#daily=DATE"
+  std::string pageAddress = std::string(StageCode::kPageAddress);  // daily links: this + "#daily=DATE"
   LaunchRequest launch;       // what opens once home is up (a link or a flag)
   std::string language;              // for this run only (--lang); empty: the stored choice, else the system's
   std::vector<std::string> locales;  // the system's locale names, the most wanted first

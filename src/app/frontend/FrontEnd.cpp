@@ -250,6 +250,7 @@ bool FrontEnd::buildWorld() {
   so.colourGlyphs = options_.colourGlyphs;
   so.keysAndMouse = host_.keysAndMouseOnly();
   so.launch = options_.launch;
+  if (!options_.pageAddress.empty()) so.pageAddress = options_.pageAddress;
   so.language = options_.language;
   so.locales = options_.locales;
   so.linkOpener = host_.linkOpener(options_);

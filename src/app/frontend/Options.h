@@ -31,6 +31,7 @@ struct Options {
   bool version = false;
   bool colourGlyphs = false;              // colour-blind glyphs on for this run
   LaunchRequest launch;                   // --stage-code, or the page's link: opened once home is up
+  std::string pageAddress;                // where shared links point; empty: the game's home page
   std::string language;                   // --lang: this run's language; empty: stored, else the system's
   std::vector<std::string> locales;       // the system's locale names, most wanted first (the host's)
 

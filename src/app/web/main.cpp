@@ -59,6 +59,20 @@ const char* cssPoint(std::optional<eng::Vec2> at) {
   return summary.c_str();
 }
 
+// The page's own address without its query and fragment: what a shared link starts with.
+std::string pageAddress() {
+  char* text = reinterpret_cast<char*>(EM_ASM_INT({
+    const h = (location.origin + location.pathname).slice(0, 2048);
+    const n = lengthBytesUTF8(h) + 1;
+    const p = _malloc(n);
+    stringToUTF8(h, p, n);
+    return p;
+  }));
+  std::string out = text ? text : "";
+  std::free(text);
+  return out.rfind("https://", 0) == 0 || out.rfind("http://", 0) == 0 ? out : std::string();
+}
+
 // The fragment as text, cut far above any real link so a huge one costs nothing.
 std::string fragment() {
   // A wasm32 pointer fits the int the page hands back.
@@ -182,6 +196,7 @@ int main() {
   options.fixedFrames = pageAsks("fixed-frames");
   if (pageAsks("stages")) options.stagesDir = "/stages";
   options.launch = LaunchRequest::FromFragment(fragment());
+  options.pageAddress = pageAddress();
   options.locales = browserLanguages(options.language);
   host = new web::WebHost;  // both live as long as the page
   game = new frontend::FrontEnd(options, *host);
