@@ -177,23 +177,23 @@ void UIFlowManager::NaviStageSellectToInGame(int stageNum) {
        [this, stageNum, chapter] { StartStageAtStageSellect(stageNum, chapter); });
 }
 
-void UIFlowManager::NaviHomeToDaily() {
+// The daily and a shared stage leave home as PLAY does, into the stage `enter` opens.
+void UIFlowManager::WipeFromHome(std::function<void(int chapter)> enter) {
   Feedback();
   setActive(maskImgHome, true);
   int chapter = DrawChapter();
   PaintMask(maskImgHome, chapter);
   required(backGroundSetter, "backGroundSetter").SetSprite(chapter);
-  Wipe(maskImgHome, kWipeScale, kWipeTime, [this, chapter] { EnterPlay(maskImgHome, StageList::kDailyStage, chapter); });
+  Wipe(maskImgHome, kWipeScale, kWipeTime, [enter = std::move(enter), chapter] { enter(chapter); });
+}
+
+void UIFlowManager::NaviHomeToDaily() {
+  WipeFromHome([this](int chapter) { EnterPlay(maskImgHome, StageList::kDailyStage, chapter); });
 }
 
 // The stage itself is the shared one; the builder asks it while it plays.
 void UIFlowManager::NaviHomeToSharedStage() {
-  Feedback();
-  setActive(maskImgHome, true);
-  int chapter = DrawChapter();
-  PaintMask(maskImgHome, chapter);
-  required(backGroundSetter, "backGroundSetter").SetSprite(chapter);
-  Wipe(maskImgHome, kWipeScale, kWipeTime, [this, chapter] {
+  WipeFromHome([this](int chapter) {
     StageMaker& maker = required(stageMaker, "stageMaker");
     if (maker.loadStageNum < 0) maker.loadStageNum = 0;  // after a daily: any stage number stands in
     EnterPlay(maskImgHome, maker.loadStageNum, chapter);

@@ -110,6 +110,7 @@ class UIFlowManager : public eng::Component {
   void PaintMask(eng::Image* mask, int chapter) const;
   // Shows the mask at unit scale and grows it to (scale, scale, 1); then runs followUp.
   void Wipe(eng::Image* mask, float scale, float seconds, std::function<void()> followUp);
+  void WipeFromHome(std::function<void(int chapter)> enter);
   // Slides a panel's anchored height over tweenAnimTime, linear; hides it after if asked.
   void Slide(eng::RectTransform* panel, float y, bool hideAfter);
   void EnterPlay(eng::Image* mask, int stageNum, int randBgIdx);
