@@ -148,10 +148,14 @@ HomePanel buildHome(eng::World& w, eng::GameObject& canvas, const Pics& p) {
   eng::GameObject& daily = kit::fill(w, "Daily", home).gameObject();
   kit::image(w, "DailyShadow", daily, {{-60, -880}, {500, 170}}, p.capsule, Color{0, 0, 0, 0.28f});
   out.btnDaily = &kit::button(w, "BtnDaily", daily, {{-60, -870}, {500, 170}}, p.capsule, Color::bytes(58, 46, 128));
-  kit::text(w, "Caption", out.btnDaily->gameObject(), {{0, 34}, {460, 86}}, N_("DAILY"), 74, kit::kGold);
+  // Each line shrinks to its box where a language's words run longer than the English.
+  kit::text(w, "Caption", out.btnDaily->gameObject(), {{0, 34}, {460, 86}}, N_("DAILY"), 74, kit::kGold)
+      .setBestFit(true);
   auto& dateText = kit::text(w, "DailyDate", out.btnDaily->gameObject(), {{0, -36}, {460, 56}}, "", 44, Color::white());
+  dateText.setBestFit(true);
   out.btnDailyEarlier = &roundButton(w, "BtnDailyEarlier", daily, p, {-415, -870}, 160, Icon::Back);
   auto& status = kit::text(w, "DailyStatus", daily, {{-60, -995}, {500, 56}}, "", 42, Color::white());
+  status.setBestFit(true);
   out.daily = &daily.AddComponent<DailyEntry>();
   out.daily->dateText = &dateText;
   out.daily->statusText = &status;

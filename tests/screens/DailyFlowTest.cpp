@@ -4,6 +4,8 @@
 // maker here is a stand-in that takes a few steps (the real one is tested with the stage tool).
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <filesystem>
 
 #include "FlowStages.h"
@@ -229,6 +231,30 @@ TEST_P(DailyShapes, HomeEntryAndClearFitTheScreen) {
   seconds(2.0);
   EXPECT_EQ(nextCaption(), "SHARE");
   EXPECT_TRUE(game->screenshot(dir / ("daily_clear_" + size + ".png")));
+}
+
+// In the longest-worded languages the entry and the clear speak their words, shrunk to fit.
+TEST_F(DailyFlow, SpeaksThePlayersLanguage) {
+  for (auto [lang, daily, share] : {std::tuple{"de", "TAGESLEVEL", "TEILEN"}, {"ru", "ЗАДАНИЕ ДНЯ", "ПОДЕЛИТЬСЯ"}, {"ja", "デイリー", "シェア"}}) {
+    SCOPED_TRACE(lang);
+    headless::GameHarnessOptions o;
+    o.width = 1080, o.height = 2340;
+    o.language = lang;
+    o.dailyMaker = [](const DailyDate& d) { return std::make_unique<StepJob>(oneShot(d.year * 10000 + 101), 2); };
+    start({oneShot(8)}, o);
+    game->stepSeconds(0.5);
+    const std::filesystem::path dir = std::getenv("LUMEN_SHOTS") ? std::getenv("LUMEN_SHOTS") : "screenshots";
+    std::filesystem::create_directories(dir);
+    const eng::Text* caption = eng::findShown(g().menu.home.btnDaily->gameObject(), "Caption")->GetComponent<eng::Text>();
+    EXPECT_EQ(caption->text(), daily);
+    EXPECT_TRUE(game->screenshot(dir / ("daily_home_" + std::string(lang) + ".png")));
+    press(g().menu.home.btnDaily);
+    seconds(0.5);
+    ASSERT_FALSE(game->throwAt(kStraightUp).empty());
+    seconds(2.0);
+    EXPECT_EQ(nextCaption(), share);
+    EXPECT_TRUE(game->screenshot(dir / ("daily_clear_" + std::string(lang) + ".png")));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, DailyShapes,
