@@ -24,7 +24,14 @@ void BM_ClipFillBaseline(benchmark::State& state) {
 BENCHMARK(BM_ClipFillBaseline);
 
 void BM_ClipPaint(benchmark::State& state) {
-  const auto entries = scene::PromotionEntries({{"Block Lanes", "https://store.example/block-lanes"}});
+  // One configured game a shipped clip: the three clips need three.
+  const auto entries = scene::PromotionEntries({{"Block Lanes", "https://store.example/block-lanes"},
+                                                {"Second", "https://store.example/second"},
+                                                {"Third", "https://store.example/third"}});
+  if (static_cast<size_t>(state.range(0)) >= entries.size()) {
+    state.SkipWithError("fewer clips than asked for");
+    return;
+  }
   const auto& clip = *entries[static_cast<size_t>(state.range(0))].clip;
   std::vector<uint8_t> rgba(static_cast<size_t>(clip.width) * clip.height * 4);
   int frame = 0;
