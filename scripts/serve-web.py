@@ -2,7 +2,9 @@
 """Serves the browser build (build/web) on localhost, as a static web host would: gzip for
 clients that take it, the right types for .wasm and the manifest, and "no-cache" with an ETag
 so a new build is seen at once while an unchanged file is only revalidated (the page's service
-worker keeps the offline copy).
+worker keeps the offline copy). The icons stay fresh for a while: the page, the browser's install
+check and the worker's first copy all ask for them within a second, and one answer serves them all.
+HTTP/1.1: Chromium never revalidates an HTTP/1.0 answer by its ETag, so each repeat was a full download.
 
     scripts/serve-web.py [--dir build/web] [--port 8080] [--no-gzip]   (port 0: any free one)
 
@@ -23,6 +25,7 @@ TYPES = {
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
     zipped = {}  # path -> (mtime, bytes); the folder is small
     gzip = True
     lock = threading.Lock()
@@ -50,14 +53,14 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         if tag in self.headers.get("If-None-Match", ""):
             self.send_response(304)
             self.send_header("ETag", tag)
-            self.send_header("Cache-Control", "no-cache")
+            self.send_header("Cache-Control", self.caching(ext))
             self.end_headers()
             self.answer(304, 0)
             return
         self.send_response(200)
         self.send_header("ETag", tag)
         self.send_header("Content-Type", TYPES.get(ext, "application/octet-stream"))
-        self.send_header("Cache-Control", "no-cache")
+        self.send_header("Cache-Control", self.caching(ext))
         zipped = self.gzip and "gzip" in self.headers.get("Accept-Encoding", "") and ext != ".png"
         if zipped:
             body = self.gzipped(path, body)
@@ -66,6 +69,10 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         self.end_headers()
         self.wfile.write(body)
         self.answer(200, len(body), "gzip" if zipped else "")
+
+    @staticmethod
+    def caching(ext):
+        return "max-age=600" if ext == ".png" else "no-cache"
 
     def gzipped(self, path, body):
         mtime = os.path.getmtime(path)

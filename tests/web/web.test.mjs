@@ -38,7 +38,9 @@ const step = (what) => console.log(`test-web: ${what}`);
 // A copy of the build, so a later step can serve a changed one in its place.
 const site = mkdtempSync(path.join(tmpdir(), 'lumenshot-site-'));
 cpSync(path.join(root, 'build/web'), site, { recursive: true });
-let server = await serve({ dir: site });
+const answers = [];  // the server's answers, until the offline copy is complete
+let counting = true;
+let server = await serve({ dir: site, onServed: (a) => { if (counting) answers.push(a); } });
 const browser = await launch();
 const { context } = browser;
 let page = browser.page;
@@ -91,6 +93,24 @@ try {
   }
   assert.ok(ink >= 10, `CONTINUE has no dark caption in its middle (${ink} of 61 samples)`);
   step(`stage 1 cleared with ${solution.grade} stars (clear screen mean against software ${clear.mean.toFixed(3)})`);
+
+  // The page's icons, the manifest's and the worker's copy are the same files: the server sends
+  // each once on a first visit, and the copy still holds every one for an offline install.
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.waitForFunction(() => navigator.serviceWorker.controller, null, { timeout: 30000 });
+  counting = false;
+  const manifest = JSON.parse(readFileSync(path.join(site, 'manifest.webmanifest'), 'utf8'));
+  const linked = [...readFileSync(path.join(site, 'index.html'), 'utf8').matchAll(/<link rel="[^"]*icon" href="([^"]+)"/g)].map((m) => m[1]);
+  const icons = [...new Set([...manifest.icons.map((i) => i.src), ...linked])];
+  assert.ok(icons.length >= 4 && linked.length >= 1, `icons not found: ${icons}`);
+  for (const icon of icons) {
+    const sent = answers.filter((a) => a.path === `/${icon}`).map((a) => a.status);
+    assert.deepEqual(sent, [200], `${icon} answered ${sent.length} times on a first visit: ${sent}`);
+  }
+  const kept = await page.evaluate((names) => caches.keys().then((keys) => caches.open(keys.find((k) => k.startsWith('lumenshot-'))))
+    .then((c) => Promise.all(names.map((n) => c.match(n).then((r) => !!r)))), icons);
+  assert.deepEqual(kept, icons.map(() => true), `the offline copy lacks an icon: ${icons} ${kept}`);
+  step(`a first visit fetched each of ${icons.length} icons once, and the offline copy holds them`);
 
   await frames(page, 10);  // the store's copy to IndexedDB is under way
   await page.reload();

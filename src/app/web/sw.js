@@ -18,7 +18,10 @@ self.addEventListener('install', (event) => {
     .then((keys) => {
       const first = !keys.some((k) => k.startsWith('lumenshot-') && k !== CACHE);
       const wanted = first ? FILES.filter((f) => !GAME.includes(f)) : FILES;
-      return caches.open(CACHE).then((c) => c.addAll(wanted));
+      // A first visit takes what the page has just loaded from the browser's cache; a new build
+      // asks the server about every file, so no older one slips into its copy.
+      const mode = first ? 'default' : 'no-cache';
+      return caches.open(CACHE).then((c) => c.addAll(wanted.map((f) => new Request(f, { cache: mode }))));
     })
     .then(() => self.skipWaiting()));
 });
