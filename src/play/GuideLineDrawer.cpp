@@ -2,8 +2,8 @@
 #include "play/GuideLineDrawer.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "platform/engine/Log.h"
@@ -42,7 +42,9 @@ void GuideLineDrawer::DrawGuide(eng::Vec3 dirVec) {
   key.start = start;
   const eng::Vec3 from = start ? start->transform().position() : eng::Vec3{};
   const float parts[6] = {dirVec.x, dirVec.y, dirVec.z, from.x, from.y, from.z};
-  for (int i = 0; i < 6; ++i) key.bits[i] = std::bit_cast<uint32_t>(parts[i]);
+  // The browser's standard library has no std::bit_cast yet.
+  static_assert(sizeof key.bits == sizeof parts);
+  std::memcpy(key.bits, parts, sizeof parts);
   key.rayVersion = physics_ ? physics_->rayVersion() : 0;
   key.destroyed = world().destroyRequests();
   if (traced_ && key == tracedFrom_) {
