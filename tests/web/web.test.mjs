@@ -337,16 +337,22 @@ try {
   // The browser's language speaks unless the address names one.
   const japanese = await launch({ locale: 'ja-JP' });
   try {
-    for (const [address, play] of [[server.url, '\u30d7\u30ec\u30a4'], [`${server.url}?lang=de`, 'SPIELEN']]) {
+    const languages = [
+      [server.url, '\u30d7\u30ec\u30a4', '\u30b9\u30de\u30db\u3092\u7e26\u5411\u304d\u306b\u3057\u3066\u30d7\u30ec\u30a4\u3057\u3066\u304f\u3060\u3055\u3044'],
+      [`${server.url}?lang=de`, 'SPIELEN', 'Dreh dein Handy hochkant, um zu spielen'],
+    ];
+    for (const [address, play, turn] of languages) {
       await japanese.page.goto(address);
       await waitShown(japanese.page, 'BtnPlay');
       assert.equal(await call(japanese.page, 'lumen_caption', 'string', ['string'], ['BtnPlay']), play, address);
+      // The page's own prompt to turn the phone back speaks the game's language too.
+      assert.equal(await japanese.page.evaluate(() => document.getElementById('turn-words').textContent), turn, address);
       await japanese.page.screenshot({ path: path.join(root, `build/web-test/home-${play === 'SPIELEN' ? 'de' : 'ja'}.png`) });
     }
   } finally {
     await japanese.close();
   }
-  step('a Japanese browser is spoken to in Japanese, ?lang=de in German');
+  step('a Japanese browser is spoken to in Japanese, ?lang=de in German, the page\'s turn prompt too');
 
   assert.deepEqual(errors, [], 'the console showed errors');
   step('no error in the console');

@@ -679,8 +679,8 @@ void FrontEnd::addOverlay() {
 // Across the top, over everything: the player must know before playing on.
 void FrontEnd::drawUnsavedNotice() {
   const eng::Vec2 s = list_.screen;
-  const char* title = "PROGRESS WILL NOT BE KEPT";
-  const char* why = "The data folder cannot be written (full, read-only or missing).";
+  const UnsavedNotice notice = unsavedNotice(world_->system<eng::i18n::Translations>());
+  const std::string_view title = notice.title, why = notice.why;
   const float big = std::max(12.0f, s.y * 0.022f), small = std::max(10.0f, s.y * 0.014f);
   const float pad = big * 0.5f, height = pad * 2.5f + big + small * 1.3f;
   overlay_.rect(list_, 0, 0, s.x, height, {0.45f, 0.03f, 0.03f, 0.92f});
@@ -1061,6 +1061,10 @@ std::string FrontEnd::captionOf(std::string_view name) const {
 
 std::span<const eng::Vec3> FrontEnd::lastThrow() const {
   return magazine_ ? magazine_->thrownPath() : std::span<const eng::Vec3>{};
+}
+
+const eng::i18n::Translations* FrontEnd::translations() const {
+  return world_ ? world_->system<eng::i18n::Translations>() : nullptr;
 }
 
 double FrontEnd::gameTime() const { return world_ ? world_->time().time : 0.0; }

@@ -163,6 +163,8 @@ class FrontEnd final : private ScriptHands {
   // Of those, the ones drawn again: an unchanged screen is left as it is.
   int drawnFrames() const { return drawn_; }
   double gameTime() const;
+  // The language the game speaks now, for words the page shows outside the game; null before start.
+  const eng::i18n::Translations* translations() const;
   // Writes what the next frame shows to file (and file.software.png with compareSoftware).
   void screenshotNextFrame(const std::string& file) { pendingShots_.push_back(file); }
 

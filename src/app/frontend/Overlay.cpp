@@ -1,6 +1,18 @@
 #include "app/frontend/Overlay.h"
 
+#include "platform/i18n/Translations.h"
+
 namespace frontend {
+
+UnsavedNotice unsavedNotice(const eng::i18n::Translations* translations) {
+  auto words = [translations](const char* english) {
+    return translations ? translations->lookup({}, english) : std::string_view(english);
+  };
+  // TRANSLATORS: red banner over the game while nothing the player does can be saved.
+  return {words(N_("PROGRESS WILL NOT BE KEPT")),
+          // TRANSLATORS: under the red banner; why progress cannot be saved.
+          words(N_("The data folder cannot be written (full, read-only or missing)."))};
+}
 
 eng::DrawCommand& Overlay::push(eng::DrawList& list, const eng::Picture* pic, const eng::DrawQuad& q, eng::Color c) {
   eng::DrawCommand& cmd = list.commands.emplace_back();

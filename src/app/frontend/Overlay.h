@@ -8,7 +8,17 @@
 #include "platform/render/DrawList.h"
 #include "platform/render/Font.h"
 
+namespace eng::i18n {
+class Translations;
+}
+
 namespace frontend {
+
+// The red notice across the top while progress cannot be saved, in the language spoken now.
+struct UnsavedNotice {
+  std::string_view title, why;
+};
+UnsavedNotice unsavedNotice(const eng::i18n::Translations* translations);
 
 class Overlay {
  public:

@@ -11,6 +11,7 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -21,6 +22,7 @@
 #include "app/frontend/FrontEnd.h"
 #include "app/web/WebHost.h"
 #include "platform/formats/FloatChars.h"
+#include "platform/i18n/Translations.h"
 #include "stage/LaunchRequest.h"
 #include "stage/StageCode.h"
 
@@ -90,7 +92,13 @@ std::string fragment() {
   return out;
 }
 
+uint64_t spokenGeneration = 0;
+
 void pass() {
+  if (const auto* tr = game->translations(); tr && tr->generation() != spokenGeneration) {
+    spokenGeneration = tr->generation();
+    EM_ASM({ if (Module.onLanguage) Module.onLanguage(); });
+  }
   if (game->step()) return;
   emscripten_cancel_main_loop();
   std::printf("lumenshot: the game ended (%d)\n", game->finish());
@@ -140,6 +148,14 @@ EMSCRIPTEN_KEEPALIVE const char* lumen_buttons() {
 EMSCRIPTEN_KEEPALIVE const char* lumen_button_at(float x, float y) {
   const double ratio = emscripten_get_device_pixel_ratio();
   summary = game ? game->buttonAt({static_cast<float>(x * ratio), static_cast<float>(y * ratio)}) : "";
+  return summary.c_str();
+}
+// The page's sideways-phone prompt in the game's language (the page keeps its English until then).
+EMSCRIPTEN_KEEPALIVE const char* lumen_turn_words() {
+  const eng::i18n::Translations* tr = game ? game->translations() : nullptr;
+  // TRANSLATORS: the browser page, over the paused game while a phone is held sideways.
+  const char* english = N_("Turn your phone upright to play");
+  summary = tr ? std::string(tr->lookup({}, english)) : std::string(english);
   return summary.c_str();
 }
 EMSCRIPTEN_KEEPALIVE const char* lumen_caption(const char* name) {
