@@ -24,17 +24,9 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::runCommand;
 using Ran = testing_support::CommandRun;
-
-const std::string kNoSystemLeakCheck = "ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" ";
-
-std::string quoted(const std::string& s) { return "'" + s + "'"; }
-
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testing_support::kNoSystemLeakCheck;
+using testing_support::quoted;
+using testing_support::readFile;
 
 class StrangerFiles : public ::testing::Test {
  protected:

@@ -34,25 +34,14 @@ namespace {
 
 constexpr int kWidth = 540, kHeight = 960;  // 9:16, so reference pixels map by one factor
 
-// In the sanitizer build the program's leak check stays off: at exit SDL, the session bus and
-// the X libraries leave about a kilobyte of their own (none of it the game's, whose memory the
-// in-process suites check).
-const std::string kNoSystemLeakCheck = "ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" ";
-
 using Ran = testing_support::CommandRun;
+using testing_support::kNoSystemLeakCheck;
 using testing_support::Png;
+using testing_support::quoted;
+using testing_support::readFile;
 using testing_support::runCommand;
 
-std::string quoted(const std::string& s) { return "'" + s + "'"; }
-
 bool haveXvfbRun() { return runCommand("command -v xvfb-run").code == 0; }
-
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 int countOf(const std::string& text, const std::string& what) {
   int n = 0;
