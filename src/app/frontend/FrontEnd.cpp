@@ -595,11 +595,9 @@ bool FrontEnd::pacesDown() const {
 bool FrontEnd::lively() const {
   if (inFlight() || input_->fingerCount() > 0 || cueStart_ >= 0) return true;
   if (const auto* tweens = world_->system<eng::Tweens>(); tweens && tweens->finiteCount() > 0) return true;
-  for (const eng::ParticleSystem* p : world_->FindObjectsOfType<eng::ParticleSystem>())
-    if (p->isAlive()) return true;
-  for (const eng::ScrollView* v : world_->FindObjectsOfType<eng::ScrollView>())
-    if (v->isDragging() || v->velocity() != 0) return true;
-  return false;
+  return world_->AnyObjectOfType<eng::ParticleSystem>([](const eng::ParticleSystem& p) { return p.isAlive(); }) ||
+         world_->AnyObjectOfType<eng::ScrollView>(
+             [](const eng::ScrollView& v) { return v.isDragging() || v.velocity() != 0; });
 }
 
 bool FrontEnd::resting() {

@@ -82,6 +82,15 @@ class World {
     }
     return out;
   }
+  // Whether an active component of type T passes pred; no list is made (a per-frame check).
+  template <class T, class Pred>
+  bool AnyObjectOfType(Pred pred) const {
+    for (Component* c : registry_) {
+      if (!c || c->destroyed_ || !c->owner_->activeInHierarchy()) continue;
+      if (auto* t = dynamic_cast<T*>(c); t && pred(*t)) return true;
+    }
+    return false;
+  }
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const {
     auto all = FindObjectsOfType<T>(includeInactive);
