@@ -118,10 +118,15 @@ TEST(Mixer, FullPoolDropsTheNewRequestAndKeepsThePlayingOnes) {
   EXPECT_FALSE(mixer.play(constant(0.5f, 1000, 44100, "new")));
   EXPECT_TRUE(log.contains("\"new\" dropped"));
   EXPECT_EQ(mixer.playingCount(), eng::Mixer::kVoices);
+  EXPECT_FALSE(mixer.play(constant(0.5f, 1000, 44100, "again")));
+  EXPECT_FALSE(log.contains("\"again\""));  // one warning a burst, not one a sound
 
   std::vector<float> out(1000);
   mixer.mix(out.data(), 1000);  // every old voice ends here
   EXPECT_TRUE(mixer.play(constant(0.5f, 1000, 44100, "new")));  // freed voices are reused
+  for (size_t i = 1; i < eng::Mixer::kVoices; ++i) mixer.play(constant(0.01f, 1000, 44100, "old"));
+  EXPECT_FALSE(mixer.play(constant(0.5f, 1000, 44100, "later")));
+  EXPECT_TRUE(log.contains("\"later\" dropped"));  // a new burst is told again
 }
 
 TEST(Mixer, EmptyOrNullClipsAreNotPlayed) {

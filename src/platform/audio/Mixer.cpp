@@ -30,9 +30,13 @@ bool Mixer::play(AudioClipPtr clip, float gain) {
     return v.state.load(std::memory_order_acquire) == Free;
   });
   if (free == voices_.end()) {
-    log::warn("audio: all ", kVoices, " voices busy, \"", clip->name, "\" dropped");
+    // One line a burst: a busy board drops thousands in a row and would bury the log.
+    if (!dropping_)
+      log::warn("audio: all ", kVoices, " voices busy, \"", clip->name, "\" dropped (and any more until one is free)");
+    dropping_ = true;
     return false;
   }
+  dropping_ = false;
   free->clip = clip.get();
   free->gain = std::isfinite(gain) ? std::max(0.0f, gain) : 0.0f;
   free->step = static_cast<double>(clip->sampleRate) / format_.sampleRate;

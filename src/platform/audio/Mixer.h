@@ -37,7 +37,8 @@ class Mixer {
 
   // ---- main thread ----
   // Starts clip from its beginning at gain (0 and up); never stops a sound already playing.
-  // False, with a warning, for an empty clip or when every voice is busy.
+  // False, with a warning, for an empty clip or when every voice is busy (one warning a run of
+  // busy requests).
   bool play(AudioClipPtr clip, float gain = 1.0f);
   // Releases voices the output side has finished with. play() does it too.
   void collect();
@@ -76,6 +77,7 @@ class Mixer {
   std::array<Voice, kVoices> voices_;
   std::array<float, kChunk> chunk_{};
   uint64_t nextOrder_ = 1;
+  bool dropping_ = false;  // main side: the pool was full at the last request
 };
 
 }  // namespace eng
