@@ -400,6 +400,19 @@ AimWindow realWindow(RealBoard& real, const BoardModel& m, std::vector<Vec2> aim
   return out;
 }
 
+// The aims of a room-wide span from `from` that keep the whole plan at three stars, counted at
+// the angles the span's own start gives, as anyone checking it would.
+int spanHolds(RealBoard& real, const BoardModel& m, std::vector<Vec2> aims, size_t index, float from, int n) {
+  int holds = 0;
+  for (int j = 0; j < n; ++j) {
+    auto aim = aimFor(m.slot, from + kSpanStep * static_cast<float>(j));
+    if (!aim) continue;
+    aims[index] = *aim;
+    holds += clearsWithStars(real, aims);
+  }
+  return holds;
+}
+
 // A dense span as the real scene has it: every kSpanStep around the model's span, the room-wide
 // span where the most aims keep the whole plan at three stars with this throw moved there, and
 // the throw at the middle of the longest run of them in it.
@@ -428,14 +441,6 @@ RealSpan realSpan(RealBoard& real, const BoardModel& m, std::vector<Vec2> aims, 
     if (c > out.holds) out.holds = c, best = k;
   }
   out.from = from + kSpanStep * static_cast<float>(best);
-  // Counted again at the angles the span's own start gives, as anyone checking it would.
-  out.holds = 0;
-  for (int j = 0; j < n; ++j) {
-    auto aim = aimFor(m.slot, out.from + kSpanStep * static_cast<float>(j));
-    if (!aim) continue;
-    aims[index] = *aim;
-    out.holds += clearsWithStars(real, aims);
-  }
   int runFrom = -1, runLen = 0;
   for (int j = best, len = 0; j < best + n; ++j) {
     len = held[static_cast<size_t>(j)] ? len + 1 : 0;
@@ -528,6 +533,13 @@ StageSolution solveStage(const std::string& document, const SolveOptions& opt) {
     if (roomy && !clearsWithStars(real, aims)) {
       out.problem = "the re-centred throws did not clear on the real scene";
       continue;
+    }
+    // A dense span counted again with every other throw where it ended up.
+    for (size_t i = 0; roomy && opt.confirmEdges && i < throws.size(); ++i) {
+      PlannedThrow& t = throws[i];
+      if (!t.inDenseSpan()) continue;
+      t.denseAims = spanHolds(real, model, aims, i, t.spanFrom, t.spanAims);
+      roomy = 2 * t.denseAims >= t.spanAims;
     }
     if (!roomy) {
       out.problem = "a window held on the real scene is narrower than " + std::to_string(minWindow) +
