@@ -100,7 +100,7 @@ int solve(const std::vector<std::string>& args) {
     StageInfo info;
     StageFile::Read(docs[i], info);
     if (tries > 0) {
-      RandomPlay r = playAtRandom(docs[i], tries, randomPlayerSeed(info.stageID));
+      RandomPlay r = playAtRandom(docs[i], tries, kRandomPlayerSeed);
       std::printf("  a random player clears it in %.1f%% of %d games\n", 100.0 * r.rate(), r.tries);
       if (info.stageID >= 0) rates[info.stageID / kStagesPerChapter].push_back(r.rate());
     }

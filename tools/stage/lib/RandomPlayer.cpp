@@ -32,8 +32,6 @@ Vec2 randomDirection(eng::Random& rng) {
 
 }  // namespace
 
-uint64_t randomPlayerSeed(int stageID) { return 0x9e3779b97f4a7c15ull ^ static_cast<uint64_t>(stageID + 1) * 0x2545f4914f6cdd1dull; }
-
 RandomPlay playAtRandom(const std::string& document, int tries, uint64_t seed) {
   RandomPlay out;
   headless::BoardGame game({document});

@@ -16,7 +16,8 @@ struct RandomPlay {
 // `tries` games on the real scene, each from a fresh board, the aims drawn from `seed`.
 RandomPlay playAtRandom(const std::string& document, int tries, uint64_t seed);
 
-// The seed a stage's rate is reported with: one per stage id, fixed.
-uint64_t randomPlayerSeed(int stageID);
+// The seed every stage's rate is reported with: the same for all, so a board keeps its rate
+// wherever it stands in the catalogue.
+constexpr uint64_t kRandomPlayerSeed = 0x9e3779b97f4a7c15ull;
 
 }  // namespace stagetool
