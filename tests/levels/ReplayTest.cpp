@@ -23,6 +23,12 @@ using stagetool::StoredSolution;
 namespace {
 
 constexpr int kStagesPerChapter = 16;
+// The sanitizer build throws the spans of every fourth stage again, the others' counts are read.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr size_t kSpanRethrowEvery = 4;
+#else
+constexpr size_t kSpanRethrowEvery = 1;
+#endif
 const std::set<int> kNoExtraBalls{0, 1, 2, 3, 4, 5, 6, 7, 16, 17, 18, 19, 23};
 
 class ShippedSolutions : public ::testing::Test {
@@ -116,6 +122,8 @@ TEST_F(ShippedSolutions, EveryThrowHasAnAimWindowOrADenseSpanAFingerCanFind) {
       }
       const int n = static_cast<int>(std::lround(room / 0.05f)) + 1;
       EXPECT_EQ(t.spanAims, n) << s.file;
+      EXPECT_GE(2 * t.denseAims, n) << s.file;
+      if (i % kSpanRethrowEvery != 0) continue;
       int holds = 0;
       std::string why;
       for (int j = 0; j < n; ++j) {
