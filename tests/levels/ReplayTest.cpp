@@ -23,6 +23,12 @@ using stagetool::StoredSolution;
 namespace {
 
 constexpr int kStagesPerChapter = 16;
+// The sanitizer build throws the spans of every fourth stage again, the others' counts are read.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr size_t kSpanRethrowEvery = 4;
+#else
+constexpr size_t kSpanRethrowEvery = 1;
+#endif
 const std::set<int> kNoExtraBalls{0, 1, 2, 3, 4, 5, 6, 7, 16, 17, 18, 19, 23};
 
 class ShippedSolutions : public ::testing::Test {
@@ -100,10 +106,37 @@ TEST_F(ShippedSolutions, OwnBallsMatchTheFewestThrows) {
   }
 }
 
-TEST_F(ShippedSolutions, EveryThrowHasAnAimWindowAFingerCanFind) {
+// A window as wide as the finger room, or a room-wide span where half the aims or more still
+// earn three stars with the rest of the plan: the span is thrown again here, every 0.05 degrees.
+TEST_F(ShippedSolutions, EveryThrowHasAnAimWindowOrADenseSpanAFingerCanFind) {
   for (size_t i = 0; i < solutions_->size(); ++i) {
-    float least = i < kStagesPerChapter ? 2.0f : 1.0f;
-    for (const auto& t : (*solutions_)[i].throws) EXPECT_GE(t.window, least) << (*solutions_)[i].file;
+    const StoredSolution& s = (*solutions_)[i];
+    const float room = i < kStagesPerChapter ? 2.0f : 1.0f;
+    game_->startStage(static_cast<int>(i));
+    const eng::Vec2 slot = game_->board().ballSpawner->spawnBallList.front()->transform().position().xy();
+    for (size_t k = 0; k < s.throws.size(); ++k) {
+      const auto& t = s.throws[k];
+      if (!t.inDenseSpan()) {
+        EXPECT_GE(t.window, room) << s.file << " throw " << k + 1;
+        continue;
+      }
+      const int n = static_cast<int>(std::lround(room / 0.05f)) + 1;
+      EXPECT_EQ(t.spanAims, n) << s.file;
+      EXPECT_GE(2 * t.denseAims, n) << s.file;
+      if (i % kSpanRethrowEvery != 0) continue;
+      int holds = 0;
+      std::string why;
+      for (int j = 0; j < n; ++j) {
+        auto aim = stagetool::aimFor(slot, t.spanFrom + 0.05f * static_cast<float>(j));
+        if (!aim) continue;
+        std::vector<eng::Vec2> aims = aimsOf(s);
+        aims[k] = *aim;
+        holds += clearsWithThreeStars(static_cast<int>(i), aims, &why);
+      }
+      EXPECT_GE(2 * holds, n) << s.file << " throw " << k + 1 << ": " << holds << " of " << n << " aims from "
+                              << t.spanFrom << " degrees hold";
+      EXPECT_EQ(holds, t.denseAims) << s.file << " throw " << k + 1;
+    }
   }
 }
 

@@ -2,7 +2,8 @@
 // throw across the whole aim range, every 0.05 degrees, and on a stage whose plan takes more
 // throws no run of one-throw clears as wide as the chapter's finger room (2 degrees in the
 // first chapter, 1 after), nor a span that wide where half the aims or more clear in one throw.
-// One test per stage, so CTest runs them side by side.
+// At every later throw the rule is the solver's own, so its fewest findable throws are checked
+// against the stored plan too. One test per stage, so CTest runs them side by side.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -13,6 +14,7 @@
 
 #include "lib/FirstThrowScan.h"
 #include "lib/SolutionFile.h"
+#include "lib/Solver.h"
 #include "stage/ShippedStages.h"
 
 namespace {
@@ -47,6 +49,21 @@ TEST_P(FewestThrows, NoFindableFirstThrowClearsAStageWhosePlanTakesMore) {
   EXPECT_LT(2 * s.densest, s.span) << stage.name << ": " << s.densest << " of the " << s.span << " aims from "
                                    << s.densestAt << " degrees clear in one throw, but the stored plan takes "
                                    << planned;
+}
+
+// The solver searches every throw under the finger's rule (a window as wide as the room, or a
+// room-wide span where half the aims or more hold), the fewest throws first: the fewest it
+// finds are the stored plan's, so no stage clears in fewer findable throws than its stars ask.
+TEST_P(FewestThrows, TheSolverFindsNoShorterPlanUnderTheRuleAtEveryThrow) {
+  const size_t index = static_cast<size_t>(GetParam());
+  const ShippedStage& stage = ShippedStages()[index];
+  const auto solutions = stored();
+  ASSERT_LT(index, solutions.size());
+  stagetool::SolveOptions options;
+  options.planShare = false;
+  const stagetool::StageSolution s = stagetool::solveStage(std::string(stage.text), options);
+  ASSERT_TRUE(s.solved) << stage.name << ": " << s.problem;
+  EXPECT_EQ(s.throws.size(), solutions[index].throws.size()) << stage.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedStages, FewestThrows, ::testing::Range(0, 80),

@@ -548,6 +548,10 @@ Flight BoardModel::fly(const BoardState& start, Vec2 dir, ColorType ball) const 
   std::vector<int>& beamBorn = scratch.beamBorn;  // the step each beam was fired in
   beamBorn.assign(batteries.size(), -1);
   uint32_t fresh = 0;                                // bulbs switched on since the last step
+  // A bulb freed inside a beam that stands from an earlier throw meets it at the next step.
+  uint32_t standing = 0, freedInBeam = 0;
+  for (size_t c = 0; c < batteries.size(); ++c)
+    if (start.fired >> c & 1u) standing |= batteries[c].bulbs;
   uint32_t grazed = 0;                               // bulbs a close call decided
   std::vector<Begin>& begins = scratch.begins;
 
@@ -571,6 +575,8 @@ Flight BoardModel::fly(const BoardState& start, Vec2 dir, ColorType ball) const 
   };
   // The standing beams light the bulbs they reach, step by step as they grow.
   auto beamsAt = [&](int step) {
+    s.lit |= freedInBeam;
+    freedInBeam = 0;
     for (size_t c = 0; c < batteries.size(); ++c) {
       if (beamBorn[c] < 0 || step <= beamBorn[c]) continue;
       float grown = std::min(1.0f, (step - beamBorn[c]) * kStep / kBeamSeconds);
@@ -774,6 +780,7 @@ Flight BoardModel::fly(const BoardState& start, Vec2 dir, ColorType ball) const 
           uint32_t freed = prisons[cage].bulbs & ~s.lit;
           s.open |= 1u << cage;
           fresh |= freed;
+          freedInBeam |= freed & standing;
           break;
         }
         case Role::Battery:

@@ -15,7 +15,9 @@ namespace stagetool {
 
 float fingerRoom(int stageID) { return stageID >= 0 && stageID < 16 ? 2.0f : 1.0f; }
 
-FirstThrowScan scanFirstThrows(const std::string& document, float stepDeg) {
+FirstThrowScan scanFirstThrows(const std::string& document, float stepDeg) { return scanThrowsAfter(document, {}, stepDeg); }
+
+FirstThrowScan scanThrowsAfter(const std::string& document, const std::vector<eng::Vec2>& before, float stepDeg) {
   StageInfo info;
   StageFile::Read(document, info);
   FirstThrowScan scan;
@@ -36,6 +38,7 @@ FirstThrowScan scanFirstThrows(const std::string& document, float stepDeg) {
     bool clears = false;
     if (auto aim = aimFor(slot, angle)) {
       game.startStage(0);
+      for (eng::Vec2 first : before) game.throwAt(first);
       game.throwAt(*aim, /*settle=*/false);
       clears = game.outcome().cleared;
       ++scan.thrown;

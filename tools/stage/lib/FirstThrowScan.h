@@ -5,6 +5,9 @@
 // as a window is.
 #pragma once
 #include <string>
+#include <vector>
+
+#include "platform/engine/Math.h"
 
 namespace stagetool {
 
@@ -25,5 +28,9 @@ struct FirstThrowScan {
 // Throws at every `stepDeg` from -12 to 192 degrees off the slot, each on the freshly built
 // stage with one physics step a frame (what a throw meets is the same at any frame rate).
 FirstThrowScan scanFirstThrows(const std::string& document, float stepDeg = 0.05f);
+// The same for the throw after `before` (aim points thrown first, each to its end): what a
+// finger finds among the throws that clear the stage from the board they leave.
+FirstThrowScan scanThrowsAfter(const std::string& document, const std::vector<eng::Vec2>& before,
+                               float stepDeg = 0.05f);
 
 }  // namespace stagetool

@@ -39,6 +39,14 @@ std::string writeSolutions(const std::vector<StoredSolution>& list) {
       w.number(t.window);
       w.key("reflections");
       w.integer(t.reflections);
+      if (t.inDenseSpan()) {
+        w.key("denseAims");
+        w.integer(t.denseAims);
+        w.key("spanAims");
+        w.integer(t.spanAims);
+        w.key("spanFrom");
+        w.number(t.spanFrom);
+      }
       w.endObject();
     }
     w.endArray();
@@ -72,6 +80,9 @@ std::vector<StoredSolution> readSolutions(std::string_view text) {
               else if (tk == "angle") p.angle = tv.asFloat();
               else if (tk == "window") p.window = tv.asFloat();
               else if (tk == "reflections") p.reflections = tv.asInt32();
+              else if (tk == "denseAims") p.denseAims = tv.asInt32();
+              else if (tk == "spanAims") p.spanAims = tv.asInt32();
+              else if (tk == "spanFrom") p.spanFrom = tv.asFloat();
             });
             s.throws.push_back(p);
           });

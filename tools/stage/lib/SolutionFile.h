@@ -1,7 +1,8 @@
 // SolutionFile: the verified solutions kept beside the shipped stages, one entry per stage in
 // catalogue order: the stage's file and id, the aim points of its throws with the width of each
-// one's aim window, the grade the real scene gave, and the stage's size (own balls, bulbs,
-// pieces) for the difficulty tables.
+// one's aim window (and, for a throw found in a dense span, how many of the span's aims hold),
+// the grade the real scene gave, and the stage's size (own balls, bulbs, pieces) for the
+// difficulty tables.
 #pragma once
 #include <string>
 #include <string_view>

@@ -25,6 +25,8 @@ constexpr float kScreenHalfWidth = 6.1f;
 constexpr float kAimTop = 8.4f, kAimBottom = -7.4f;  // inside the guide line's band
 constexpr float kAimMinCityBlock = 2.2f;
 constexpr int kExtraBalls = 3;
+constexpr float kEdgePrecision = 0.002f;  // degrees
+constexpr float kSpanStep = 0.05f;        // the real scene's sampling of a dense span, as the scan's
 
 struct Node {
   BoardState state;
@@ -51,8 +53,9 @@ Vec2 directionOf(float angleDeg) {
   return {std::cos(r), std::sin(r)};
 }
 
-std::optional<Vec2> aimFor(Vec2 slot, float angleDeg) {
-  Vec2 d = directionOf(angleDeg);
+std::optional<Vec2> aimFor(Vec2 slot, float angleDeg) { return aimAlong(slot, directionOf(angleDeg)); }
+
+std::optional<Vec2> aimAlong(Vec2 slot, Vec2 d) {
   float len = kAimLength;
   if (d.y > 1e-6f) len = std::min(len, (kAimTop - slot.y) / d.y);
   if (d.y < -1e-6f) len = std::min(len, (kAimBottom - slot.y) / d.y);
@@ -66,9 +69,11 @@ std::optional<Vec2> aimFor(Vec2 slot, float angleDeg) {
 
 // Every window of a throw, the widest per outcome (everyRun: every run, in fan order).
 std::vector<AimWindow> aimWindows(const BoardModel& m, const BoardState& s, ColorType ball, float stepDeg,
-                                  bool everyRun, bool bridge) {
+                                  bool everyRun, bool bridge, float room) {
+  using Outcome = std::tuple<uint32_t, uint32_t, uint32_t, bool>;
   std::vector<AimWindow> runs;
-  std::map<std::tuple<uint32_t, uint32_t, uint32_t, bool>, AimWindow> widest;
+  std::map<Outcome, AimWindow> widest;
+  std::vector<std::pair<Outcome, int>> cleanSamples;  // for the dense spans
   bool open = false;
   AimWindow run;
   float lastClean = 0;
@@ -98,6 +103,7 @@ std::vector<AimWindow> aimWindows(const BoardModel& m, const BoardState& s, Colo
     Flight f = m.fly(s, directionOf(a), ball);
     const bool clears = (f.litAtEnd & m.allBulbs()) == m.allBulbs();
     const bool same = open && f.after == run.after && clears == run.clears;
+    if (room > 0 && f.clean) cleanSamples.push_back({Outcome{f.after.lit, f.after.open, f.after.fired, clears}, i});
     if (!f.clean && !bridge) {
       close();
       continue;
@@ -125,6 +131,44 @@ std::vector<AimWindow> aimWindows(const BoardModel& m, const BoardState& s, Colo
   }
   close();
   if (everyRun) return runs;
+  if (room > 0) {
+    const int span = static_cast<int>(std::lround(room / stepDeg)) + 1;
+    std::stable_sort(cleanSamples.begin(), cleanSamples.end(),
+                     [](const auto& x, const auto& y) { return x.first < y.first; });
+    for (size_t from = 0, to = 0; from < cleanSamples.size(); from = to) {
+      while (to < cleanSamples.size() && cleanSamples[to].first == cleanSamples[from].first) ++to;
+      auto it = widest.find(cleanSamples[from].first);
+      if (it == widest.end()) continue;
+      AimWindow& w = it->second;
+      w.span = span;
+      for (size_t a = from, b = from; a < to; ++a) {
+        while (b < to && cleanSamples[b].second - cleanSamples[a].second < span) ++b;
+        if (static_cast<int>(b - a) > w.dense) {
+          w.dense = static_cast<int>(b - a);
+          w.denseAt = kFanFrom + stepDeg * static_cast<float>(cleanSamples[a].second);
+        }
+      }
+    }
+    // Edges between the samples, by halving towards the neighbour, for the windows whose
+    // sampled width leaves it open whether they have the room.
+    auto same = [&](const AimWindow& w, float a) {
+      if (!aimFor(m.slot, a)) return false;
+      Flight f = m.fly(s, directionOf(a), ball);
+      return f.clean && f.after == w.after && ((f.litAtEnd & m.allBulbs()) == m.allBulbs()) == w.clears;
+    };
+    for (auto& [key, w] : widest) {
+      if (w.width() >= room || w.width() + 2 * stepDeg < room) continue;
+      for (float sign : {-1.0f, 1.0f}) {
+        float good = 0, bad = stepDeg;
+        const float edge = sign < 0 ? w.lo : w.hi;
+        for (int it = 0; it < 7; ++it) {
+          float mid = (good + bad) * 0.5f;
+          (same(w, edge + sign * mid) ? good : bad) = mid;
+        }
+        (sign < 0 ? w.lo : w.hi) = edge + sign * good;
+      }
+    }
+  }
   std::vector<AimWindow> out;
   for (auto& [key, w] : widest) out.push_back(w);
   return out;
@@ -166,7 +210,7 @@ struct Plan {
 // The windows of every state of a level not yet in the cache, worked out on all cores: the
 // model is read-only and each flight keeps its own scratch.
 void expandAll(const BoardModel& m, const std::vector<Node>& level, ColorType ball, float stepDeg,
-               WindowCache& cache, bool bridge) {
+               WindowCache& cache, bool bridge, float room) {
   std::vector<CacheKey> todo;
   for (const Node& n : level) {
     CacheKey key{n.state.lit, n.state.open, n.state.fired, static_cast<int>(ball)};
@@ -177,7 +221,7 @@ void expandAll(const BoardModel& m, const std::vector<Node>& level, ColorType ba
   auto work = [&] {
     for (size_t i = next++; i < todo.size(); i = next++) {
       BoardState s{std::get<0>(todo[i]), std::get<1>(todo[i]), std::get<2>(todo[i])};
-      found[i] = aimWindows(m, s, ball, stepDeg, false, bridge);
+      found[i] = aimWindows(m, s, ball, stepDeg, false, bridge, room);
     }
   };
   unsigned threads = std::max(1u, std::min(std::thread::hardware_concurrency(), static_cast<unsigned>(todo.size())));
@@ -188,23 +232,31 @@ void expandAll(const BoardModel& m, const std::vector<Node>& level, ColorType ba
   for (size_t i = 0; i < todo.size(); ++i) cache.emplace(todo[i], std::move(found[i]));
 }
 
-// Plans of the fewest throws, from `atLeast` throws on.
-std::vector<Plan> searchPlans(const BoardModel& m, int maxThrows, float minWindow, const SolveOptions& opt, int atLeast,
-                              WindowCache& cache) {
+// How roomy a throw is for a finger: its width, or the room itself when it was found in a dense
+// span; negative when a finger cannot find it.
+float roominess(const AimWindow& w, float minWindow, float room) {
+  if (w.width() >= minWindow) return w.width();
+  return w.denseSpan() ? room : -1.0f;
+}
+
+// Plans of the fewest findable throws, from `atLeast` throws on.
+std::vector<Plan> searchPlans(const BoardModel& m, int maxThrows, float minWindow, float room, const SolveOptions& opt,
+                              int atLeast, WindowCache& cache) {
   std::vector<std::vector<Node>> levels(1);
   levels[0].push_back(Node{});
   const uint32_t all = m.allBulbs();
   for (int k = 0; k < maxThrows && k < static_cast<int>(m.balls.size()); ++k) {
     std::map<std::tuple<uint32_t, uint32_t, uint32_t, bool>, Node> next;
     ColorType ball = m.balls[k];
-    expandAll(m, levels[k], ball, opt.stepDeg, cache, opt.bridgeCloseCalls);
+    expandAll(m, levels[k], ball, opt.stepDeg, cache, opt.bridgeCloseCalls, room);
     for (size_t n = 0; n < levels[k].size(); ++n) {
       const Node& from = levels[k][n];
       CacheKey key{from.state.lit, from.state.open, from.state.fired, static_cast<int>(ball)};
       auto it = cache.find(key);
       for (const AimWindow& w : it->second) {
-        if (w.width() < minWindow) continue;
-        Node to{w.after, std::min(from.narrowest, w.width()), static_cast<int>(n), w};
+        const float roomy = roominess(w, minWindow, room);
+        if (roomy < 0) continue;
+        Node to{w.after, std::min(from.narrowest, roomy), static_cast<int>(n), w};
         auto id = std::make_tuple(w.after.lit, w.after.open, w.after.fired, w.clears);
         auto found = next.find(id);
         if (found == next.end() || found->second.narrowest < to.narrowest) next[id] = to;
@@ -248,7 +300,7 @@ std::vector<Plan> searchPlans(const BoardModel& m, int maxThrows, float minWindo
 // with three stars, every later throw in a window a finger can find. Level by level over the
 // model (the states of a level worked out on all cores), at most keepStates per level, then
 // back from the clearing states to the first throw.
-float planShare(const BoardModel& m, int maxThrows, float minWindow, const SolveOptions& opt,
+float planShare(const BoardModel& m, int maxThrows, float minWindow, float room, const SolveOptions& opt,
                 WindowCache& cache) {
   using Key = std::tuple<uint32_t, uint32_t, uint32_t>;
   auto keyOf = [](const BoardState& s) { return Key{s.lit, s.open, s.fired}; };
@@ -271,14 +323,14 @@ float planShare(const BoardModel& m, int maxThrows, float minWindow, const Solve
       nodes.resize(static_cast<size_t>(opt.keepStates));
     }
     const ColorType ball = m.balls[static_cast<size_t>(k)];
-    expandAll(m, nodes, ball, opt.stepDeg, cache, opt.bridgeCloseCalls);
+    expandAll(m, nodes, ball, opt.stepDeg, cache, opt.bridgeCloseCalls, room);
     levels.emplace_back();
     next.emplace_back();
     for (const Node& n : nodes) {
       const Key from = keyOf(n.state);
       std::vector<Key>& to = next[static_cast<size_t>(k - 1)][from];
       for (const AimWindow& w : cache[CacheKey{n.state.lit, n.state.open, n.state.fired, static_cast<int>(ball)}]) {
-        if (w.width() < minWindow) continue;
+        if (roominess(w, minWindow, room) < 0) continue;
         if (w.clears) {
           good[static_cast<size_t>(k - 1)][from] = true;
           continue;
@@ -335,7 +387,8 @@ AimWindow realWindow(RealBoard& real, const BoardModel& m, std::vector<Vec2> aim
       if (off >= reach) break;
       if (off + stride > reach) off = reach - stride;
     }
-    while (bad > 0 && bad - good > stepDeg * 0.5f) {
+    // Fine enough that a window of just the room is not lost to where the halving stops.
+    while (bad > 0 && bad - good > kEdgePrecision) {
       float mid = (good + bad) * 0.5f;
       (holds(centre + sign * mid) ? good : bad) = mid;
     }
@@ -344,6 +397,61 @@ AimWindow realWindow(RealBoard& real, const BoardModel& m, std::vector<Vec2> aim
   AimWindow out = w;
   out.lo = centre - edge[0];
   out.hi = centre + edge[1];
+  return out;
+}
+
+// The aims of a room-wide span from `from` that keep the whole plan at three stars, counted at
+// the angles the span's own start gives, as anyone checking it would.
+int spanHolds(RealBoard& real, const BoardModel& m, std::vector<Vec2> aims, size_t index, float from, int n) {
+  int holds = 0;
+  for (int j = 0; j < n; ++j) {
+    auto aim = aimFor(m.slot, from + kSpanStep * static_cast<float>(j));
+    if (!aim) continue;
+    aims[index] = *aim;
+    holds += clearsWithStars(real, aims);
+  }
+  return holds;
+}
+
+// A dense span as the real scene has it: every kSpanStep around the model's span, the room-wide
+// span where the most aims keep the whole plan at three stars with this throw moved there, and
+// the throw at the middle of the longest run of them in it.
+struct RealSpan {
+  int holds = 0, aims = 0;
+  float from = 0, angle = 0, run = 0;
+};
+RealSpan realSpan(RealBoard& real, const BoardModel& m, std::vector<Vec2> aims, size_t index, const AimWindow& w,
+                  float room) {
+  const int n = static_cast<int>(std::lround(room / kSpanStep)) + 1;
+  const int margin = static_cast<int>(std::lround(0.25f / kSpanStep));
+  const float from = w.denseAt - kSpanStep * static_cast<float>(margin);
+  std::vector<char> held(static_cast<size_t>(n + 2 * margin));
+  for (size_t k = 0; k < held.size(); ++k) {
+    auto aim = aimFor(m.slot, from + kSpanStep * static_cast<float>(k));
+    if (!aim) continue;
+    aims[index] = *aim;
+    held[k] = clearsWithStars(real, aims);
+  }
+  RealSpan out;
+  out.aims = n;
+  int best = 0;
+  for (int k = 0; k + n <= static_cast<int>(held.size()); ++k) {
+    int c = 0;
+    for (int j = k; j < k + n; ++j) c += held[static_cast<size_t>(j)];
+    if (c > out.holds) out.holds = c, best = k;
+  }
+  out.from = from + kSpanStep * static_cast<float>(best);
+  int runFrom = -1, runLen = 0;
+  for (int j = best, len = 0; j < best + n; ++j) {
+    len = held[static_cast<size_t>(j)] ? len + 1 : 0;
+    if (len > runLen) runLen = len, runFrom = j - len + 1;
+  }
+  if (runFrom >= 0) {
+    out.angle = from + kSpanStep * (static_cast<float>(runFrom) + static_cast<float>(runLen - 1) * 0.5f);
+    // An even run has no middle sample: its middle is between two that held.
+    if (runLen % 2 == 0) out.angle -= kSpanStep * 0.5f;
+    out.run = kSpanStep * static_cast<float>(runLen - 1);
+  }
   return out;
 }
 
@@ -373,7 +481,7 @@ StageSolution solveStage(const std::string& document, const SolveOptions& opt) {
   const bool blocked = !out.problem.empty();
   WindowCache cache;
   for (int atLeast = 1; !blocked && !out.solved && atLeast <= maxThrows;) {
-  std::vector<Plan> plans = searchPlans(model, maxThrows, searchWindow, opt, atLeast, cache);
+  std::vector<Plan> plans = searchPlans(model, maxThrows, searchWindow, minWindow, opt, atLeast, cache);
   if (plans.empty()) {
     if (out.problem.empty()) out.problem = "no three-star clear found";
     break;
@@ -395,19 +503,47 @@ StageSolution solveStage(const std::string& document, const SolveOptions& opt) {
     std::vector<PlannedThrow> throws;
     bool roomy = true;
     for (size_t i = 0; i < plan.windows.size() && roomy; ++i) {
-      AimWindow w = opt.confirmEdges ? realWindow(real, model, aims, i, plan.windows[i], opt.stepDeg) : plan.windows[i];
-      auto centred = aimFor(model.slot, w.centre());
-      if (centred) aims[i] = *centred;
-      roomy = centred && w.width() >= minWindow;
-      throws.push_back({w.centre(), aims[i], w.width(), w.reflections});
+      const AimWindow& found = plan.windows[i];
+      roomy = false;
+      if (found.width() >= searchWindow) {
+        AimWindow w = opt.confirmEdges ? realWindow(real, model, aims, i, found, opt.stepDeg) : found;
+        auto centred = aimFor(model.slot, w.centre());
+        if (centred && w.width() >= minWindow) {
+          aims[i] = *centred;
+          throws.push_back({w.centre(), aims[i], w.width(), w.reflections});
+          roomy = true;
+        }
+      }
+      if (!roomy && found.denseSpan()) {
+        if (!opt.confirmEdges) {
+          throws.push_back({found.aim, aims[i], found.width(), found.reflections, found.dense, found.span, found.denseAt});
+          roomy = true;
+          continue;
+        }
+        RealSpan span = realSpan(real, model, aims, i, found, minWindow);
+        auto at = aimFor(model.slot, span.angle);
+        if (at && 2 * span.holds >= span.aims) {
+          aims[i] = *at;
+          throws.push_back({span.angle, aims[i], span.run, found.reflections, span.holds, span.aims, span.from});
+          roomy = true;
+        }
+      }
     }
     // Re-centred throws are played once more, all together.
     if (roomy && !clearsWithStars(real, aims)) {
       out.problem = "the re-centred throws did not clear on the real scene";
       continue;
     }
+    // A dense span counted again with every other throw where it ended up.
+    for (size_t i = 0; roomy && opt.confirmEdges && i < throws.size(); ++i) {
+      PlannedThrow& t = throws[i];
+      if (!t.inDenseSpan()) continue;
+      t.denseAims = spanHolds(real, model, aims, i, t.spanFrom, t.spanAims);
+      roomy = 2 * t.denseAims >= t.spanAims;
+    }
     if (!roomy) {
-      out.problem = "a window held on the real scene is narrower than " + std::to_string(minWindow) + " degrees";
+      out.problem = "a window held on the real scene is narrower than " + std::to_string(minWindow) +
+                    " degrees and no dense span holds there";
       continue;
     }
     out.problem.clear();
@@ -424,7 +560,7 @@ StageSolution solveStage(const std::string& document, const SolveOptions& opt) {
     if (again.solved) return again;
   }
   if (out.solved && opt.planShare) {
-    out.planShare = planShare(model, maxThrows, searchWindow, opt, cache);
+    out.planShare = planShare(model, maxThrows, searchWindow, minWindow, opt, cache);
   }
   out.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   return out;

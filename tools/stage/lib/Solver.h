@@ -21,6 +21,8 @@ constexpr float kFanFrom = -12.0f, kFanTo = 192.0f;
 // The aim point for a throw at `angleDeg` from the slot: up to 6 units out, kept on the screen
 // and inside the band the guide line accepts.
 std::optional<Vec2> aimFor(Vec2 slot, float angleDeg);
+// The same along a unit direction.
+std::optional<Vec2> aimAlong(Vec2 slot, Vec2 d);
 Vec2 directionOf(float angleDeg);
 
 struct AimWindow {
@@ -30,19 +32,35 @@ struct AimWindow {
   bool clears = false;  // every bulb lit when the flight ends
   float aim = 0;        // where to throw: the sample nearest the centre that is no close call
   std::vector<float> closeCalls;  // samples inside that came out the same but too close to call
+  // The most clean samples with this outcome in one span as wide as the finger room, of the
+  // span's samples, and where that span starts (worked out when a room is given).
+  int dense = 0, span = 0;
+  float denseAt = 0;
   float width() const { return hi - lo; }
   float centre() const { return (lo + hi) * 0.5f; }
+  // What a finger finds: a window as wide as the room, or a room-wide span where half the
+  // aims or more come out this way (narrow misses between them or not).
+  bool findable(float room) const { return width() >= room || denseSpan(); }
+  bool denseSpan() const { return span > 0 && 2 * dense >= span; }
 };
 
 // Every window of one throw from state s with a ball of colour `ball`, the widest per outcome.
+// With a finger room, each outcome also gets its densest room-wide span, and the edges of the
+// windows near the room's width are found between the samples, so a window of just the room
+// is not lost to the sampling.
 std::vector<AimWindow> aimWindows(const BoardModel& m, const BoardState& s, ColorType ball, float stepDeg = 0.1f,
-                                  bool everyRun = false, bool bridge = true);
+                                  bool everyRun = false, bool bridge = true, float room = 0);
 
 struct PlannedThrow {
   float angle = 0;   // degrees
   Vec2 aim{0, 0};    // the stored aim point
   float window = 0;  // confirmed width in degrees, centred on the angle
   int reflections = 0;
+  // Found in a dense span instead of a window: the aims in the span that hold, of its aims
+  // (every 0.05 degrees from spanFrom over the finger room).
+  int denseAims = 0, spanAims = 0;
+  float spanFrom = 0;
+  bool inDenseSpan() const { return spanAims > 0; }
 };
 
 struct StageSolution {
