@@ -336,8 +336,11 @@ std::string prove(StageInfo info, const DailyBand& band, bool widened, StageSolu
   // The coarse share lands near the fine one; far outside the band is outside it.
   const float lo = band.minShare * (widened ? 0.5f : 1.0f), hi = band.maxShare * (widened ? 1.5f : 1.0f);
   if (first.planShare < lo * 0.6f || first.planShare > hi * 1.4f) return {};
+  // The plan's windows again for the share, and for the stage cut to the plan's balls.
+  WindowMemo memo;
   SolveOptions full;
   full.planShare = false;
+  full.memo = &memo;
   StageSolution s = solveStage(doc, full);
   phases.mark("plan");
   if (!s.solved) return {};
@@ -347,7 +350,9 @@ std::string prove(StageInfo info, const DailyBand& band, bool widened, StageSolu
     info = trimmed(info, static_cast<size_t>(throws));
     doc = StageFile::Write(info);
   }
-  StageSolution shared = solveStage(doc);
+  SolveOptions withShare;
+  withShare.memo = &memo;
+  StageSolution shared = solveStage(doc, withShare);
   phases.mark("share");
   if (!shared.solved || static_cast<int>(shared.throws.size()) != throws || !inBand(band, shared, widened)) return {};
   s = shared;

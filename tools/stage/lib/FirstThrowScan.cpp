@@ -22,7 +22,8 @@ FirstThrowScan scanFirstThrows(const std::string& document, float stepDeg) {
   scan.room = fingerRoom(info.stageID);
   scan.span = static_cast<int>(std::lround(scan.room / stepDeg)) + 1;
 
-  headless::BoardGame game({document});
+  headless::BoardGameLease lease({document});
+  headless::BoardGame& game = *lease;
   game.setFrameSeconds(0.02f);
   game.startStage(0);
   const eng::Vec2 slot = game.board().ballSpawner->spawnBallList.front()->transform().position().xy();

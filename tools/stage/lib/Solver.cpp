@@ -135,23 +135,23 @@ std::vector<AimWindow> aimWindows(const BoardModel& m, const BoardState& s, Colo
 RealBoard::RealBoard(const std::string& document) : game_({document}) {}
 
 RealBoard::Result RealBoard::play(const std::vector<Vec2>& aims) {
-  game_.startStage(0);
+  game_->startStage(0);
   Result r;
   for (Vec2 aim : aims) {
-    headless::BoardOutcome o = game_.outcome();
+    headless::BoardOutcome o = game_->outcome();
     if (o.cleared || o.failed) break;
-    game_.throwAt(aim);
+    game_->throwAt(aim);
     ++r.thrown;
   }
-  headless::BoardOutcome o = game_.outcome();
+  headless::BoardOutcome o = game_->outcome();
   r.cleared = o.cleared;
   r.grade = o.grade;
   return r;
 }
 
 std::vector<eng::Vec3> RealBoard::traceFirst(Vec2 aim) {
-  game_.startStage(0);
-  return game_.throwAt(aim);
+  game_->startStage(0);
+  return game_->throwAt(aim);
 }
 
 // ---------------------------------------------------------------- search
@@ -371,7 +371,8 @@ StageSolution solveStage(const std::string& document, const SolveOptions& opt) {
   // no plan of the fewest throws holds there, the search goes on to one more throw.
   const float searchWindow = std::max(0.0f, minWindow - opt.stepDeg);
   const bool blocked = !out.problem.empty();
-  WindowCache cache;
+  WindowCache local;
+  WindowCache& cache = opt.memo ? opt.memo->byOptions[{opt.stepDeg, opt.bridgeCloseCalls}] : local;
   for (int atLeast = 1; !blocked && !out.solved && atLeast <= maxThrows;) {
   std::vector<Plan> plans = searchPlans(model, maxThrows, searchWindow, opt, atLeast, cache);
   if (plans.empty()) {

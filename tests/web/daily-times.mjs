@@ -1,0 +1,60 @@
+// Times the making of daily stages in headless Chromium, in the page's own worker
+// (lumenshot-daily.js from build/web): node daily-times.mjs FROM DAYS [LANES] [--cold]
+// prints a line a date: the date, the MD5 of its document, the seconds its making took in the
+// worker, the candidates tried, and the seconds from the page's request to the document.
+// LANES workers (default 1) share the dates, each on its own; --cold starts a new worker for
+// every date, as the game does (its start is then part of the last figure).
+import { createHash } from 'node:crypto';
+import { serve, launch } from './browser.mjs';
+
+const args = process.argv.slice(2).filter((a) => a !== '--cold');
+const cold = process.argv.includes('--cold');
+const [from, days, lanes = '1'] = args;
+if (!/^\d{4}-\d\d-\d\d$/.test(from || '') || !(Number(days) > 0)) {
+  console.error('usage: node daily-times.mjs YYYY-MM-DD DAYS [LANES] [--cold]');
+  process.exit(2);
+}
+const dates = [];
+for (let i = 0; i < Number(days); i++) {
+  const d = new Date(`${from}T00:00:00Z`);
+  d.setUTCDate(d.getUTCDate() + i);
+  dates.push(d.toISOString().slice(0, 10));
+}
+
+const server = await serve();
+const browser = await launch();
+try {
+  const { page } = browser;
+  await page.route(`${server.url}daily-times`, (r) => r.fulfill({ contentType: 'text/html', body: '<!doctype html><title>daily</title>' }));
+  await page.goto(`${server.url}daily-times`);
+  await page.exposeFunction('lumenDone', (text) => {
+    const m = JSON.parse(text);
+    const sum = createHash('md5').update(m.doc).digest('hex');
+    console.log(`${m.date} ${sum} ${m.seconds.toFixed(3)} ${m.candidates} ${m.wall.toFixed(3)}`);
+  });
+  await page.evaluate(async ({ dates, lanes, cold }) => {
+    let next = 0;
+    const lane = async () => {
+      let worker = null;
+      while (next < dates.length) {
+        const date = dates[next++];
+        if (!worker || cold) {
+          if (worker) worker.terminate();
+          worker = new Worker('lumenshot-daily.js');
+        }
+        const t0 = performance.now();
+        const made = await new Promise((done) => {
+          worker.onmessage = (e) => { if (typeof e.data.doc === 'string') done(e.data); };
+          worker.onerror = (e) => done({ doc: '', candidates: 0, seconds: 0, error: e.message });
+          worker.postMessage(date);
+        });
+        await window.lumenDone(JSON.stringify({ date, ...made, wall: (performance.now() - t0) / 1000 }));
+      }
+      if (worker) worker.terminate();
+    };
+    await Promise.all(Array.from({ length: lanes }, lane));
+  }, { dates, lanes: Number(lanes), cold });
+} finally {
+  await browser.close();
+  await server.close();
+}
