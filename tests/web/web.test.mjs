@@ -212,6 +212,8 @@ try {
   const homeFromDaily = await where(page, 'BtnHomeInGame');
   await page.touchscreen.tap(homeFromDaily.x, homeFromDaily.y);
   await waitShown(page, 'BtnPlay');
+  await page.evaluate(() => { location.hash = ''; });
+  await frames(page, 2);
   await page.evaluate((d) => { location.hash = `daily=${d}`; }, yesterday);
   await page.waitForFunction(() => Module.ccall('lumen_caption', 'string', ['string'], ['UpperUI_Text']) === 'DAILY' &&
     Module.ccall('lumen_where', 'string', ['string'], ['BtnHint']) !== '', null, { timeout: 60000, polling: 100 });

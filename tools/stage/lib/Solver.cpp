@@ -431,4 +431,18 @@ StageSolution solveStage(const std::string& document, const SolveOptions& opt) {
   return out;
 }
 
+float modelPlanShare(const std::string& document, const SolveOptions& opt) {
+  StageInfo info;
+  StageFile::Read(document, info);
+  RealBoard real(document);
+  real.game().startStage(0);
+  BoardModel model = BoardModel::fromGame(real.game());
+  const int maxThrows = static_cast<int>(model.balls.size()) - kExtraBalls;
+  if (model.bulbs.empty() || !model.beyondModel().empty() || maxThrows <= 0) return -1;
+  const float minWindow = opt.minWindow >= 0 ? opt.minWindow : fingerRoom(info.stageID);
+  WindowCache local;
+  WindowCache& cache = opt.memo ? opt.memo->byOptions[{opt.stepDeg, opt.bridgeCloseCalls}] : local;
+  return planShare(model, maxThrows, std::max(0.0f, minWindow - opt.stepDeg), opt, cache);
+}
+
 }  // namespace stagetool

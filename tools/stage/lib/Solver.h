@@ -102,4 +102,9 @@ struct SolveOptions {
 
 StageSolution solveStage(const std::string& document, const SolveOptions& options = {});
 
+// The share of the aim range that starts a plan, from the model alone: what solveStage reports
+// for the stage once it is solved (through the same options). Negative when the stage cannot be
+// modelled. Cheap with a memo the solve then shares.
+float modelPlanShare(const std::string& document, const SolveOptions& options = {});
+
 }  // namespace stagetool
