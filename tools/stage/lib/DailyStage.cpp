@@ -3,11 +3,13 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "core/StageInfo.h"
@@ -453,9 +455,37 @@ class MakerJob final : public DailyJob {
  private:
   DailyMaker maker_;
 };
+
+class ThreadJob final : public DailyJob {
+ public:
+  explicit ThreadJob(const DailyDate& date)
+      : thread_([this, date] {
+          DailyMaker maker(date);
+          while (!stop_.load() && !maker.step()) progress_.store(maker.progress());
+          if (maker.done()) document_ = maker.proof().document;
+          done_.store(true);
+        }) {}
+  ~ThreadJob() override {
+    stop_.store(true);
+    thread_.join();
+  }
+  ThreadJob(const ThreadJob&) = delete;
+  ThreadJob& operator=(const ThreadJob&) = delete;
+  bool step() override { return done_.load(); }
+  float progress() const override { return done_.load() ? 1.0f : progress_.load(); }
+  std::string document() const override { return done_.load() ? document_ : std::string{}; }
+
+ private:
+  std::atomic<bool> stop_{false}, done_{false};
+  std::atomic<float> progress_{0.0f};
+  std::string document_;  // written by the thread before done_
+  std::thread thread_;    // last: it starts once the rest is in place
+};
 }  // namespace
 
 std::unique_ptr<DailyJob> makeDailyJob(const DailyDate& date) { return std::make_unique<MakerJob>(date); }
+
+std::unique_ptr<DailyJob> makeDailyJobOnThread(const DailyDate& date) { return std::make_unique<ThreadJob>(date); }
 
 DailyProof makeDailyStage(const DailyDate& date) {
   DailyMaker maker(date);
