@@ -1,17 +1,23 @@
 #!/usr/bin/env bash
-# The daily stages of a whole year, made by the native build and by the browser build's program
-# under Node, compared with the digests kept in data/daily/, and every document scanned on the
-# real scene (no first throw a finger can find clears a stage whose plan takes more). Slow: the
-# dates are shared among PARTS processes (default 6). Run after `make build` and `make web`.
-#   scripts/daily-year.sh [FROM] [DAYS]
+# The daily stages of a whole year, made by the native build, by the browser build's program
+# under Node and by the page's own worker in headless Chromium, compared with the digests kept
+# in data/daily/, and every document scanned on the real scene (no first throw a finger can
+# find clears a stage whose plan takes more). Slow: the dates are shared among PARTS processes
+# (default 6). Run after `make build` and `make web`.
+#   scripts/daily-year.sh [--write] [FROM] [DAYS]
+# --write: the native build's digests replace the kept ones (after a change to the generator or
+# to what the solver accepts); the other builds and the scan are still held to them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+write=0
+if [ "${1:-}" = --write ]; then write=1; shift; fi
 from=${1:-2027-01-01}
 days=${2:-366}
 parts=${PARTS:-6}
 kept=data/daily/digests-2027.txt
 native=build/default/tools/lumenshot-daily-digests
 node_js=build/web-cmake/src/app/lumenshot-daily-digests.js
+worker=build/web/lumenshot-daily.js
 tool=build/default/tools/lumenshot-stage
 out=$(mktemp -d)
 status=0
@@ -35,25 +41,38 @@ mkdir -p "$out/docs"
 docs_of() { "$tool" daily --from "$1" --days "$2" --docs "$out/docs"; }
 run_parts made docs_of
 run_parts native "$native"
-[ -f "$node_js" ] && run_parts node node --no-experimental-fetch "$node_js"
 cut -d' ' -f1,2 "$out/native" > "$out/native.digests"
+if (( write )); then
+  # Dates outside the run keep their lines.
+  { grep -v -F -f <(cut -d' ' -f1 "$out/native.digests") "$kept" || true; cat "$out/native.digests"; } | sort > "$out/kept"
+  cp "$out/kept" "$kept"
+  echo "daily-year: $kept written from the native build"
+fi
+[ -f "$node_js" ] && run_parts node node --no-experimental-fetch "$node_js"
+# The page's worker in Chromium: one browser, PARTS workers sharing the dates.
+if [ -f "$worker" ] && [ -d tests/web/node_modules ]; then
+  (cd tests/web && NODE_PATH=/usr/share/nodejs node daily-times.mjs "$from" "$days" "$parts") | sort > "$out/chromium"
+fi
 (cd "$out/docs" && md5sum -- *.json | awk '{ sub(/\.json$/, "", $2); print $2, $1 }' | sort) > "$out/made.digests"
 if ! diff "$out/made.digests" "$out/native.digests" > /dev/null; then
   echo "daily-year: the tool's documents differ from the digests program's"; status=1
 fi
 if ! diff <(grep -F -f <(cut -d' ' -f1 "$out/native.digests") "$kept") "$out/native.digests" > /dev/null; then
-  echo "daily-year: the native documents differ from $kept"; status=1
+  echo "daily-year: the native documents differ from $kept (scripts/daily-year.sh --write renews it)"; status=1
 fi
-if [ -f "$out/node" ] && ! diff <(cut -d' ' -f1,2 "$out/node") "$out/native.digests" > /dev/null; then
-  echo "daily-year: the Node documents differ from the native ones"; status=1
-fi
+for label in node chromium; do
+  if [ -f "$out/$label" ] && ! diff <(cut -d' ' -f1,2 "$out/$label") "$out/native.digests" > /dev/null; then
+    echo "daily-year: the $label documents differ from the native ones"; status=1
+  fi
+done
 # A stage's own balls are its plan's throws; one that takes more than one must pass the scan.
 for doc in "$out"/docs/*.json; do
   grep -q '"ballCount": 1,' "$doc" && continue
   "$tool" scan "$doc" > /dev/null 2>&1 || { echo "daily-year: $(basename "$doc") has a findable one-throw clear"; status=1; }
 done
-for label in native node; do
+for label in native node chromium; do
   [ -f "$out/$label" ] || continue
-  awk -v l="$label" '{ s[NR] = $3; c += $4 } END { n = asort(s); printf "%s: %d dates, median %.3f s, 95th percentile %.3f s, worst %.3f s, %.1f candidates a date\n", l, n, s[int((n + 1) / 2)], s[int(n * 0.95 + 0.5)], s[n], c / n }' "$out/$label"
+  sort -n -k3 "$out/$label" | awk -v l="$label" '{ s[NR] = $3; c += $4 } END { n = NR; if (!n) exit;
+    printf "%s: %d dates, median %.3f s, 95th percentile %.3f s, worst %.3f s, %.1f candidates a date\n", l, n, s[int((n + 1) / 2)], s[int(n * 0.95 + 0.5)], s[n], c / n }'
 done
 exit $status
