@@ -70,6 +70,11 @@ for doc in "$out"/docs/*.json; do
   grep -q '"ballCount": 1,' "$doc" && continue
   "$tool" scan "$doc" > /dev/null 2>&1 || { echo "daily-year: $(basename "$doc") has a findable one-throw clear"; status=1; }
 done
+# The weekday's difficulty, as the chapters' stages are rated (the tool's solve prints theirs).
+for day in Mon Tue Wed Thu Fri Sat Sun; do
+  grep -h "^[0-9-]* ($day," "$out"/made.* | sed -E 's/.* in ([0-9]+) throws?, ([0-9.]+)% .*/\1 \2/' | sort -n -k2 |
+    awk -v d="$day" '{ t[NR] = $1; s[NR] = $2; a += $1 } END { if (NR) printf "%s: %d dates, median share %.1f%%, %.2f throws on average\n", d, NR, s[int((NR + 1) / 2)], a / NR }'
+done
 for label in native node chromium; do
   [ -f "$out/$label" ] || continue
   sort -n -k3 "$out/$label" | awk -v l="$label" '{ s[NR] = $3; c += $4 } END { n = NR; if (!n) exit;
