@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "lib/DailyStage.h"
+#include "platform/engine/Log.h"
 
 extern "C" EMSCRIPTEN_KEEPALIVE void lumen_daily_make(const char* text) {
   std::optional<DailyDate> date = DailyDate::parse(text ? text : "");
@@ -20,4 +21,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void lumen_daily_make(const char* text) {
          p.seconds);
 }
 
-int main() { return 0; }
+int main() {
+  // Nobody hears the proving board's sounds; its warnings of busy voices would fill the console.
+  eng::log::setMinLevel(eng::log::Level::Error);
+  return 0;
+}
