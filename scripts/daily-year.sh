@@ -66,10 +66,10 @@ for label in node chromium; do
   fi
 done
 # A stage's own balls are its plan's throws; one that takes more than one must pass the scan.
-for doc in "$out"/docs/*.json; do
-  grep -q '"ballCount": 1,' "$doc" && continue
-  "$tool" scan "$doc" > /dev/null 2>&1 || { echo "daily-year: $(basename "$doc") has a findable one-throw clear"; status=1; }
-done
+export tool
+grep -L '"ballCount": 1,' "$out"/docs/*.json | xargs -r -n 1 -P "$parts" sh -c \
+  '"$tool" scan "$0" > /dev/null 2>&1 || echo "daily-year: $(basename "$0") has a findable one-throw clear"' > "$out/scan"
+if [ -s "$out/scan" ]; then cat "$out/scan"; status=1; fi
 # The weekday's difficulty, as the chapters' stages are rated (the tool's solve prints theirs).
 for day in Mon Tue Wed Thu Fri Sat Sun; do
   grep -h "^[0-9-]* ($day," "$out"/made.* | sed -E 's/.* in ([0-9]+) throws?, ([0-9.]+)% .*/\1 \2/' | sort -n -k2 |
