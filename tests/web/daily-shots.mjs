@@ -2,7 +2,7 @@
 // 390 x 844 phone, a 768 x 1024 tablet): home with the DAILY entry, and the clear screen with
 // SHARE after yesterday's daily, thrown by touch from the plan the native tool proves. Into
 // build/web-test/daily-*.png: node daily-shots.mjs [phone] [tall] [tablet]
-import { execFileSync } from 'node:child_process';
+import { spawnSync } from 'node:child_process';
 import { mkdirSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { root, serve, launch, gameSeconds, throwFrom, waitShown, dismissTutorial } from './browser.mjs';
@@ -11,8 +11,11 @@ const shapes = [['phone', 360, 640], ['tall', 390, 844], ['tablet', 768, 1024]]
   .filter(([name]) => process.argv.length < 3 || process.argv.slice(2).includes(name));
 const d = new Date(Date.now() - 86400000);
 const day = `${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, '0')}-${String(d.getDate()).padStart(2, '0')}`;
-const proof = execFileSync(path.join(root, 'build/default/tools/lumenshot-stage'), ['daily', day], { encoding: 'utf8' });
-const throws = [...proof.matchAll(/throw \d+: aim (-?[\d.]+),(-?[\d.]+)/g)].map((m) => ({ aimX: Number(m[1]), aimY: Number(m[2]) }));
+// The tool prints the proof with its plan on either stream.
+const told = spawnSync(path.join(root, 'build/default/tools/lumenshot-stage'), ['daily', day], { encoding: 'utf8' });
+const report = `${told.stdout}${told.stderr}`;
+const throws = [...report.matchAll(/throw \d+: aim (-?[\d.]+),(-?[\d.]+)/g)].map((m) => ({ aimX: Number(m[1]), aimY: Number(m[2]) }));
+if (!throws.length) throw new Error(`daily-shots: no plan in the tool's proof of ${day}`);
 const slot = { x: 0.26, y: -7.5 + 0.55 };  // the daily's launcher stands where every stage's does
 const out = path.join(root, 'build/web-test');
 mkdirSync(out, { recursive: true });
