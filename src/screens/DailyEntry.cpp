@@ -54,7 +54,7 @@ void DailyEntry::Refresh() {
 
 void DailyEntry::Update() {
   if (!job_) return;
-  // One candidate a frame: the page keeps drawing while the stage is made.
+  // A step a frame: a stepped job tries a candidate, one in a worker or on a thread only reports.
   const bool done = job_->step();
   if (!done) {
     if (statusText) statusText->setFormat(N_("MAKING %d%%"), {std::to_string(static_cast<int>(job_->progress() * 100))});

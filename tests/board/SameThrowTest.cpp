@@ -39,6 +39,57 @@ TEST(SameThrow, BarThenBulbWithinOneStepClearsInEveryBuildOrder) {
   }
 }
 
+// A game lent from a thread's spares, after another catalogue played at another frame length,
+// throws exactly as a game built for the stage: the same path to the last bit, the same clear
+// and the same balls left.
+TEST(SameThrow, LentGameAfterAnotherStageThrowsAsANewOne) {
+  StageDoc before(0);
+  before.balls({ColorType::blue, ColorType::red}).bar(0.26f, 0, ColorType::red, 2).bulb(-0.41f, 0.22f, ColorType::red);
+  StageDoc after(7);
+  after.balls({ColorType::yellow, ColorType::yellow}).bulb(2.5f, 3.0f, ColorType::yellow).bulb(-3.0f, 5.5f, ColorType::yellow);
+  const eng::Vec2 aims[] = {{kSlotX + 2.0f, kSlotY + 4.0f}, {kSlotX - 2.5f, kSlotY + 5.0f}};
+  struct Seen {
+    std::vector<std::vector<eng::Vec3>> paths;
+    bool cleared = false;
+    int ballsLeft = 0;
+  };
+  auto play = [&](BoardGame& game) {
+    Seen seen;
+    game.startStage(0);
+    for (eng::Vec2 aim : aims) seen.paths.push_back(game.throwAt(aim));
+    seen.cleared = game.outcome().cleared;
+    seen.ballsLeft = game.ballsLeft();
+    return seen;
+  };
+  BoardGame fresh({after.text()});
+  const Seen want = play(fresh);
+  ASSERT_EQ(want.paths.size(), 2u);
+  ASSERT_GE(want.paths[0].size(), 2u);
+
+  const BoardGame* lent = nullptr;
+  {
+    headless::BoardGameLease first({before.text()});
+    first->setFrameSeconds(0.02f);
+    first->startStage(0);
+    first->throwAt({kSlotX, 5.0f});
+    ASSERT_TRUE(first->outcome().cleared);
+    lent = &*first;
+  }
+  headless::BoardGameLease again({after.text()});
+  ASSERT_EQ(&*again, lent) << "the game was not lent again";
+  EXPECT_EQ(again->frameSeconds(), 1.0f / 60.0f);
+  const Seen got = play(*again);
+  for (size_t i = 0; i < want.paths.size(); ++i) {
+    ASSERT_EQ(got.paths[i].size(), want.paths[i].size()) << "throw " << i;
+    for (size_t k = 0; k < want.paths[i].size(); ++k) {
+      EXPECT_EQ(got.paths[i][k].x, want.paths[i][k].x) << "throw " << i << " point " << k;
+      EXPECT_EQ(got.paths[i][k].y, want.paths[i][k].y) << "throw " << i << " point " << k;
+    }
+  }
+  EXPECT_EQ(got.cleared, want.cleared);
+  EXPECT_EQ(got.ballsLeft, want.ballsLeft);
+}
+
 // A bulb that the ball's circle reaches only in the last few hundredths of its path: the
 // flight's last stretch is checked before it ends, at every frame phase and rate.
 TEST(SameThrow, BulbBesideTheEndOfThePathIsLitAtEveryFramePhase) {

@@ -5,9 +5,11 @@
 // the weekday's difficulty.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <thread>
 
 #include "core/StageInfo.h"
 #include "lib/DailyStage.h"
@@ -79,6 +81,25 @@ INSTANTIATE_TEST_SUITE_P(Week, DailyWeek,
                          ::testing::Values("2027-01-04", "2027-01-05", "2027-01-06", "2027-01-07", "2027-01-08",
                                            "2027-01-09", "2027-01-10"),
                          [](const auto& p) { return std::string(p.param).substr(5, 2) + "_" + std::string(p.param).substr(8); });
+
+// The desktop's maker on its own thread makes the same stage as the stepped one, and a job
+// dropped while it works ends without a stage and without harm.
+TEST(DailyStage, MakerOnAThreadMakesTheKeptStageAndStopsWhenDropped) {
+  const DailyDate date = *DailyDate::parse("2027-01-04");
+  auto job = stagetool::makeDailyJobOnThread(date);
+  while (!job->step()) {
+    EXPECT_GE(job->progress(), 0.0f);
+    EXPECT_LE(job->progress(), 1.0f);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(job->progress(), 1.0f);
+  EXPECT_EQ(eng::md5::hex(job->document()), digests().at("2027-01-04"));
+
+  auto dropped = stagetool::makeDailyJobOnThread(*DailyDate::parse("2027-01-10"));
+  EXPECT_FALSE(dropped->step());
+  EXPECT_EQ(dropped->document(), "");
+  dropped.reset();
+}
 
 TEST(DailyStage, DatesADayApartGetDifferentStages) {
   const auto kept = digests();

@@ -40,7 +40,8 @@ export async function serve({ dir = path.join(root, 'build/web'), port = 0, plai
 
 // Debian's Chromium from PATH, a fresh profile, nothing fetched in the background.
 // `locale` sets the browser's language (navigator.languages); the machine's otherwise.
-export async function launch({ locale } = {}) {
+// `size` ({ width, height } in CSS pixels) replaces the phone's screen.
+export async function launch({ locale, size } = {}) {
   const executablePath = execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
   const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync'];
@@ -48,7 +49,7 @@ export async function launch({ locale } = {}) {
   const profile = mkdtempSync(path.join(tmpdir(), 'lumenshot-chromium-'));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath, headless: true, args,
-    viewport: { width: phone.width, height: phone.height }, deviceScaleFactor: phone.scale, hasTouch: true, isMobile: true,
+    viewport: size || { width: phone.width, height: phone.height }, deviceScaleFactor: phone.scale, hasTouch: true, isMobile: true,
     ...(locale ? { locale } : {}),
   });
   const page = context.pages()[0] || await context.newPage();

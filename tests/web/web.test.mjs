@@ -169,6 +169,61 @@ try {
   assert.equal(await call(page, 'lumen_caption', 'string', ['string'], ['TotalStar']), tally, 'a shared stage changed the catalogue stars');
   step(`a #stage= link opens stage 21 as a shared stage, cleared by touch with ${sharedPlan.throws.length} throw(s), then home`);
 
+  // A #daily= link for yesterday: the stage is made in a worker of its own (the page draws on
+  // meanwhile), opens as DAILY, is the one the native tool makes for that date, and a second
+  // start that day takes the stored copy without making it again.
+  const yesterday = (() => {
+    const d = new Date(Date.now() - 86400000);
+    return `${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, '0')}-${String(d.getDate()).padStart(2, '0')}`;
+  })();
+  const dailyDoc = path.join(site, 'daily-native.json');
+  execFileSync(path.join(root, 'build/default/tools/lumenshot-stage'), ['daily', yesterday, '--out', dailyDoc]);
+  const makers = [];
+  page.on('worker', (w) => { if (w.url().endsWith('/lumenshot-daily.js')) makers.push(w); });
+  await page.evaluate((d) => { location.hash = `daily=${d}`; }, yesterday);
+  const drawn = await page.evaluate(() => new Promise((done) => {
+    let count = 0, longest = 0, last = performance.now();
+    const t0 = last;
+    const tick = (now) => {
+      count++, longest = Math.max(longest, now - last), last = now;
+      const up = Module.ccall('lumen_caption', 'string', ['string'], ['UpperUI_Text']) === 'DAILY' &&
+        Module.ccall('lumen_where', 'string', ['string'], ['BtnHint']) !== '';
+      if (up || now - t0 > 120000) done({ up, count, longest, seconds: (now - t0) / 1000 });
+      else requestAnimationFrame(tick);
+    };
+    requestAnimationFrame(tick);
+  }));
+  assert.ok(drawn.up, `the daily stage of ${yesterday} did not open`);
+  assert.equal(makers.length, 1, 'the daily stage was not made in its worker');
+  // The store escapes line breaks and tabs; the document is compared without any.
+  const bare = (text) => text.replace(/\\[nt]/g, '').replace(/\s+/g, '');
+  const native = bare(readFileSync(dailyDoc, 'utf8'));
+  const keptNative = await page.waitForFunction((want) => new Promise((done) => {  // once copied to IndexedDB
+    const open = indexedDB.open('/data');
+    open.onsuccess = () => {
+      const get = open.result.transaction('FILE_DATA').objectStore('FILE_DATA').get('/data/prefs.dat');
+      get.onsuccess = () => done(!!get.result &&
+        new TextDecoder().decode(get.result.contents).replace(/\\[nt]/g, '').replace(/\s+/g, '').includes(want));
+      get.onerror = () => done(false);
+    };
+    open.onerror = () => done(false);
+  }), native, { timeout: 30000, polling: 200 }).then(() => true, () => false);
+  assert.ok(keptNative, 'the page kept no daily document, or one other than the native one');
+  const homeFromDaily = await where(page, 'BtnHomeInGame');
+  await page.touchscreen.tap(homeFromDaily.x, homeFromDaily.y);
+  await waitShown(page, 'BtnPlay');
+  await page.evaluate(() => { location.hash = ''; });
+  await frames(page, 2);
+  await page.evaluate((d) => { location.hash = `daily=${d}`; }, yesterday);
+  await page.waitForFunction(() => Module.ccall('lumen_caption', 'string', ['string'], ['UpperUI_Text']) === 'DAILY' &&
+    Module.ccall('lumen_where', 'string', ['string'], ['BtnHint']) !== '', null, { timeout: 60000, polling: 100 });
+  assert.equal(makers.length, 1, 'a second start that day made the stage again');
+  const backHome = await where(page, 'BtnHomeInGame');
+  await page.touchscreen.tap(backHome.x, backHome.y);
+  await waitShown(page, 'BtnPlay');
+  step(`a #daily= link made ${yesterday}'s stage in its worker in ${drawn.seconds.toFixed(2)} s while the page drew ` +
+    `${drawn.count} frames (longest gap ${drawn.longest.toFixed(0)} ms); it is the native one, and a second start takes the stored copy`);
+
   // In the open page: a pasted damaged code is refused on home with its message; a link
   // followed there (only the fragment changes) opens its stage, and home is a tap away.
   const damaged = code.slice(0, 20) + (code[20] === 'A' ? 'B' : 'A') + code.slice(21);

@@ -128,7 +128,7 @@ void DesktopHost::rest(TimePoint until) {
 void DesktopHost::shutdown() { publisher_.reset(); }
 
 
-DailyJobFactory DesktopHost::dailyMaker() { return stagetool::makeDailyJob; }
+DailyJobFactory DesktopHost::dailyMaker() { return stagetool::makeDailyJobOnThread; }
 
 // The desktop's share: the clipboard, for pasting into a message.
 void DesktopHost::share(const std::string& text) {

@@ -72,6 +72,32 @@ BoardGame::BoardGame(std::vector<std::string> documents) : prefs_(std::filesyste
 
 BoardGame::~BoardGame() = default;
 
+void BoardGame::setCatalogue(std::vector<std::string> documents) {
+  services_.stageList->stageList = catalogueOf(std::move(documents));
+  services_.stageList->stageSellect->stageStarCountList.assign(services_.stageList->stageList.size(), -1);
+  setFrameSeconds(1.0f / 60.0f);
+}
+
+namespace {
+// A few are enough: a solve holds one or two at a time.
+constexpr size_t kSpareGames = 4;
+thread_local std::vector<std::unique_ptr<BoardGame>> spareGames;
+}  // namespace
+
+BoardGameLease::BoardGameLease(std::vector<std::string> documents) {
+  if (spareGames.empty()) {
+    game_ = std::make_unique<BoardGame>(std::move(documents));
+    return;
+  }
+  game_ = std::move(spareGames.back());
+  spareGames.pop_back();
+  game_->setCatalogue(std::move(documents));
+}
+
+BoardGameLease::~BoardGameLease() {
+  if (spareGames.size() < kSpareGames) spareGames.push_back(std::move(game_));
+}
+
 void BoardGame::startStage(int index) {
   board_.stageSetter->clearUI->gameObject().SetActive(false);
   board_.stageSetter->failUI->gameObject().SetActive(false);

@@ -37,6 +37,10 @@ class BoardGame {
   eng::RecordingHaptics& haptics() { return haptics_; }
   eng::PrefStore& prefs() { return prefs_; }
 
+  // Another catalogue on the same board, at the default frame length: the board's art, built
+  // anew for each game, is most of what a short solve costs.
+  void setCatalogue(std::vector<std::string> documents);
+
   // Builds catalogue index `index` and switches aiming on, as the in-game flow does.
   void startStage(int index);
 
@@ -81,6 +85,21 @@ class BoardGame {
   eng::World world_;
   scene::Board board_;
   scene::Services services_;
+};
+
+// A BoardGame lent from this thread's spares (or a new one), with its catalogue set; it goes
+// back to the spares when the lease ends.
+class BoardGameLease {
+ public:
+  explicit BoardGameLease(std::vector<std::string> documents);
+  ~BoardGameLease();
+  BoardGameLease(const BoardGameLease&) = delete;
+  BoardGameLease& operator=(const BoardGameLease&) = delete;
+  BoardGame& operator*() const { return *game_; }
+  BoardGame* operator->() const { return game_.get(); }
+
+ private:
+  std::unique_ptr<BoardGame> game_;
 };
 
 }  // namespace headless

@@ -1,13 +1,12 @@
 #include "app/web/WebHost.h"
 
-#include "lib/DailyStage.h"
-
 #include <emscripten.h>
 #include <emscripten/html5.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <system_error>
 
 #include "platform/engine/Log.h"
@@ -15,7 +14,44 @@
 
 namespace web {
 
-DailyJobFactory WebHost::dailyMaker() { return stagetool::makeDailyJob; }
+extern "C" {
+int lumen_daily_start(const char* date);
+double lumen_daily_progress(int id);
+char* lumen_daily_document(int id);
+void lumen_daily_end(int id);
+}
+
+namespace {
+// The daily stage made in a worker (library.js): a candidate can take longer than many frames,
+// and a worker's time is none of the page's. Each job has its own worker, ended with the job.
+class WorkerDailyJob final : public DailyJob {
+ public:
+  explicit WorkerDailyJob(const DailyDate& date) : id_(lumen_daily_start(date.text().c_str())) {}
+  ~WorkerDailyJob() override { lumen_daily_end(id_); }
+  WorkerDailyJob(const WorkerDailyJob&) = delete;
+  WorkerDailyJob& operator=(const WorkerDailyJob&) = delete;
+  bool step() override {
+    if (done_) return true;
+    char* text = lumen_daily_document(id_);
+    if (!text) return false;
+    document_ = text;
+    std::free(text);
+    done_ = true;
+    return true;
+  }
+  float progress() const override { return done_ ? 1.0f : static_cast<float>(lumen_daily_progress(id_)); }
+  std::string document() const override { return document_; }
+
+ private:
+  int id_;
+  bool done_ = false;
+  std::string document_;
+};
+}  // namespace
+
+DailyJobFactory WebHost::dailyMaker() {
+  return [](const DailyDate& date) -> std::unique_ptr<DailyJob> { return std::make_unique<WorkerDailyJob>(date); };
+}
 
 void WebHost::share(const std::string& text) {
   EM_ASM(

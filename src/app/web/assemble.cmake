@@ -12,7 +12,8 @@ if(ART_TOOL)
     endif()
   endforeach()
 endif()
-set(files index.html manifest.webmanifest lumenshot.js lumenshot.wasm lumenshot.data icon-192.png icon-512.png
+set(files index.html manifest.webmanifest lumenshot.js lumenshot.wasm lumenshot.data lumenshot-daily.js
+  lumenshot-daily.wasm icon-192.png icon-512.png
   icon-maskable-192.png icon-maskable-512.png)
 set(print "")
 set(list "")

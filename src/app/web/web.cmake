@@ -34,14 +34,25 @@ add_custom_command(TARGET lumenshot-web POST_BUILD
           -P ${page}/assemble.cmake
   VERBATIM)
 
-# The daily stage's maker and prover (the stage tool's library) for the page, and the digests
-# program for Node that the daily test compares with the native one's.
+# The daily stage's maker and prover (the stage tool's library) in a worker of the page's own,
+# fetched only when a stage is made, and the digests program for Node that the daily test
+# compares with the native one's.
 file(GLOB web_stage_tool_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tools/stage/lib/*.cpp)
 add_library(lumenshot_stagetool STATIC ${web_stage_tool_sources})
 target_include_directories(lumenshot_stagetool PUBLIC ${PROJECT_SOURCE_DIR}/tools/stage)
 target_link_libraries(lumenshot_stagetool PUBLIC lumenshot_headless lumenshot_lib)
 lumen_warnings(lumenshot_stagetool)
-target_link_libraries(lumenshot-web PRIVATE lumenshot_stagetool)
+
+add_executable(lumenshot-daily-worker web/DailyWorker.cpp)
+target_link_libraries(lumenshot-daily-worker PRIVATE lumenshot_stagetool)
+lumen_warnings(lumenshot-daily-worker)
+target_compile_options(lumenshot-daily-worker PRIVATE -Wno-dollar-in-identifier-extension -Wno-gnu-zero-variadic-macro-arguments)
+target_link_options(lumenshot-daily-worker PRIVATE -sENVIRONMENT=worker -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
+  "-sEXPORTED_RUNTIME_METHODS=['ccall']" "SHELL:--pre-js ${page}/daily-worker.js")
+set_target_properties(lumenshot-daily-worker PROPERTIES OUTPUT_NAME lumenshot-daily SUFFIX .js
+  RUNTIME_OUTPUT_DIRECTORY ${LUMEN_WEB_OUT} LINK_DEPENDS ${page}/daily-worker.js)
+# Assembled after it, so the offline cache lists it.
+add_dependencies(lumenshot-web lumenshot-daily-worker)
 
 add_executable(lumenshot-daily-digests ${PROJECT_SOURCE_DIR}/tools/daily/main.cpp)
 target_link_libraries(lumenshot-daily-digests PRIVATE lumenshot_stagetool)

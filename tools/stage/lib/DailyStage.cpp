@@ -3,11 +3,13 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "core/StageInfo.h"
@@ -269,12 +271,15 @@ uint64_t seedOf(const std::string& text) {
   return h;
 }
 
+bool shareInBand(const DailyBand& band, float share, bool widened) {
+  if (!widened) return share >= band.minShare && share <= band.maxShare;
+  return share >= band.minShare * 0.5f && share <= std::min(1.0f, band.maxShare * 1.5f);
+}
+
 bool inBand(const DailyBand& band, const StageSolution& s, bool widened) {
   const int throws = static_cast<int>(s.throws.size());
-  if (!widened) return throws >= band.minThrows && throws <= band.maxThrows && s.planShare >= band.minShare &&
-                       s.planShare <= band.maxShare;
-  return throws >= band.minThrows - 1 && throws <= band.maxThrows + 1 && s.planShare >= band.minShare * 0.5f &&
-         s.planShare <= std::min(1.0f, band.maxShare * 1.5f);
+  const int slack = widened ? 1 : 0;
+  return throws >= band.minThrows - slack && throws <= band.maxThrows + slack && shareInBand(band, s.planShare, widened);
 }
 
 // A first throw that clears a stage whose plan takes more, as the scan finds it. The model's
@@ -316,10 +321,14 @@ struct Phases {
 // from the model alone either way), and only a candidate in the band is measured in full.
 std::string prove(StageInfo info, const DailyBand& band, bool widened, StageSolution& out, bool& searched) {
   searched = false;
-  std::string doc = StageFile::Write(info);
-  if (!checkStage(doc).empty()) return {};
-  searched = true;
   Phases phases;
+  auto no = [&](const char* why) {
+    phases.mark(why);
+    return std::string{};
+  };
+  std::string doc = StageFile::Write(info);
+  if (!checkStage(doc).empty()) return no("refused by the checks");
+  searched = true;
   // The screen: coarser samples, fewer states kept, no measuring on the real scene. It never
   // keeps a candidate, it only turns most of them away for a fraction of the full proof.
   SolveOptions screen;
@@ -330,44 +339,53 @@ std::string prove(StageInfo info, const DailyBand& band, bool widened, StageSolu
   screen.bridgeCloseCalls = false;
   StageSolution first = solveStage(doc, screen);
   phases.mark("screen");
-  if (!first.solved) return {};
+  if (!first.solved) return no("screen: no plan");
   const int slack = widened ? 1 : 0;
-  if (static_cast<int>(first.throws.size()) > band.maxThrows + slack) return {};
+  if (static_cast<int>(first.throws.size()) > band.maxThrows + slack) return no("screen: too many throws");
   // The coarse share lands near the fine one; far outside the band is outside it.
   const float lo = band.minShare * (widened ? 0.5f : 1.0f), hi = band.maxShare * (widened ? 1.5f : 1.0f);
-  if (first.planShare < lo * 0.6f || first.planShare > hi * 1.4f) return {};
+  if (first.planShare < lo * 0.6f || first.planShare > hi * 1.4f)
+    return no(first.planShare < lo * 0.6f ? "screen: share too low" : "screen: share too high");
+  // The plan's windows again for the share, and for the stage cut to the plan's balls.
+  WindowMemo memo;
   SolveOptions full;
   full.planShare = false;
+  full.memo = &memo;
   StageSolution s = solveStage(doc, full);
   phases.mark("plan");
-  if (!s.solved) return {};
+  if (!s.solved) return no("plan: none");
   const int throws = static_cast<int>(s.throws.size());
-  if (throws < band.minThrows - slack || throws > band.maxThrows + slack) return {};
+  if (throws < band.minThrows - slack || throws > band.maxThrows + slack) return no("plan: throws outside the band");
   if (static_cast<size_t>(throws) < info.ballTypeList.size()) {
     info = trimmed(info, static_cast<size_t>(throws));
     doc = StageFile::Write(info);
   }
-  StageSolution shared = solveStage(doc);
+  SolveOptions withShare;
+  withShare.memo = &memo;
+  // The share from the model first: outside the band, the real scene need not measure the plan.
+  if (!shareInBand(band, modelPlanShare(doc, withShare), widened)) return no("share: outside the band");
+  StageSolution shared = solveStage(doc, withShare);
   phases.mark("share");
-  if (!shared.solved || static_cast<int>(shared.throws.size()) != throws || !inBand(band, shared, widened)) return {};
+  if (!shared.solved || static_cast<int>(shared.throws.size()) != throws || !inBand(band, shared, widened))
+    return no("share: outside the band");
   s = shared;
   RealBoard real(doc);
   real.game().startStage(0);
   BoardModel model = BoardModel::fromGame(real.game());
-  if (throws > 1 && luckyFirstThrow(doc, model)) return {};
+  if (throws > 1 && luckyFirstThrow(doc, model)) return no("scan: a lucky first throw");
   phases.mark("scan");
   // The hint arrow: the first stretch of the plan's first throw, as the editor adds it, on a
   // grid of 1/256: the traced path's last bits come from the C library's cos and sin, which
   // differ between the desktop's and the page's.
   std::vector<eng::Vec3> path = real.traceFirst(s.throws.front().aim);
-  if (path.size() < 2) return {};
+  if (path.size() < 2) return no("no hint path");
   auto grid = [](float v) { return std::round(v * 256.0f) / 256.0f; };
   info.hintDirList.push_back({grid(path[1].x - path[0].x), grid(path[1].y - path[0].y), 0.0f});
   doc = StageFile::Write(info);
   std::vector<Vec2> aims;
   for (const PlannedThrow& t : s.throws) aims.push_back(t.aim);
   RealBoard::Result r = RealBoard(doc).play(aims);
-  if (!r.cleared || r.grade < 3) return {};
+  if (!r.cleared || r.grade < 3) return no("replay: no three stars");
   out = s;
   return doc;
 }
@@ -437,9 +455,37 @@ class MakerJob final : public DailyJob {
  private:
   DailyMaker maker_;
 };
+
+class ThreadJob final : public DailyJob {
+ public:
+  explicit ThreadJob(const DailyDate& date)
+      : thread_([this, date] {
+          DailyMaker maker(date);
+          while (!stop_.load() && !maker.step()) progress_.store(maker.progress());
+          if (maker.done()) document_ = maker.proof().document;
+          done_.store(true);
+        }) {}
+  ~ThreadJob() override {
+    stop_.store(true);
+    thread_.join();
+  }
+  ThreadJob(const ThreadJob&) = delete;
+  ThreadJob& operator=(const ThreadJob&) = delete;
+  bool step() override { return done_.load(); }
+  float progress() const override { return done_.load() ? 1.0f : progress_.load(); }
+  std::string document() const override { return done_.load() ? document_ : std::string{}; }
+
+ private:
+  std::atomic<bool> stop_{false}, done_{false};
+  std::atomic<float> progress_{0.0f};
+  std::string document_;  // written by the thread before done_
+  std::thread thread_;    // last: it starts once the rest is in place
+};
 }  // namespace
 
 std::unique_ptr<DailyJob> makeDailyJob(const DailyDate& date) { return std::make_unique<MakerJob>(date); }
+
+std::unique_ptr<DailyJob> makeDailyJobOnThread(const DailyDate& date) { return std::make_unique<ThreadJob>(date); }
 
 DailyProof makeDailyStage(const DailyDate& date) {
   DailyMaker maker(date);

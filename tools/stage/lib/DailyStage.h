@@ -62,4 +62,8 @@ DailyProof makeDailyStage(const DailyDate& date);
 // The maker as the game steps it (DailyEntry), one candidate a step.
 std::unique_ptr<DailyJob> makeDailyJob(const DailyDate& date);
 
+// The maker on a thread of its own, which the game only asks how far it is: a candidate can
+// take longer than many frames. Ending the job early waits for the candidate under way.
+std::unique_ptr<DailyJob> makeDailyJobOnThread(const DailyDate& date);
+
 }  // namespace stagetool

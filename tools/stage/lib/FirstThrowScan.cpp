@@ -24,7 +24,8 @@ FirstThrowScan scanThrowsAfter(const std::string& document, const std::vector<en
   scan.room = fingerRoom(info.stageID);
   scan.span = static_cast<int>(std::lround(scan.room / stepDeg)) + 1;
 
-  headless::BoardGame game({document});
+  headless::BoardGameLease lease({document});
+  headless::BoardGame& game = *lease;
   game.setFrameSeconds(0.02f);
   game.startStage(0);
   const eng::Vec2 slot = game.board().ballSpawner->spawnBallList.front()->transform().position().xy();

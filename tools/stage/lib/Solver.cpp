@@ -179,23 +179,23 @@ std::vector<AimWindow> aimWindows(const BoardModel& m, const BoardState& s, Colo
 RealBoard::RealBoard(const std::string& document) : game_({document}) {}
 
 RealBoard::Result RealBoard::play(const std::vector<Vec2>& aims) {
-  game_.startStage(0);
+  game_->startStage(0);
   Result r;
   for (Vec2 aim : aims) {
-    headless::BoardOutcome o = game_.outcome();
+    headless::BoardOutcome o = game_->outcome();
     if (o.cleared || o.failed) break;
-    game_.throwAt(aim);
+    game_->throwAt(aim);
     ++r.thrown;
   }
-  headless::BoardOutcome o = game_.outcome();
+  headless::BoardOutcome o = game_->outcome();
   r.cleared = o.cleared;
   r.grade = o.grade;
   return r;
 }
 
 std::vector<eng::Vec3> RealBoard::traceFirst(Vec2 aim) {
-  game_.startStage(0);
-  return game_.throwAt(aim);
+  game_->startStage(0);
+  return game_->throwAt(aim);
 }
 
 // ---------------------------------------------------------------- search
@@ -479,7 +479,8 @@ StageSolution solveStage(const std::string& document, const SolveOptions& opt) {
   // no plan of the fewest throws holds there, the search goes on to one more throw.
   const float searchWindow = std::max(0.0f, minWindow - opt.stepDeg);
   const bool blocked = !out.problem.empty();
-  WindowCache cache;
+  WindowCache local;
+  WindowCache& cache = opt.memo ? opt.memo->byOptions[{opt.stepDeg, opt.bridgeCloseCalls}] : local;
   for (int atLeast = 1; !blocked && !out.solved && atLeast <= maxThrows;) {
   std::vector<Plan> plans = searchPlans(model, maxThrows, searchWindow, minWindow, opt, atLeast, cache);
   if (plans.empty()) {
@@ -564,6 +565,20 @@ StageSolution solveStage(const std::string& document, const SolveOptions& opt) {
   }
   out.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   return out;
+}
+
+float modelPlanShare(const std::string& document, const SolveOptions& opt) {
+  StageInfo info;
+  StageFile::Read(document, info);
+  RealBoard real(document);
+  real.game().startStage(0);
+  BoardModel model = BoardModel::fromGame(real.game());
+  const int maxThrows = static_cast<int>(model.balls.size()) - kExtraBalls;
+  if (model.bulbs.empty() || !model.beyondModel().empty() || maxThrows <= 0) return -1;
+  const float minWindow = opt.minWindow >= 0 ? opt.minWindow : fingerRoom(info.stageID);
+  WindowCache local;
+  WindowCache& cache = opt.memo ? opt.memo->byOptions[{opt.stepDeg, opt.bridgeCloseCalls}] : local;
+  return planShare(model, maxThrows, std::max(0.0f, minWindow - opt.stepDeg), opt, cache);
 }
 
 }  // namespace stagetool

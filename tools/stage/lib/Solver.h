@@ -5,8 +5,10 @@
 // played on the real scene headless through the finger path, and each window's edges are
 // played too, so a reported width is one a player can rely on.
 #pragma once
+#include <map>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/headless/BoardGame.h"
@@ -88,10 +90,17 @@ class RealBoard {
   Result play(const std::vector<Vec2>& aims);
   // The path of a first throw at `aim` on the freshly built stage.
   std::vector<eng::Vec3> traceFirst(Vec2 aim);
-  headless::BoardGame& game() { return game_; }
+  headless::BoardGame& game() { return *game_; }
 
  private:
-  headless::BoardGame game_;
+  headless::BoardGameLease game_;
+};
+
+// The windows a solve worked out, for the next solve of the same pieces: a window hangs on the
+// board and the ball's colour, not on the magazine, so a stage cut to fewer balls reuses them.
+struct WindowMemo {
+  std::map<std::pair<float, bool>, std::map<std::tuple<uint32_t, uint32_t, uint32_t, int>, std::vector<AimWindow>>>
+      byOptions;  // by sampling step and bridging
 };
 
 struct SolveOptions {
@@ -106,8 +115,14 @@ struct SolveOptions {
   // Close calls inside a window that come out the same do not split it. Without, every window
   // is one of clean samples only (the solver falls back to that when the first finds no plan).
   bool bridgeCloseCalls = true;
+  WindowMemo* memo = nullptr;  // none: windows are kept for this solve only
 };
 
 StageSolution solveStage(const std::string& document, const SolveOptions& options = {});
+
+// The share of the aim range that starts a plan, from the model alone: what solveStage reports
+// for the stage once it is solved (through the same options). Negative when the stage cannot be
+// modelled. Cheap with a memo the solve then shares.
+float modelPlanShare(const std::string& document, const SolveOptions& options = {});
 
 }  // namespace stagetool

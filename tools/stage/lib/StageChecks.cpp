@@ -198,7 +198,8 @@ std::vector<std::string> checkStage(const std::string& document) {
   }
   checkRecord(info, out);
   if (!out.empty()) return out;  // the builder would run past a short list
-  headless::BoardGame game({document});
+  headless::BoardGameLease lease({document});
+  headless::BoardGame& game = *lease;
   game.startStage(0);
   BoardModel model = BoardModel::fromGame(game);
   if (std::string beyond = model.beyondModel(); !beyond.empty()) {
