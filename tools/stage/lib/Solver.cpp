@@ -578,7 +578,7 @@ float modelPlanShare(const std::string& document, const SolveOptions& opt) {
   const float minWindow = opt.minWindow >= 0 ? opt.minWindow : fingerRoom(info.stageID);
   WindowCache local;
   WindowCache& cache = opt.memo ? opt.memo->byOptions[{opt.stepDeg, opt.bridgeCloseCalls}] : local;
-  return planShare(model, maxThrows, std::max(0.0f, minWindow - opt.stepDeg), opt, cache);
+  return planShare(model, maxThrows, std::max(0.0f, minWindow - opt.stepDeg), minWindow, opt, cache);
 }
 
 }  // namespace stagetool
