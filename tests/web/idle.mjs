@@ -1,29 +1,45 @@
 // The page's main-thread busy share on an untouched home screen: the renderer's task time
 // (CDP Performance.getMetrics TaskDuration) over ten seconds of wall time, three seconds after
-// the home screen appeared, and the frames the game drew meanwhile.
-//   node idle.mjs [DIR]   (default build/web)
+// the home screen appeared, with the frames the game stepped and drew and the passes its loop
+// ran meanwhile. The browser test asks the same of a fresh browser.
+//   node idle.mjs [DIR] [SECONDS]   (default build/web, 10)
 import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { serve, launch, waitShown } from './browser.mjs';
 
-const server = await serve(process.argv[2] ? { dir: path.resolve(process.argv[2]) } : {});
-const browser = await launch();
-try {
-  const { page, context } = browser;
-  const cdp = await context.newCDPSession(page);
-  await cdp.send('Performance.enable');
-  await page.goto(server.url);
-  await waitShown(page, 'BtnPlay');
-  await new Promise((r) => setTimeout(r, 3000));
-  const metric = async () => Object.fromEntries((await cdp.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
-  const counts = () => page.evaluate(() => [Module.ccall('lumen_frames', 'number', [], []),
-    Module._lumen_drawn_frames ? Module.ccall('lumen_drawn_frames', 'number', [], []) : -1]);
-  const a = await metric(), [sa, da] = await counts();
-  await new Promise((r) => setTimeout(r, 10000));
-  const b = await metric(), [sb, db] = await counts();
-  const busy = (b.TaskDuration - a.TaskDuration) / (b.Timestamp - a.Timestamp);
-  for (const k of ["ScriptDuration", "LayoutDuration", "RecalcStyleDuration", "TaskDuration"]) console.log(k, (b[k] - a[k]).toFixed(3));
-  console.log(`idle: main thread busy ${(busy * 100).toFixed(1)} % of 10 s on home; frames stepped ${sb - sa}, drawn ${db >= 0 ? db - da : 'all'}`);
-} finally {
-  await browser.close();
-  await server.close();
+// Opens `url` in a fresh browser, waits for home and `settle` seconds, then watches `seconds`.
+export async function idleHome(url, { seconds = 10, settle = 3 } = {}) {
+  const browser = await launch();
+  try {
+    const { page, context } = browser;
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Performance.enable');
+    await page.goto(url);
+    await waitShown(page, 'BtnPlay');
+    await new Promise((r) => setTimeout(r, settle * 1000));
+    const metric = async () => Object.fromEntries((await cdp.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
+    const counts = () => page.evaluate(() => ['lumen_frames', 'lumen_drawn_frames', 'lumen_passes'].map(
+      (f) => (Module['_' + f] ? Module.ccall(f, 'number', [], []) : -1)));
+    const a = await metric(), ca = await counts();
+    await new Promise((r) => setTimeout(r, seconds * 1000));
+    const b = await metric(), cb = await counts();
+    const wall = b.Timestamp - a.Timestamp;
+    const [stepped, drawn, passes] = cb.map((v, i) => (v < 0 ? -1 : v - ca[i]));
+    return { busy: (b.TaskDuration - a.TaskDuration) / wall, wall, stepped, drawn, passes,
+      script: b.ScriptDuration - a.ScriptDuration };
+  } finally {
+    await browser.close();
+  }
+}
+
+export const describe = (m) => `main thread busy ${(m.busy * 100).toFixed(1)} % of ${m.wall.toFixed(1)} s on home; ` +
+  `frames stepped ${m.stepped}, drawn ${m.drawn < 0 ? 'all' : m.drawn}, loop passes ${m.passes < 0 ? '?' : m.passes}`;
+
+if (process.argv[1] === fileURLToPath(import.meta.url)) {
+  const server = await serve(process.argv[2] ? { dir: path.resolve(process.argv[2]) } : {});
+  try {
+    console.log(`idle: ${describe(await idleHome(server.url, { seconds: Number(process.argv[3] || 10) }))}`);
+  } finally {
+    await server.close();
+  }
 }

@@ -94,17 +94,19 @@ class Host {
   virtual bool keysAndMouseOnly() const { return false; }
   // Whether each run is written to the data folder's replays/ (a bug report's attachment).
   virtual bool recordsRuns() const { return true; }
-  // The background rule's triggers: a window losing focus (the desktop's), a page being hidden
-  // (the browser's, where a blur is only a click into the address bar).
+  // The background rule's triggers: a window losing focus (the desktop's), a page or window
+  // being hidden (the browser's, where a blur is only a click into the address bar; and a
+  // minimised window's, which holds even without the focus rule).
   virtual bool pausesOnFocusLoss() const { return true; }
   virtual bool pausesWhenHidden() const { return false; }
   // Waits out the rest of a frame that began at frameStart, for fps frames a second.
   virtual void pace(TimePoint frameStart, int fps) { (void)frameStart, (void)fps; }
-  // Between loop passes while paused, with nothing to draw but the pause screen.
+  // Between loop passes while paused, once the pause screen is drawn: nothing more is drawn
+  // until an event, so the host may sleep until one comes.
   virtual void idle() {}
   // Between loop passes while the screen rests (nothing on it is on its way anywhere): waits
-  // until `until` or the next input, whichever comes first. A host whose loop is called each
-  // animation frame returns at once.
+  // until `until` or the next input, whichever comes first. A host whose loop is called back
+  // returns at once and calls the next pass no sooner.
   virtual void rest(TimePoint until) { (void)until; }
   // After a pass in which the preference store or the events log may have been written.
   virtual void afterFrame() {}
@@ -308,7 +310,7 @@ class FrontEnd final : private ScriptHands {
   bool redraw_ = true;        // the window lost what it showed
   bool pausedShown_ = false;  // the pause screen is up and unchanged
   bool inputSeen_ = false;    // an event arrived in this pass
-  SteadyClock::time_point lastLively_{}, restUntil_{};
+  SteadyClock::time_point lastLively_{}, restUntil_{}, lastDrawn_{};
   FrameStats stats_;
   SteadyClock::time_point lastTick_{}, lastPresent_{};
 };

@@ -93,8 +93,10 @@ std::string fragment() {
 }
 
 uint64_t spokenGeneration = 0;
+int passes = 0;
 
 void pass() {
+  ++passes;
   if (const auto* tr = game->translations(); tr && tr->generation() != spokenGeneration) {
     spokenGeneration = tr->generation();
     EM_ASM({ if (Module.onLanguage) Module.onLanguage(); });
@@ -116,6 +118,12 @@ EMSCRIPTEN_KEEPALIVE void lumen_background(int hidden) {
   if (!game) return;
   game->setPaused(hidden != 0);
   host->afterFrame();  // the pause committed the store: copy it before the tab may be closed
+  // A hidden page runs no animation frame that could stop the loop, so it stops here.
+  if (game->paused()) host->idle();
+}
+// Input, a resize or the alarm of a resting or paused game: the loop runs again.
+EMSCRIPTEN_KEEPALIVE void lumen_wake() {
+  if (host) host->wake();
 }
 
 // The page's link reader hands over `#daily=DATE` here, once the game is past its logo: 1 when
@@ -177,6 +185,8 @@ EMSCRIPTEN_KEEPALIVE const char* lumen_last_throw() {
   return summary.c_str();
 }
 EMSCRIPTEN_KEEPALIVE int lumen_frames() { return game ? game->frames() : 0; }
+// Passes of the page's loop, frames or not: none while the loop waits.
+EMSCRIPTEN_KEEPALIVE int lumen_passes() { return passes; }
 // Frames drawn again (an unchanged screen is left as it was).
 EMSCRIPTEN_KEEPALIVE int lumen_drawn_frames() { return game ? game->drawnFrames() : 0; }
 // A stage is on the board and the game is not paused: the page keeps the screen awake.

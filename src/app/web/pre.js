@@ -61,6 +61,14 @@ Module.postRun.push(function () {
   ['touchstart', 'touchend', 'mousedown', 'keydown'].forEach(function (type) {
     document.addEventListener(type, wakeSound, { capture: true, passive: true });
   });
+  // A resting game's loop waits for its next frame; whatever the player does brings it back at
+  // once (the game itself sees the event through SDL).
+  function wake() { Module.ccall('lumen_wake', null, [], []); }
+  ['pointerdown', 'pointermove', 'pointerup', 'touchstart', 'touchmove', 'touchend', 'mousedown', 'mousemove',
+    'mouseup', 'wheel', 'keydown', 'keyup'].forEach(function (type) {
+    document.addEventListener(type, wake, { capture: true, passive: true });
+  });
+  window.addEventListener('resize', wake);
 
   // The game waits while the page is hidden or the phone is on its side (the page's prompt
   // to turn it is over the game); either ending, with the other not holding, resumes it.
