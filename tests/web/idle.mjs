@@ -1,14 +1,16 @@
 // The page's main-thread busy share on an untouched home screen: the renderer's task time
 // (CDP Performance.getMetrics TaskDuration) over ten seconds of wall time, three seconds after
 // the home screen appeared, with the frames the game stepped and drew and the passes its loop
-// ran meanwhile. The browser test asks the same of a fresh browser.
-//   node idle.mjs [DIR] [SECONDS]   (default build/web, 10)
+// ran meanwhile. The browser test asks the same of a fresh browser. With `stage`, the same of
+// stage 1 waiting for its first throw (PLAY tapped, the how-to card closed).
+//   node idle.mjs [DIR] [SECONDS] [stage]   (default build/web, 10)
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { serve, launch, waitShown } from './browser.mjs';
+import { serve, launch, waitShown, playFromHome } from './browser.mjs';
 
-// Opens `url` in a fresh browser, waits for home and `settle` seconds, then watches `seconds`.
-export async function idleHome(url, { seconds = 10, settle = 3 } = {}) {
+// Opens `url` in a fresh browser, waits for home (or stage 1's board) and `settle` seconds,
+// then watches `seconds`.
+export async function idleHome(url, { seconds = 10, settle = 3, stage = false } = {}) {
   const browser = await launch();
   try {
     const { page, context } = browser;
@@ -16,6 +18,7 @@ export async function idleHome(url, { seconds = 10, settle = 3 } = {}) {
     await cdp.send('Performance.enable');
     await page.goto(url);
     await waitShown(page, 'BtnPlay');
+    if (stage) await playFromHome(page);
     await new Promise((r) => setTimeout(r, settle * 1000));
     const metric = async () => Object.fromEntries((await cdp.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
     const counts = () => page.evaluate(() => ['lumen_frames', 'lumen_drawn_frames', 'lumen_passes'].map(
@@ -32,13 +35,15 @@ export async function idleHome(url, { seconds = 10, settle = 3 } = {}) {
   }
 }
 
-export const describe = (m) => `main thread busy ${(m.busy * 100).toFixed(1)} % of ${m.wall.toFixed(1)} s on home; ` +
+export const describe = (m, where = 'home') => `main thread busy ${(m.busy * 100).toFixed(1)} % of ${m.wall.toFixed(1)} s on ${where}; ` +
   `frames stepped ${m.stepped}, drawn ${m.drawn < 0 ? 'all' : m.drawn}, loop passes ${m.passes < 0 ? '?' : m.passes}`;
 
 if (process.argv[1] === fileURLToPath(import.meta.url)) {
   const server = await serve(process.argv[2] ? { dir: path.resolve(process.argv[2]) } : {});
   try {
-    console.log(`idle: ${describe(await idleHome(server.url, { seconds: Number(process.argv[3] || 10) }))}`);
+    const stage = process.argv[4] === 'stage';
+    const m = await idleHome(server.url, { seconds: Number(process.argv[3] || 10), stage });
+    console.log(`idle: ${describe(m, stage ? 'stage 1 before a throw' : 'home')}`);
   } finally {
     await server.close();
   }

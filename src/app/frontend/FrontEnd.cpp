@@ -484,6 +484,7 @@ bool FrontEnd::step() {
     setPaused(true);
   }
   if (options_.frames > 0 && frames_ >= options_.frames) quit_ = true;
+  if (!quit_ && !paused_) resting();  // a loop that is called back sleeps from here, not one pass later
   return !quit_;
 }
 
@@ -602,7 +603,11 @@ bool FrontEnd::lively() const {
   if (const auto* tweens = world_->system<eng::Tweens>(); tweens && tweens->finiteCount() > 0) return true;
   // The daily stage is made a slice a frame: resting would slow the making, not the drawing.
   if (world_->AnyObjectOfType<DailyEntry>([](const DailyEntry& d) { return d.making(); })) return true;
-  return world_->AnyObjectOfType<eng::ParticleSystem>([](const eng::ParticleSystem& p) { return p.isAlive(); }) ||
+  // A looping emitter (the waiting ball's shimmer) is ambient, as an endless tween is; a burst
+  // or an emitter's last particles are on their way out.
+  return world_->AnyObjectOfType<eng::ParticleSystem>([](const eng::ParticleSystem& p) {
+           return p.isAlive() && !(p.isPlaying() && p.settings().looping);
+         }) ||
          world_->AnyObjectOfType<eng::ScrollView>(
              [](const eng::ScrollView& v) { return v.isDragging() || v.velocity() != 0; });
 }
