@@ -128,7 +128,10 @@ EMSCRIPTEN_KEEPALIVE void lumen_wake() {
 
 // The page's link reader hands over `#daily=DATE` here, once the game is past its logo: 1 when
 // the daily entry took it (a bad or future date opens today's), 0 when the game is not up yet.
-EMSCRIPTEN_KEEPALIVE int lumen_open_daily(const char* date) { return game && game->openDaily(date ? date : "") ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE int lumen_open_daily(const char* date) {
+  if (host) host->wake();
+  return game && game->openDaily(date ? date : "") ? 1 : 0;
+}
 // "x y" in CSS pixels of the canvas, or "" when nothing of that name is shown.
 EMSCRIPTEN_KEEPALIVE const char* lumen_where(const char* name) {
   return cssPoint(game ? game->shownAt(name) : std::nullopt);
@@ -196,13 +199,16 @@ EMSCRIPTEN_KEEPALIVE double lumen_game_time() { return game ? game->gameTime() :
 // page's memory file system.
 EMSCRIPTEN_KEEPALIVE void lumen_screenshot(const char* file) {
   if (game) game->screenshotNextFrame(file);
+  if (host) host->wake();  // a resting loop would take the shot only at its next step
 }
 // A link followed inside the open page (only its fragment changed) or text pasted on it.
 EMSCRIPTEN_KEEPALIVE void lumen_open_fragment(const char* text) {
   if (game && text) game->launch(LaunchRequest::FromFragment(text));
+  if (host) host->wake();
 }
 EMSCRIPTEN_KEEPALIVE void lumen_paste(const char* text) {
   if (game && text) game->paste(text);
+  if (host) host->wake();
 }
 EMSCRIPTEN_KEEPALIVE void lumen_frame_restart() {
   if (game) game->restartFrameStats();
