@@ -10,8 +10,8 @@
 // phone every button a player meets takes a touch 22 CSS pixels from its centre, no promotion
 // tile shows (none is configured) and a locked stage answers a tap; turned on its side (844 x
 // 390) the page asks to turn it back over the paused game, and turned back play resumes; left
-// alone in a fresh browser, home keeps the main thread mostly idle; the console stays free of
-// errors throughout. Last, Lighthouse's phone audit of the served page.
+// alone in a fresh browser, home keeps the main thread mostly idle, and what it draws again in
+// parts is the whole home drawn afresh; the console stays free of errors throughout. Last, Lighthouse's phone audit of the served page.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -20,7 +20,7 @@ import path from 'node:path';
 import { root, serve, launch, call, frames, gameSeconds, playFromHome, slotOf, throwFrom, where, waitShown, shotPair, pixel, dismissTutorial } from './browser.mjs';
 import { shortTargets } from './targets.mjs';
 import { audit, report, thresholds } from './lighthouse.mjs';
-import { idleHome, describe } from './idle.mjs';
+import { idleHome, describe, partsAgainstWhole } from './idle.mjs';
 
 // The same frame drawn through WebGL and by the software renderer differs only by the rounding
 // of blends and texture sampling and by the stencil's hard mask edges where the software mask
@@ -369,6 +369,10 @@ try {
   assert.ok(idle.drawn <= kIdleDrawnPerSecond * idle.wall, `${idle.drawn} frames drawn on a still home`);
   assert.ok(idle.passes <= kIdlePassesPerSecond * idle.wall, `the loop ran ${idle.passes} passes on a still home`);
   assert.ok(idle.busy <= kIdleBusy, `the main thread was busy ${(idle.busy * 100).toFixed(1)} % on a still home`);
+  const parts = await partsAgainstWhole(server.url);
+  assert.ok(parts.compared > 0, 'home never held still long enough to compare');
+  assert.equal(parts.differed, 0, 'a home drawn again in parts is not the whole home drawn afresh');
+  step(`a resting home drawn again only where its dots blink is, ${parts.compared} times, the whole home drawn afresh`);
 
   assert.deepEqual(errors, [], 'the console showed errors');
   step('no error in the console');

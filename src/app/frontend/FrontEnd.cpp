@@ -138,6 +138,7 @@ bool FrontEnd::openWindow() {
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(sdl_, &info);
   vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  keepsFrame_ = host_.keepsFrame();
   renderer_ = std::make_unique<SdlRenderer>(sdl_);
   renderer_->setSoftwareOnly(options_.software);
   // Nothing reads a picture's pixels again once uploaded unless frames (or screenshots to
@@ -555,7 +556,14 @@ void FrontEnd::frame() {
   const bool held = atRest && !redraw_ && start - lastDrawn_ < kRestDrawGap;
   SteadyClock::time_point handed;
   if (redraw_ || (print != shownPrint_ && !held) || !pendingShots_.empty()) {
-    renderer_->draw(list_);
+    // At rest a blink or a glow changes a corner of the screen: where the window keeps its
+    // last frame, only that corner is drawn again.
+    eng::Vec2 lo, hi;
+    if (atRest && keepsFrame_ && !redraw_ && pendingShots_.empty() && shown_.changedBox(list_, lo, hi))
+      renderer_->drawWithin(list_, lo, hi);
+    else
+      renderer_->draw(list_);
+    if (keepsFrame_) shown_.keep(list_);
     for (const std::string& f : pendingShots_)
       if (!capture(f)) exitCode_ = kExitFailed;
     pendingShots_.clear();

@@ -108,6 +108,10 @@ class Host {
   // until `until` or the next input, whichever comes first. A host whose loop is called back
   // returns at once and calls the next pass no sooner.
   virtual void rest(TimePoint until) { (void)until; }
+  // Whether the window still holds the last frame drawn once it is shown (a page's canvas
+  // that keeps its drawing buffer), so a frame may draw only what changed. Asked once the
+  // renderer is made.
+  virtual bool keepsFrame() const { return false; }
   // After a pass in which the preference store or the events log may have been written.
   virtual void afterFrame() {}
   // Once the World is gone: lets go of what the World's components pointed into.
@@ -259,6 +263,8 @@ class FrontEnd final : private ScriptHands {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* sdl_ = nullptr;
   bool vsync_ = false;
+  bool keepsFrame_ = false;  // the host's keepsFrame()
+  ShownFrame shown_;         // what the window shows, where it keeps it
   std::unique_ptr<SdlRenderer> renderer_;
   SDL_AudioDeviceID audioDevice_ = 0;
   struct AudioLink {

@@ -85,6 +85,8 @@ void WebHost::placePublisher(eng::World& world, eng::PrefStore& prefs, eng::Cloc
   scene::PlaceEveryDay(world, publisher_->host, publisher_->accessHost);
 }
 
+bool WebHost::keepsFrame() const { return EM_ASM_INT({ return Module.lumenKeepsFrame ? 1 : 0; }) != 0; }
+
 void WebHost::idle() { sleep(-1); }
 
 void WebHost::rest(TimePoint until) {

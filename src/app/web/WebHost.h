@@ -42,6 +42,9 @@ class WebHost final : public frontend::Host {
   bool recordsRuns() const override { return false; }
   bool pausesOnFocusLoss() const override { return false; }
   bool pausesWhenHidden() const override { return true; }
+  // The page asks its canvas to keep the drawing buffer (pre.js), so a resting frame is drawn
+  // only where it changed instead of the whole phone-sized canvas in the browser's rasteriser.
+  bool keepsFrame() const override;
   void afterFrame() override;
   // A paused game stops the page's loop until it is shown again; a resting one until its next
   // frame is due or a touch, a key or a resize comes (the page wakes it, lumen_wake), so the

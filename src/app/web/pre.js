@@ -29,6 +29,18 @@ Module.preRun.push(function () {
     .then(function () { removeRunDependency('lumen-settings'); });
 });
 
+// The game's WebGL canvas keeps its drawing buffer between frames, so a resting frame need draw
+// only the corner that changed (the game asks whether it was kept: Module.lumenKeepsFrame).
+(function () {
+  var getContext = HTMLCanvasElement.prototype.getContext;
+  HTMLCanvasElement.prototype.getContext = function (type, attributes) {
+    if (this.id !== 'canvas' || !/^(webgl|experimental-webgl)/.test(type)) return getContext.apply(this, arguments);
+    var ctx = getContext.call(this, type, Object.assign({}, attributes || {}, { preserveDrawingBuffer: true }));
+    if (ctx && ctx.getContextAttributes) Module.lumenKeepsFrame = !!(ctx.getContextAttributes() || {}).preserveDrawingBuffer;
+    return ctx;
+  };
+})();
+
 Module.print = function (line) { console.log(line); };
 Module.printErr = function (line) {
   if (line.startsWith('[error]')) console.error(line);
