@@ -35,7 +35,7 @@ export async function idleHome(url, { seconds = 10, settle = 3, stage = false } 
   }
 }
 
-// On a resting home whose frames are drawn again only where they changed, what the canvas holds
+// On a resting home whose frames are drawn again only where they changed, what the canvas shows
 // against the whole screen drawn afresh (a screenshot asks for one) while nothing blinks: the
 // number of such comparisons made and of those that differed, over up to `tries` attempts.
 export async function partsAgainstWhole(url, { settle = 6, tries = 8 } = {}) {
@@ -45,26 +45,22 @@ export async function partsAgainstWhole(url, { settle = 6, tries = 8 } = {}) {
     await page.goto(url);
     await waitShown(page, 'BtnPlay');
     await new Promise((r) => setTimeout(r, settle * 1000));
-    const canvasPrint = () => page.evaluate(() => {
-      const c = document.getElementById('canvas');
-      const gl = c.getContext('webgl2') || c.getContext('webgl');
-      const px = new Uint8Array(c.width * c.height * 4);
-      gl.readPixels(0, 0, c.width, c.height, gl.RGBA, gl.UNSIGNED_BYTE, px);
-      let h = 2166136261;
-      for (let i = 0; i < px.length; ++i) h = Math.imul(h ^ px[i], 16777619);
-      return h;
-    });
+    // What the player sees: the page as the browser composited it.
+    const canvasPrint = async () => (await page.locator('#canvas').screenshot()).toString('base64');
     const drawn = () => page.evaluate(() => Module.ccall('lumen_drawn_frames', 'number', [], []));
+    const shown = () => page.evaluate(() => Module.ccall('lumen_shown_print', 'number', [], []));
     let compared = 0, differed = 0;
     for (let i = 0; i < tries && compared < 2; ++i) {
-      const d0 = await drawn();
+      const d0 = await drawn(), list = await shown();
       await new Promise((r) => setTimeout(r, 700));
       if ((await drawn()) !== d0) continue;  // a dot is blinking
       const parts = await canvasPrint();
+      if ((await drawn()) !== d0) continue;
       await page.evaluate(() => Module.ccall('lumen_screenshot', null, ['string'], ['/tmp/whole.png']));
       await page.waitForFunction((d) => Module.ccall('lumen_drawn_frames', 'number', [], []) > d, d0);
       const whole = await canvasPrint();
-      if ((await drawn()) !== d0 + 1) continue;  // a blink began meanwhile
+      // Only the same list, drawn in parts before and whole now, is compared.
+      if ((await drawn()) !== d0 + 1 || (await shown()) !== list) continue;
       ++compared;
       if (parts !== whole) ++differed;
     }

@@ -168,6 +168,8 @@ class FrontEnd final : private ScriptHands {
   int frames() const { return frames_; }
   // Of those, the ones drawn again: an unchanged screen is left as it is.
   int drawnFrames() const { return drawn_; }
+  // The fingerprint of the draw list the window shows.
+  uint64_t shownPrint() const { return shownPrint_; }
   double gameTime() const;
   // The language the game speaks now, for words the page shows outside the game; null before start.
   const eng::i18n::Translations* translations() const;

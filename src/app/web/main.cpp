@@ -192,6 +192,11 @@ EMSCRIPTEN_KEEPALIVE int lumen_frames() { return game ? game->frames() : 0; }
 EMSCRIPTEN_KEEPALIVE int lumen_passes() { return passes; }
 // Frames drawn again (an unchanged screen is left as it was).
 EMSCRIPTEN_KEEPALIVE int lumen_drawn_frames() { return game ? game->drawnFrames() : 0; }
+// A fold of the shown list's fingerprint: two frames that show the same list give the same.
+EMSCRIPTEN_KEEPALIVE int lumen_shown_print() {
+  const uint64_t p = game ? game->shownPrint() : 0;
+  return static_cast<int>(static_cast<uint32_t>(p ^ (p >> 32)));
+}
 // A stage is on the board and the game is not paused: the page keeps the screen awake.
 EMSCRIPTEN_KEEPALIVE int lumen_in_play() { return game && !game->paused() && game->shownAt("BtnHint") ? 1 : 0; }
 EMSCRIPTEN_KEEPALIVE double lumen_game_time() { return game ? game->gameTime() : 0; }
