@@ -375,8 +375,8 @@ TEST_F(SdlRendererTest, ReleasedPixelsLiveOnInTheirTextures) {
 
 // A frame drawn again only inside the box of what changed, over the frame before it, is the
 // very picture of the whole frame drawn afresh: a sprite recoloured, the checker inside both
-// masks and the cover of the inverted mask tinted, the caption moved. What changes more than
-// places and colours (a hidden object, a mask's shape) has no box.
+// masks and the cover of the inverted mask tinted, the caption moved, a masked stripe and a
+// sprite hidden and the sprite shown again. A mask that comes, goes or changes shape has no box.
 TEST_F(SdlRendererTest, ARedrawWithinTheChangedBoxIsTheWholeRedraw) {
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
   if (!renderer_) GTEST_SKIP() << "no accelerated renderer: " << SDL_GetError();
@@ -406,11 +406,16 @@ TEST_F(SdlRendererTest, ARedrawWithinTheChangedBoxIsTheWholeRedraw) {
     const char* what;
     std::function<void()> change;
   };
+  GameObject* arrow = world_.Find("Arrow");  // found while it is shown
+  ASSERT_NE(arrow, nullptr);
   const Case cases[] = {
       {"sprite recoloured", [&] { world_.Find("Star")->GetComponent<SpriteRenderer>()->setColor({0.2f, 0.9f, 0.4f, 1}); }},
       {"masked checker tinted", [&] { world_.Find("Checker")->GetComponent<Image>()->setColor({1, 0.3f, 0.3f, 0.8f}); }},
       {"inverted cover tinted", [&] { world_.Find("Cover")->GetComponent<InvertedMaskImage>()->setColor(Color::bytes(60, 20, 20, 200)); }},
       {"caption moved", [&] { world_.Find("Caption")->GetComponent<RectTransform>()->setAnchoredPosition({30, -12}); }},
+      {"masked stripe hidden", [&] { world_.Find("Stripe")->SetActive(false); }},
+      {"sprite hidden", [&] { arrow->SetActive(false); }},
+      {"sprite shown again", [&] { arrow->SetActive(true); }},
   };
   for (const Case& c : cases) {
     DrawList now = changed(c.change);
@@ -427,7 +432,7 @@ TEST_F(SdlRendererTest, ARedrawWithinTheChangedBoxIsTheWholeRedraw) {
   }
 
   const Case noBox[] = {
-      {"object hidden", [&] { world_.Find("Stripe")->SetActive(false); }},
+      {"mask hidden", [&] { world_.Find("Ghost")->SetActive(false); }},
       {"mask moved", [&] { world_.Find("Inner")->GetComponent<RectTransform>()->setAnchoredPosition({100, 100}); }},
   };
   for (const Case& c : noBox) {

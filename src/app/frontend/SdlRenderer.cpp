@@ -209,9 +209,7 @@ void ShownFrame::keep(const eng::DrawList& list) {
 }
 
 bool ShownFrame::changedBox(const eng::DrawList& now, eng::Vec2& lo, eng::Vec2& hi) const {
-  if (commands_.empty() || commands_.size() != now.commands.size() || screen_ != now.screen ||
-      clear_ != now.clearColor)
-    return false;
+  if (commands_.empty() || screen_ != now.screen || clear_ != now.clearColor) return false;
   lo = {std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
   hi = {-lo.x, -lo.y};
   auto grow = [&](const eng::DrawQuad& q) {
@@ -220,25 +218,51 @@ bool ShownFrame::changedBox(const eng::DrawList& now, eng::Vec2& lo, eng::Vec2& 
       hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
     }
   };
-  bool any = false;
-  for (size_t i = 0; i < commands_.size(); ++i) {
-    const eng::DrawCommand &a = commands_[i], &b = now.commands[i];
-    // Picture pointers are only compared, never followed: the kept one may be gone.
-    if (a.kind != b.kind || a.pass != b.pass || a.picture != b.picture || a.pictureId != b.pictureId ||
-        a.test != b.test || a.stencilRef != b.stencilRef || a.writesStencil != b.writesStencil ||
-        a.stencilWrite != b.stencilWrite || a.writesColor != b.writesColor)
-      return false;
-    const uint64_t version = b.picture ? b.picture->version() : 0;
-    const bool same = a.quad.origin == b.quad.origin && a.quad.axisU == b.quad.axisU && a.quad.axisV == b.quad.axisV &&
-                      a.quad.u0 == b.quad.u0 && a.quad.v0 == b.quad.v0 && a.quad.u1 == b.quad.u1 &&
-                      a.quad.v1 == b.quad.v1 && a.color == b.color && versions_[i] == version;
-    if (same) continue;
-    if (a.kind == eng::DrawKind::MaskPush || a.kind == eng::DrawKind::MaskPop) return false;
-    grow(a.quad);
-    grow(b.quad);
-    any = true;
+  // Picture pointers are only compared, never followed: the kept one may be gone.
+  auto sameKind = [](const eng::DrawCommand& a, const eng::DrawCommand& b) {
+    return a.kind == b.kind && a.pass == b.pass && a.picture == b.picture && a.pictureId == b.pictureId &&
+           a.test == b.test && a.stencilRef == b.stencilRef && a.writesStencil == b.writesStencil &&
+           a.stencilWrite == b.stencilWrite && a.writesColor == b.writesColor;
+  };
+  auto sameLook = [&](size_t i, const eng::DrawCommand& b) {
+    const eng::DrawCommand& a = commands_[i];
+    const eng::DrawQuad &p = a.quad, &q = b.quad;
+    return sameKind(a, b) && p.origin == q.origin && p.axisU == q.axisU && p.axisV == q.axisV && p.u0 == q.u0 &&
+           p.v0 == q.v0 && p.u1 == q.u1 && p.v1 == q.v1 && a.color == b.color &&
+           versions_[i] == (b.picture ? b.picture->version() : 0);
+  };
+  auto isMask = [](const eng::DrawCommand& c) {
+    return c.kind == eng::DrawKind::MaskPush || c.kind == eng::DrawKind::MaskPop;
+  };
+  const size_t n = commands_.size(), m = now.commands.size();
+  // The same commands, some moved or recoloured: each one's old and new place.
+  bool sameCommands = n == m;
+  for (size_t i = 0; sameCommands && i < n; ++i) sameCommands = sameKind(commands_[i], now.commands[i]);
+  if (sameCommands) {
+    bool any = false;
+    for (size_t i = 0; i < n; ++i) {
+      if (sameLook(i, now.commands[i])) continue;
+      if (isMask(commands_[i])) return false;
+      grow(commands_[i].quad);
+      grow(now.commands[i].quad);
+      any = true;
+    }
+    return any;
   }
-  return any;
+  // Commands come or go (a burst of particles): what lies between the unchanged start and end
+  // of the lists, old and new, unless a mask begins or ends in there.
+  size_t head = 0, tail = 0;
+  while (head < std::min(n, m) && sameLook(head, now.commands[head])) ++head;
+  while (tail < std::min(n, m) - head && sameLook(n - 1 - tail, now.commands[m - 1 - tail])) ++tail;
+  for (size_t i = head; i < n - tail; ++i) {
+    if (isMask(commands_[i])) return false;
+    grow(commands_[i].quad);
+  }
+  for (size_t i = head; i < m - tail; ++i) {
+    if (isMask(now.commands[i])) return false;
+    grow(now.commands[i].quad);
+  }
+  return head < n - tail || head < m - tail;
 }
 
 void SdlRenderer::drawWithin(const eng::DrawList& list, eng::Vec2 lo, eng::Vec2 hi) {
