@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "app/frontend/SdlRenderer.h"
@@ -371,3 +372,73 @@ TEST_F(SdlRendererTest, ReleasedPixelsLiveOnInTheirTextures) {
 
 }  // namespace
 
+
+// A frame drawn again only inside the box of what changed, over the frame before it, is the
+// very picture of the whole frame drawn afresh: a sprite recoloured, the checker inside both
+// masks and the cover of the inverted mask tinted, the caption moved, a masked stripe and a
+// sprite hidden and the sprite shown again. A mask that comes, goes or changes shape has no box.
+TEST_F(SdlRendererTest, ARedrawWithinTheChangedBoxIsTheWholeRedraw) {
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+  if (!renderer_) GTEST_SKIP() << "no accelerated renderer: " << SDL_GetError();
+  frontend::SdlRenderer r(renderer_);
+  DrawSettings s;
+  s.screen = {kW, kH};
+  s.fonts = &fonts_;
+  s.pictures = &library_;
+  auto read = [&] {
+    RgbaImage out;
+    out.resize(kW, kH);
+    EXPECT_EQ(SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.pixels.data(), kW * 4), 0);
+    return out;
+  };
+  auto changed = [&](const std::function<void()>& change) {
+    change();
+    world_.tick(1.0f / 60);
+    DrawList now;
+    buildDrawList(world_, s, now);
+    return now;
+  };
+  frontend::ShownFrame shown;
+  r.draw(list_);
+  shown.keep(list_);
+
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  };
+  GameObject* arrow = world_.Find("Arrow");  // found while it is shown
+  ASSERT_NE(arrow, nullptr);
+  const Case cases[] = {
+      {"sprite recoloured", [&] { world_.Find("Star")->GetComponent<SpriteRenderer>()->setColor({0.2f, 0.9f, 0.4f, 1}); }},
+      {"masked checker tinted", [&] { world_.Find("Checker")->GetComponent<Image>()->setColor({1, 0.3f, 0.3f, 0.8f}); }},
+      {"inverted cover tinted", [&] { world_.Find("Cover")->GetComponent<InvertedMaskImage>()->setColor(Color::bytes(60, 20, 20, 200)); }},
+      {"caption moved", [&] { world_.Find("Caption")->GetComponent<RectTransform>()->setAnchoredPosition({30, -12}); }},
+      {"masked stripe hidden", [&] { world_.Find("Stripe")->SetActive(false); }},
+      {"sprite hidden", [&] { arrow->SetActive(false); }},
+      {"sprite shown again", [&] { arrow->SetActive(true); }},
+  };
+  for (const Case& c : cases) {
+    DrawList now = changed(c.change);
+    Vec2 lo, hi;
+    ASSERT_TRUE(shown.changedBox(now, lo, hi)) << c.what;
+    EXPECT_LT((hi.x - lo.x) * (hi.y - lo.y), 0.5f * kW * kH) << c.what;
+    r.drawWithin(now, lo, hi);
+    const RgbaImage part = read();
+    r.draw(now);
+    const RgbaImage whole = read();
+    Diff d = compare(part, whole);
+    EXPECT_EQ(d.maxChannel, 0) << c.what << ": " << d.far << " pixels far off";
+    shown.keep(now);
+  }
+
+  const Case noBox[] = {
+      {"mask hidden", [&] { world_.Find("Ghost")->SetActive(false); }},
+      {"mask moved", [&] { world_.Find("Inner")->GetComponent<RectTransform>()->setAnchoredPosition({100, 100}); }},
+  };
+  for (const Case& c : noBox) {
+    DrawList now = changed(c.change);
+    Vec2 lo, hi;
+    EXPECT_FALSE(shown.changedBox(now, lo, hi)) << c.what;
+    shown.keep(now);
+  }
+}

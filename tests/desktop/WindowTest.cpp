@@ -553,6 +553,64 @@ TEST(DesktopNoDisplay, SaysSoAndNamesWhatPlaysWithoutOne) {
   EXPECT_TRUE(probe.output.empty()) << probe.output;
 }
 
+// Hidden, the window waits: a game left running without focus (--no-pause) pauses once its
+// window is unmapped, as a minimised one is (no window manager here to minimise it), and
+// resumes when it is mapped again. A helper on the virtual display runs the game unscripted,
+// as a player does, and hides it until the game says it paused.
+TEST_F(DesktopWindow, AHiddenWindowPausesEvenWithoutTheFocusRuleAndResumesWhenShown) {
+  const fs::path helper = dir_ / "hide.py", log = dir_ / "game.log";
+  std::ofstream(helper) << R"py(import ctypes, subprocess, sys, time
+app, data, log = sys.argv[1:4]
+x11 = ctypes.CDLL("libX11.so.6")
+x11.XOpenDisplay.restype = ctypes.c_void_p
+x11.XDefaultRootWindow.restype = ctypes.c_ulong
+x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+d = ctypes.c_void_p(x11.XOpenDisplay(None))
+def game_windows():
+    root, parent = ctypes.c_ulong(), ctypes.c_ulong()
+    kids, n = ctypes.POINTER(ctypes.c_ulong)(), ctypes.c_uint()
+    x11.XQueryTree(d, ctypes.c_ulong(x11.XDefaultRootWindow(d)), ctypes.byref(root), ctypes.byref(parent), ctypes.byref(kids), ctypes.byref(n))
+    out = []
+    for i in range(n.value):
+        name = ctypes.c_char_p()
+        if x11.XFetchName(d, ctypes.c_ulong(kids[i]), ctypes.byref(name)) and name.value == b"Lumenshot":
+            out.append(kids[i])
+    return out
+def said(text, within):
+    end = time.time() + within
+    while time.time() < end:
+        if text in open(log, errors="replace").read(): return True
+        time.sleep(0.1)
+    return False
+def show(mapped):
+    for w in game_windows(): (x11.XMapWindow if mapped else x11.XUnmapWindow)(d, ctypes.c_ulong(w))
+    x11.XFlush(d)
+game = subprocess.Popen([app, "--window", "540x960", "--no-pause", "--data-dir", data], stdout=open(log, "w"), stderr=subprocess.STDOUT)
+ok = False
+if said("access report", 60):
+    time.sleep(1)
+    print("paused before hiding" if said("paused", 1) else "running")
+    for attempt in range(20):  # until its first frame the window may still be setting up
+        show(False)
+        if said("paused (in the background)", 2): break
+        show(True)
+    print("hidden: " + ("paused" if said("paused (in the background)", 1) else "running"))
+    show(True)
+    print("shown: " + ("resumed" if said("resumed", 10) else "still paused"))
+game.terminate()
+game.wait(30)
+print(open(log, errors="replace").read())
+)py";
+  Ran r = runCommand("SDL_AUDIODRIVER=dummy " + kNoSystemLeakCheck + "timeout 180 xvfb-run -a -s '-screen 0 1280x1200x24' python3 " +
+                     quoted(helper.string()) + " " + quoted(LUMEN_DESKTOP_APP) + " " + quoted((dir_ / "data").string()) +
+                     " " + quoted(log.string()));
+  ASSERT_EQ(r.code, 0) << r.output;
+  EXPECT_NE(r.output.find("running\n"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("hidden: paused"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("shown: resumed"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find(" frames stepped, "), std::string::npos) << "the game did not end when told to\n" << r.output;
+}
+
 // A display that is named but does not answer (a closed session, a wrong number): the same
 // plain note, and no window quietly drawn nowhere.
 TEST(DesktopNoDisplay, ADeadDisplaySaysSoToo) {

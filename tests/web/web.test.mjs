@@ -9,8 +9,9 @@
 // opens its shared stage after the logo and its stored plan clears it by touch; on a 360 x 640
 // phone every button a player meets takes a touch 22 CSS pixels from its centre, no promotion
 // tile shows (none is configured) and a locked stage answers a tap; turned on its side (844 x
-// 390) the page asks to turn it back over the paused game, and turned back play resumes; the
-// console stays free of errors throughout. Last, Lighthouse's phone audit of the served page.
+// 390) the page asks to turn it back over the paused game, and turned back play resumes; left
+// alone in a fresh browser, home keeps the main thread mostly idle, and what it draws again in
+// parts is the whole home drawn afresh; the console stays free of errors throughout. Last, Lighthouse's phone audit of the served page.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -19,6 +20,7 @@ import path from 'node:path';
 import { root, serve, launch, call, frames, gameSeconds, playFromHome, slotOf, throwFrom, where, waitShown, shotPair, pixel, dismissTutorial } from './browser.mjs';
 import { shortTargets } from './targets.mjs';
 import { audit, report, thresholds } from './lighthouse.mjs';
+import { idleHome, describe, partsAgainstWhole } from './idle.mjs';
 
 // The same frame drawn through WebGL and by the software renderer differs only by the rounding
 // of blends and texture sampling and by the stencil's hard mask edges where the software mask
@@ -26,6 +28,10 @@ import { audit, report, thresholds } from './lighthouse.mjs';
 // 1.5 at most and fewer than 0.5 % of pixels more than 40 apart.
 const kMeanBound = 1.5, kFarShare = 0.005;
 const kGold = [255, 206, 58];
+// An untouched home: at most a quarter of the 99.4 % of the main thread it took while every
+// animation frame was drawn; its only motion, the title's two blinking dots, a few looks a
+// second; the loop asleep between its rest steps.
+const kIdleBusy = 0.248, kIdleDrawnPerSecond = 1.2, kIdlePassesPerSecond = 12;
 
 const stage = JSON.parse(readFileSync(path.join(root, 'data/stages/stage000.json'), 'utf8'));
 const solutions = JSON.parse(readFileSync(path.join(root, 'data/solutions/solutions.json'), 'utf8')).stages;
@@ -128,13 +134,16 @@ try {
   await hide(true);
   assert.equal(await call(page, 'lumen_paused', 'number', [], []), 1, 'a hidden page did not pause the game');
   const t0 = await call(page, 'lumen_game_time', 'number', [], []);
+  const passes = await call(page, 'lumen_passes', 'number', [], []);
   await frames(page, 20);
+  await new Promise((r) => setTimeout(r, 600));
   assert.equal(await call(page, 'lumen_game_time', 'number', [], []), t0, 'game time ran on while hidden');
+  assert.equal(await call(page, 'lumen_passes', 'number', [], []), passes, 'the hidden page\'s loop still ran');
   await hide(false);
   await frames(page, 20);
   assert.equal(await call(page, 'lumen_paused', 'number', [], []), 0, 'the game did not resume when shown');
   assert.ok(await call(page, 'lumen_game_time', 'number', [], []) > t0, 'game time did not resume');
-  step('a hidden page pauses the game, a shown one resumes it');
+  step('a hidden page pauses the game and runs no loop pass, a shown one resumes it');
 
   // A shared stage's link, opened fresh: after the logo the stage is on the board under its
   // caption, and its stored plan thrown by touch clears it; leaving it returns home, and the
@@ -408,6 +417,17 @@ try {
     await japanese.close();
   }
   step('a Japanese browser is spoken to in Japanese, ?lang=de in German, the page\'s turn prompt too');
+
+  const idle = await idleHome(server.url, { seconds: 8 });
+  step(`left alone: ${describe(idle)}`);
+  assert.ok(idle.drawn >= 2, 'the title\'s dots did not blink');
+  assert.ok(idle.drawn <= kIdleDrawnPerSecond * idle.wall, `${idle.drawn} frames drawn on a still home`);
+  assert.ok(idle.passes <= kIdlePassesPerSecond * idle.wall, `the loop ran ${idle.passes} passes on a still home`);
+  assert.ok(idle.busy <= kIdleBusy, `the main thread was busy ${(idle.busy * 100).toFixed(1)} % on a still home`);
+  const parts = await partsAgainstWhole(server.url);
+  assert.ok(parts.compared > 0, 'home never held still long enough to compare');
+  assert.equal(parts.differed, 0, 'a home drawn again in parts is not the whole home drawn afresh');
+  step(`a resting home drawn again only where its dots blink is, ${parts.compared} times, the whole home drawn afresh`);
 
   assert.deepEqual(errors, [], 'the console showed errors');
   step('no error in the console');

@@ -118,7 +118,8 @@ void DesktopHost::pace(TimePoint frameStart, int fps) {
   while (std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
 }
 
-void DesktopHost::idle() { SDL_WaitEventTimeout(nullptr, 250); }
+// Paused, nothing changes until an event (focus, a restored window, a click) says so.
+void DesktopHost::idle() { SDL_WaitEvent(nullptr); }
 
 void DesktopHost::rest(TimePoint until) {
   const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());

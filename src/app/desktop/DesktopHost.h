@@ -33,6 +33,8 @@ class DesktopHost final : public frontend::Host {
   bool keysAndMouseOnly() const override { return SDL_GetNumTouchDevices() == 0; }
   void placePublisher(eng::World& world, eng::PrefStore& prefs, eng::Clock& clock, eng::AppEvents* events,
                       const std::filesystem::path& dataDir) override;
+  // A minimised or hidden window waits unseen, focus rule or not.
+  bool pausesWhenHidden() const override { return true; }
   void pace(TimePoint frameStart, int fps) override;
   void idle() override;
   void rest(TimePoint until) override;

@@ -59,10 +59,12 @@ int gameHeight(int width, int height) {
 }
 
 constexpr float kWheelNotchShare = 0.06f;  // of the screen's height: under half a row of stages
-// A screen with nothing on its way anywhere for kSettle is stepped every kRestFrame: blinking
-// dots and pulsing glows still play, at a fraction of the cost.
+// A screen with nothing on its way anywhere for kSettle is stepped every kRestFrame and drawn
+// at most every kRestDrawGap: blinking dots and pulsing glows still play, at a fraction of the
+// cost, as each new look is a whole screen drawn again (in the page, a phone-sized canvas).
 constexpr std::chrono::milliseconds kSettle{300};
-constexpr std::chrono::milliseconds kRestFrame{100};
+constexpr std::chrono::milliseconds kRestFrame{250};
+constexpr std::chrono::milliseconds kRestDrawGap{500};
 constexpr float kTouchTarget = 46;  // points a side: the 44 a fingertip hits reliably, and a point of rounding each side
 
 // The glow that stands in for a pulse: how long, how thick (share of the width), what colour.
@@ -136,6 +138,7 @@ bool FrontEnd::openWindow() {
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(sdl_, &info);
   vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  keepsFrame_ = host_.keepsFrame();
   renderer_ = std::make_unique<SdlRenderer>(sdl_);
   renderer_->setSoftwareOnly(options_.software);
   // Nothing reads a picture's pixels again once uploaded unless frames (or screenshots to
@@ -482,6 +485,7 @@ bool FrontEnd::step() {
     setPaused(true);
   }
   if (options_.frames > 0 && frames_ >= options_.frames) quit_ = true;
+  if (!quit_ && !paused_) resting();  // a loop that is called back sleeps from here, not one pass later
   return !quit_;
 }
 
@@ -543,11 +547,23 @@ void FrontEnd::frame() {
 
   if (options_.frames > 0 && frames_ == options_.frames && !options_.screenshot.empty())
     pendingShots_.push_back(options_.screenshot);
+  if (pacesDown() && (inputSeen_ || lively())) lastLively_ = start;
+  const bool atRest = pacesDown() && start - lastLively_ >= kSettle;
   // The same list draws the same pixels: the window keeps showing them (no GPU work, no present).
+  // At rest a new look waits out kRestDrawGap since the last one drawn: a blink is drawn as
+  // one dim look and the bright one after it.
   const uint64_t print = eng::drawListPrint(list_);
+  const bool held = atRest && !redraw_ && start - lastDrawn_ < kRestDrawGap;
   SteadyClock::time_point handed;
-  if (redraw_ || print != shownPrint_ || !pendingShots_.empty()) {
-    renderer_->draw(list_);
+  if (redraw_ || (print != shownPrint_ && !held) || !pendingShots_.empty()) {
+    // At rest a blink or a glow changes a corner of the screen: where the window keeps its
+    // last frame, only that corner is drawn again.
+    eng::Vec2 lo, hi;
+    if (atRest && keepsFrame_ && !redraw_ && pendingShots_.empty() && shown_.changedBox(list_, lo, hi))
+      renderer_->drawWithin(list_, lo, hi);
+    else
+      renderer_->draw(list_);
+    if (keepsFrame_) shown_.keep(list_);
     for (const std::string& f : pendingShots_)
       if (!capture(f)) exitCode_ = kExitFailed;
     pendingShots_.clear();
@@ -557,14 +573,12 @@ void FrontEnd::frame() {
     renderer_->endFrame();
     shownPrint_ = print;
     redraw_ = false;
+    lastDrawn_ = start;
     ++drawn_;
   } else {
     handed = SteadyClock::now();
   }
-  if (pacesDown()) {
-    if (inputSeen_ || lively()) lastLively_ = start;
-    restUntil_ = start - lastLively_ >= kSettle ? start + kRestFrame : SteadyClock::time_point{};
-  }
+  restUntil_ = atRest ? start + kRestFrame : SteadyClock::time_point{};
   inputSeen_ = false;
   pace(start);
   const SteadyClock::time_point presented = SteadyClock::now();
@@ -595,7 +609,13 @@ bool FrontEnd::pacesDown() const {
 bool FrontEnd::lively() const {
   if (inFlight() || input_->fingerCount() > 0 || cueStart_ >= 0) return true;
   if (const auto* tweens = world_->system<eng::Tweens>(); tweens && tweens->finiteCount() > 0) return true;
-  return world_->AnyObjectOfType<eng::ParticleSystem>([](const eng::ParticleSystem& p) { return p.isAlive(); }) ||
+  // The daily stage is made a slice a frame: resting would slow the making, not the drawing.
+  if (world_->AnyObjectOfType<DailyEntry>([](const DailyEntry& d) { return d.making(); })) return true;
+  // A looping emitter (the waiting ball's shimmer) is ambient, as an endless tween is; a burst
+  // or an emitter's last particles are on their way out.
+  return world_->AnyObjectOfType<eng::ParticleSystem>([](const eng::ParticleSystem& p) {
+           return p.isAlive() && !(p.isPlaying() && p.settings().looping);
+         }) ||
          world_->AnyObjectOfType<eng::ScrollView>(
              [](const eng::ScrollView& v) { return v.isDragging() || v.velocity() != 0; });
 }
@@ -782,7 +802,10 @@ void FrontEnd::launch(const LaunchRequest& request) {
 
 void FrontEnd::handleWindowEvent(const SDL_WindowEvent& e) {
   const bool pauses = !options_.noPause && !automated_;
-  const bool onFocus = pauses && host_.pausesOnFocusLoss(), onHidden = pauses && host_.pausesWhenHidden();
+  const bool onFocus = pauses && host_.pausesOnFocusLoss();
+  // Unseen, a frame is work for no one: even a game kept running without focus waits then.
+  // (A new window may be hidden and shown again while it is set up, before the first frame.)
+  const bool onHidden = !automated_ && host_.pausesWhenHidden() && frames_ > 0;
   switch (e.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
       syncScreenSize();
@@ -791,8 +814,14 @@ void FrontEnd::handleWindowEvent(const SDL_WindowEvent& e) {
     case SDL_WINDOWEVENT_EXPOSED: redraw_ = true, pausedShown_ = false; break;
     case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
-    case SDL_WINDOWEVENT_MINIMIZED:
       if (onFocus) setPaused(true);
+      break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+      if (onFocus || onHidden) setPaused(true);
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+      // With the focus rule, the focus that comes back with the window resumes it.
+      if (onHidden && !onFocus && paused_) setPaused(false);
       break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
       if (onFocus && paused_) {
@@ -804,7 +833,7 @@ void FrontEnd::handleWindowEvent(const SDL_WindowEvent& e) {
       if (onHidden) setPaused(true);
       break;
     case SDL_WINDOWEVENT_SHOWN:
-      if (onHidden && paused_) setPaused(false);
+      if (onHidden && !onFocus && paused_) setPaused(false);
       break;
     default: break;
   }

@@ -94,18 +94,24 @@ class Host {
   virtual bool keysAndMouseOnly() const { return false; }
   // Whether each run is written to the data folder's replays/ (a bug report's attachment).
   virtual bool recordsRuns() const { return true; }
-  // The background rule's triggers: a window losing focus (the desktop's), a page being hidden
-  // (the browser's, where a blur is only a click into the address bar).
+  // The background rule's triggers: a window losing focus (the desktop's), a page or window
+  // being hidden (the browser's, where a blur is only a click into the address bar; and a
+  // minimised window's, which holds even without the focus rule).
   virtual bool pausesOnFocusLoss() const { return true; }
   virtual bool pausesWhenHidden() const { return false; }
   // Waits out the rest of a frame that began at frameStart, for fps frames a second.
   virtual void pace(TimePoint frameStart, int fps) { (void)frameStart, (void)fps; }
-  // Between loop passes while paused, with nothing to draw but the pause screen.
+  // Between loop passes while paused, once the pause screen is drawn: nothing more is drawn
+  // until an event, so the host may sleep until one comes.
   virtual void idle() {}
   // Between loop passes while the screen rests (nothing on it is on its way anywhere): waits
-  // until `until` or the next input, whichever comes first. A host whose loop is called each
-  // animation frame returns at once.
+  // until `until` or the next input, whichever comes first. A host whose loop is called back
+  // returns at once and calls the next pass no sooner.
   virtual void rest(TimePoint until) { (void)until; }
+  // Whether the window still holds the last frame drawn once it is shown (a page's canvas
+  // that keeps its drawing buffer), so a frame may draw only what changed. Asked once the
+  // renderer is made.
+  virtual bool keepsFrame() const { return false; }
   // After a pass in which the preference store or the events log may have been written.
   virtual void afterFrame() {}
   // Once the World is gone: lets go of what the World's components pointed into.
@@ -162,6 +168,8 @@ class FrontEnd final : private ScriptHands {
   int frames() const { return frames_; }
   // Of those, the ones drawn again: an unchanged screen is left as it is.
   int drawnFrames() const { return drawn_; }
+  // The fingerprint of the draw list the window shows.
+  uint64_t shownPrint() const { return shownPrint_; }
   double gameTime() const;
   // The language the game speaks now, for words the page shows outside the game; null before start.
   const eng::i18n::Translations* translations() const;
@@ -257,6 +265,8 @@ class FrontEnd final : private ScriptHands {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* sdl_ = nullptr;
   bool vsync_ = false;
+  bool keepsFrame_ = false;  // the host's keepsFrame()
+  ShownFrame shown_;         // what the window shows, where it keeps it
   std::unique_ptr<SdlRenderer> renderer_;
   SDL_AudioDeviceID audioDevice_ = 0;
   struct AudioLink {
@@ -308,7 +318,7 @@ class FrontEnd final : private ScriptHands {
   bool redraw_ = true;        // the window lost what it showed
   bool pausedShown_ = false;  // the pause screen is up and unchanged
   bool inputSeen_ = false;    // an event arrived in this pass
-  SteadyClock::time_point lastLively_{}, restUntil_{};
+  SteadyClock::time_point lastLively_{}, restUntil_{}, lastDrawn_{};
   FrameStats stats_;
   SteadyClock::time_point lastTick_{}, lastPresent_{};
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <filesystem>
 
 #include "platform/engine/Log.h"
@@ -156,8 +157,26 @@ void SdlRenderer::draw(const eng::DrawList& list, bool clearFirst) {
   sx_ = area_.w / std::max(list.screen.x, 1.0f);
   sy_ = area_.h / std::max(list.screen.y, 1.0f);
   const bool barred = area_.w != outW_ || area_.h != outH_;
+  screenClip_ = area_;
+  clipped_ = barred;
+  if (within_) {
+    constexpr int kReach = 2;  // output pixels a quad's filtered edge may spill
+    const int x0 = area_.x + static_cast<int>(std::floor(within_[0].x * sx_)) - kReach;
+    const int y0 = area_.y + static_cast<int>(std::floor(within_[0].y * sy_)) - kReach;
+    const int x1 = area_.x + static_cast<int>(std::ceil(within_[1].x * sx_)) + kReach;
+    const int y1 = area_.y + static_cast<int>(std::ceil(within_[1].y * sy_)) + kReach;
+    const SDL_Rect box{x0, y0, x1 - x0, y1 - y0};
+    if (!SDL_IntersectRect(&box, &area_, &screenClip_)) return;
+    clipped_ = true;
+  }
   setTarget(nullptr);
-  if (clearFirst) {
+  if (clearFirst && within_) {
+    const SDL_Color bg = colorOf(list.clearColor);
+    SDL_RenderSetClipRect(r_, &screenClip_);
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r_, bg.r, bg.g, bg.b, bg.a);
+    SDL_RenderFillRect(r_, &screenClip_);
+  } else if (clearFirst) {
     SDL_Color bg = colorOf(list.clearColor);
     if (barred) {
       SDL_SetRenderDrawColor(r_, kBarColour.r, kBarColour.g, kBarColour.b, kBarColour.a);
@@ -171,14 +190,86 @@ void SdlRenderer::draw(const eng::DrawList& list, bool clearFirst) {
     }
   }
   // Texture targets keep their own clip; the window's holds while they are drawn into.
-  if (barred) SDL_RenderSetClipRect(r_, &area_);
+  if (clipped_) SDL_RenderSetClipRect(r_, &screenClip_);
   const bool software = softwareOnly_ || (list.maxStencilDepth > 0 && !gpuMasks_);
   if ((software && clearFirst) || (list.maxStencilDepth > 0 && !ensureTargets(list.maxStencilDepth))) drawSoftware(list);
   else drawGpu(list);
-  if (barred) {
+  if (clipped_) {
     setTarget(nullptr);
     SDL_RenderSetClipRect(r_, nullptr);
   }
+}
+
+void ShownFrame::keep(const eng::DrawList& list) {
+  commands_ = list.commands;
+  versions_.resize(commands_.size());
+  for (size_t i = 0; i < commands_.size(); ++i) versions_[i] = commands_[i].picture ? commands_[i].picture->version() : 0;
+  screen_ = list.screen;
+  clear_ = list.clearColor;
+}
+
+bool ShownFrame::changedBox(const eng::DrawList& now, eng::Vec2& lo, eng::Vec2& hi) const {
+  if (commands_.empty() || screen_ != now.screen || clear_ != now.clearColor) return false;
+  lo = {std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+  hi = {-lo.x, -lo.y};
+  auto grow = [&](const eng::DrawQuad& q) {
+    for (eng::Vec2 p : {q.corner(0, 0), q.corner(1, 0), q.corner(0, 1), q.corner(1, 1)}) {
+      lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+      hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+  };
+  // Picture pointers are only compared, never followed: the kept one may be gone.
+  auto sameKind = [](const eng::DrawCommand& a, const eng::DrawCommand& b) {
+    return a.kind == b.kind && a.pass == b.pass && a.picture == b.picture && a.pictureId == b.pictureId &&
+           a.test == b.test && a.stencilRef == b.stencilRef && a.writesStencil == b.writesStencil &&
+           a.stencilWrite == b.stencilWrite && a.writesColor == b.writesColor;
+  };
+  auto sameLook = [&](size_t i, const eng::DrawCommand& b) {
+    const eng::DrawCommand& a = commands_[i];
+    const eng::DrawQuad &p = a.quad, &q = b.quad;
+    return sameKind(a, b) && p.origin == q.origin && p.axisU == q.axisU && p.axisV == q.axisV && p.u0 == q.u0 &&
+           p.v0 == q.v0 && p.u1 == q.u1 && p.v1 == q.v1 && a.color == b.color &&
+           versions_[i] == (b.picture ? b.picture->version() : 0);
+  };
+  auto isMask = [](const eng::DrawCommand& c) {
+    return c.kind == eng::DrawKind::MaskPush || c.kind == eng::DrawKind::MaskPop;
+  };
+  const size_t n = commands_.size(), m = now.commands.size();
+  // The same commands, some moved or recoloured: each one's old and new place.
+  bool sameCommands = n == m;
+  for (size_t i = 0; sameCommands && i < n; ++i) sameCommands = sameKind(commands_[i], now.commands[i]);
+  if (sameCommands) {
+    bool any = false;
+    for (size_t i = 0; i < n; ++i) {
+      if (sameLook(i, now.commands[i])) continue;
+      if (isMask(commands_[i])) return false;
+      grow(commands_[i].quad);
+      grow(now.commands[i].quad);
+      any = true;
+    }
+    return any;
+  }
+  // Commands come or go (a burst of particles): what lies between the unchanged start and end
+  // of the lists, old and new, unless a mask begins or ends in there.
+  size_t head = 0, tail = 0;
+  while (head < std::min(n, m) && sameLook(head, now.commands[head])) ++head;
+  while (tail < std::min(n, m) - head && sameLook(n - 1 - tail, now.commands[m - 1 - tail])) ++tail;
+  for (size_t i = head; i < n - tail; ++i) {
+    if (isMask(commands_[i])) return false;
+    grow(commands_[i].quad);
+  }
+  for (size_t i = head; i < m - tail; ++i) {
+    if (isMask(now.commands[i])) return false;
+    grow(now.commands[i].quad);
+  }
+  return head < n - tail || head < m - tail;
+}
+
+void SdlRenderer::drawWithin(const eng::DrawList& list, eng::Vec2 lo, eng::Vec2 hi) {
+  const eng::Vec2 box[2] = {lo, hi};
+  within_ = box;
+  draw(list);
+  within_ = nullptr;
 }
 
 // ---------------------------------------------------------------- software path
@@ -231,8 +322,7 @@ void SdlRenderer::setTarget(SDL_Texture* target) {
   flushBatch();
   SDL_SetRenderTarget(r_, target);
   // Each target is clipped anew by whoever draws into it; the window keeps its bars clear.
-  const bool barred = area_.w != outW_ || area_.h != outH_;
-  SDL_RenderSetClipRect(r_, !target && barred ? &area_ : nullptr);
+  SDL_RenderSetClipRect(r_, !target && clipped_ ? &screenClip_ : nullptr);
   target_ = target;
 }
 
@@ -423,12 +513,12 @@ void SdlRenderer::endGroup() {
       bands[3] = {right, box.y, outW_ - right, box.h};
     }
     for (SDL_Rect band : bands) {
-      if (empty(band) || !SDL_IntersectRect(&band, &area_, &band)) continue;  // never into the bars
+      if (empty(band) || !SDL_IntersectRect(&band, &screenClip_, &band)) continue;  // never into the bars
       SDL_RenderSetClipRect(r_, &band);
       for (const Deferred& d : outside_) addQuad(d.texture, d.quad, d.color);
       flushBatch();
     }
-    SDL_RenderSetClipRect(r_, area_.w != outW_ || area_.h != outH_ ? &area_ : nullptr);
+    SDL_RenderSetClipRect(r_, clipped_ ? &screenClip_ : nullptr);
     outside_.clear();
   }
   setTarget(nullptr);

@@ -36,6 +36,23 @@ SDL_Rect fitArea(int outW, int outH, eng::Vec2 screen);
 // The bars' colour, the page's own backdrop.
 constexpr SDL_Color kBarColour{0x1c, 0x14, 0x4a, 255};
 
+// The commands of the frame a window shows, kept to see what a new list changes of it.
+class ShownFrame {
+ public:
+  void keep(const eng::DrawList& list);
+  void forget() { commands_.clear(); }
+  // The box (the list's pixels) around everything the new list draws otherwise than the kept
+  // frame, where it was and where it is; false when the lists differ in more than places,
+  // sizes and colours of the same commands (or a mask's shape), or no frame is kept.
+  bool changedBox(const eng::DrawList& now, eng::Vec2& lo, eng::Vec2& hi) const;
+
+ private:
+  std::vector<eng::DrawCommand> commands_;
+  std::vector<uint64_t> versions_;  // each command's picture version when kept
+  eng::Vec2 screen_;
+  eng::Color clear_;
+};
+
 class SdlRenderer {
  public:
   explicit SdlRenderer(SDL_Renderer* renderer);
@@ -47,6 +64,9 @@ class SdlRenderer {
   // shape), with bars around it. clearFirst false draws over what is there (overlays). The
   // list's pictures must still be alive.
   void draw(const eng::DrawList& list, bool clearFirst = true);
+  // Draws the list again only inside the box from lo to hi (the list's pixels, widened by the
+  // sampling's reach): the output must still hold the last frame, which stays outside the box.
+  void drawWithin(const eng::DrawList& list, eng::Vec2 lo, eng::Vec2 hi);
   // Ends a frame: textures of pictures unused for a while are released.
   void endFrame();
 
@@ -111,6 +131,10 @@ class SdlRenderer {
   int outW_ = 0, outH_ = 0;
   float sx_ = 1, sy_ = 1;
   SDL_Rect area_{0, 0, 0, 0};
+  // What of the window this frame may touch: the game's area, or less for drawWithin.
+  SDL_Rect screenClip_{0, 0, 0, 0};
+  bool clipped_ = false;  // screenClip_ is less than the whole output
+  const eng::Vec2* within_ = nullptr;  // lo, hi of drawWithin while it draws
   std::unordered_map<uint32_t, Cached> cache_;
 
   // One batch: consecutive quads of one texture into one target.

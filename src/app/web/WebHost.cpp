@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <system_error>
@@ -120,20 +121,38 @@ void WebHost::placePublisher(eng::World& world, eng::PrefStore& prefs, eng::Cloc
   scene::PlaceEveryDay(world, publisher_->host, publisher_->accessHost);
 }
 
-// The copy to IndexedDB is one transaction (all of the folder's changes or none), so a tab
-// closed during it leaves the previous copy whole; the page queues a copy asked for while one
-// is under way.
-void WebHost::idle() {
-  emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, 250);
-  onTimer_ = true;
+bool WebHost::keepsFrame() const { return EM_ASM_INT({ return Module.lumenKeepsFrame ? 1 : 0; }) != 0; }
+
+void WebHost::idle() { sleep(-1); }
+
+void WebHost::rest(TimePoint until) {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+  sleep(static_cast<int>(std::max<int64_t>(left.count(), 0)));
+}
+
+// Stopped from inside a pass, the loop asks for no further frame; an alarm (none for ms < 0)
+// or the page's input listeners start it again.
+void WebHost::sleep(int ms) {
+  if (!asleep_) emscripten_pause_main_loop();
+  asleep_ = true;
+  EM_ASM(
+      {
+        clearTimeout(Module.lumenAlarm);
+        Module.lumenAlarm = $0 >= 0 ? setTimeout(function() { Module.ccall('lumen_wake', null, [], []); }, $0) : 0;
+      },
+      ms);
 }
 
 void WebHost::wake() {
-  if (!onTimer_) return;
-  emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
-  onTimer_ = false;
+  if (!asleep_) return;
+  asleep_ = false;
+  EM_ASM({ clearTimeout(Module.lumenAlarm); });
+  emscripten_resume_main_loop();  // the next animation frame runs a pass
 }
 
+// The copy to IndexedDB is one transaction (all of the folder's changes or none), so a tab
+// closed during it leaves the previous copy whole; the page queues a copy asked for while one
+// is under way.
 void WebHost::afterFrame() {
   wake();
   const uint64_t now = folderPrint(kDataDir);

@@ -42,11 +42,15 @@ class WebHost final : public frontend::Host {
   bool recordsRuns() const override { return false; }
   bool pausesOnFocusLoss() const override { return false; }
   bool pausesWhenHidden() const override { return true; }
+  // The page asks its canvas to keep the drawing buffer (pre.js), so a resting frame is drawn
+  // only where it changed instead of the whole phone-sized canvas in the browser's rasteriser.
+  bool keepsFrame() const override;
   void afterFrame() override;
-  // A paused game asks for no animation frames: it looks for its return four times a second
-  // from a timer, and the next frame it plays brings the animation frames back. (A resting
-  // one keeps them, so a touch is taken at the very next frame; its passes return at once.)
+  // A paused game stops the page's loop until it is shown again; a resting one until its next
+  // frame is due or a touch, a key or a resize comes (the page wakes it, lumen_wake), so the
+  // page asks for no animation frames in between.
   void idle() override;
+  void rest(TimePoint until) override;
   void wake();
   void shutdown() override { publisher_.reset(); }
   DailyJobFactory dailyMaker() override;
@@ -66,7 +70,8 @@ class WebHost final : public frontend::Host {
   WebHaptics haptics_;
   std::unique_ptr<Publisher> publisher_;
   uint64_t stored_ = 0;  // what the data folder looked like at the last copy to IndexedDB
-  bool onTimer_ = false;  // the loop runs from a timer, not the animation frames
+  void sleep(int ms);
+  bool asleep_ = false;  // the page's loop is stopped until wake()
 };
 
 // A fingerprint of the folder's files (names, sizes, change times, file numbers): a replaced

@@ -93,8 +93,10 @@ std::string fragment() {
 }
 
 uint64_t spokenGeneration = 0;
+int passes = 0;
 
 void pass() {
+  ++passes;
   if (const auto* tr = game->translations(); tr && tr->generation() != spokenGeneration) {
     spokenGeneration = tr->generation();
     EM_ASM({ if (Module.onLanguage) Module.onLanguage(); });
@@ -116,11 +118,20 @@ EMSCRIPTEN_KEEPALIVE void lumen_background(int hidden) {
   if (!game) return;
   game->setPaused(hidden != 0);
   host->afterFrame();  // the pause committed the store: copy it before the tab may be closed
+  // A hidden page runs no animation frame that could stop the loop, so it stops here.
+  if (game->paused()) host->idle();
+}
+// Input, a resize or the alarm of a resting or paused game: the loop runs again.
+EMSCRIPTEN_KEEPALIVE void lumen_wake() {
+  if (host) host->wake();
 }
 
 // The page's link reader hands over `#daily=DATE` here, once the game is past its logo: 1 when
 // the daily entry took it (a bad or future date opens today's), 0 when the game is not up yet.
-EMSCRIPTEN_KEEPALIVE int lumen_open_daily(const char* date) { return game && game->openDaily(date ? date : "") ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE int lumen_open_daily(const char* date) {
+  if (host) host->wake();
+  return game && game->openDaily(date ? date : "") ? 1 : 0;
+}
 // "x y" in CSS pixels of the canvas, or "" when nothing of that name is shown.
 EMSCRIPTEN_KEEPALIVE const char* lumen_where(const char* name) {
   return cssPoint(game ? game->shownAt(name) : std::nullopt);
@@ -177,8 +188,15 @@ EMSCRIPTEN_KEEPALIVE const char* lumen_last_throw() {
   return summary.c_str();
 }
 EMSCRIPTEN_KEEPALIVE int lumen_frames() { return game ? game->frames() : 0; }
+// Passes of the page's loop, frames or not: none while the loop waits.
+EMSCRIPTEN_KEEPALIVE int lumen_passes() { return passes; }
 // Frames drawn again (an unchanged screen is left as it was).
 EMSCRIPTEN_KEEPALIVE int lumen_drawn_frames() { return game ? game->drawnFrames() : 0; }
+// A fold of the shown list's fingerprint: two frames that show the same list give the same.
+EMSCRIPTEN_KEEPALIVE int lumen_shown_print() {
+  const uint64_t p = game ? game->shownPrint() : 0;
+  return static_cast<int>(static_cast<uint32_t>(p ^ (p >> 32)));
+}
 // A stage is on the board and the game is not paused: the page keeps the screen awake.
 EMSCRIPTEN_KEEPALIVE int lumen_in_play() { return game && !game->paused() && game->shownAt("BtnHint") ? 1 : 0; }
 EMSCRIPTEN_KEEPALIVE double lumen_game_time() { return game ? game->gameTime() : 0; }
@@ -186,13 +204,16 @@ EMSCRIPTEN_KEEPALIVE double lumen_game_time() { return game ? game->gameTime() :
 // page's memory file system.
 EMSCRIPTEN_KEEPALIVE void lumen_screenshot(const char* file) {
   if (game) game->screenshotNextFrame(file);
+  if (host) host->wake();  // a resting loop would take the shot only at its next step
 }
 // A link followed inside the open page (only its fragment changed) or text pasted on it.
 EMSCRIPTEN_KEEPALIVE void lumen_open_fragment(const char* text) {
   if (game && text) game->launch(LaunchRequest::FromFragment(text));
+  if (host) host->wake();
 }
 EMSCRIPTEN_KEEPALIVE void lumen_paste(const char* text) {
   if (game && text) game->paste(text);
+  if (host) host->wake();
 }
 EMSCRIPTEN_KEEPALIVE void lumen_frame_restart() {
   if (game) game->restartFrameStats();

@@ -29,6 +29,18 @@ Module.preRun.push(function () {
     .then(function () { removeRunDependency('lumen-settings'); });
 });
 
+// The game's WebGL canvas keeps its drawing buffer between frames, so a resting frame need draw
+// only the corner that changed (the game asks whether it was kept: Module.lumenKeepsFrame).
+(function () {
+  var getContext = HTMLCanvasElement.prototype.getContext;
+  HTMLCanvasElement.prototype.getContext = function (type, attributes) {
+    if (this.id !== 'canvas' || !/^(webgl|experimental-webgl)/.test(type)) return getContext.apply(this, arguments);
+    var ctx = getContext.call(this, type, Object.assign({}, attributes || {}, { preserveDrawingBuffer: true }));
+    if (ctx && ctx.getContextAttributes) Module.lumenKeepsFrame = !!(ctx.getContextAttributes() || {}).preserveDrawingBuffer;
+    return ctx;
+  };
+})();
+
 Module.print = function (line) { console.log(line); };
 Module.printErr = function (line) {
   if (line.startsWith('[error]')) console.error(line);
@@ -61,6 +73,14 @@ Module.postRun.push(function () {
   ['touchstart', 'touchend', 'mousedown', 'keydown'].forEach(function (type) {
     document.addEventListener(type, wakeSound, { capture: true, passive: true });
   });
+  // A resting game's loop waits for its next frame; whatever the player does brings it back at
+  // once (the game itself sees the event through SDL).
+  function wake() { Module.ccall('lumen_wake', null, [], []); }
+  ['pointerdown', 'pointermove', 'pointerup', 'touchstart', 'touchmove', 'touchend', 'mousedown', 'mousemove',
+    'mouseup', 'wheel', 'keydown', 'keyup'].forEach(function (type) {
+    document.addEventListener(type, wake, { capture: true, passive: true });
+  });
+  window.addEventListener('resize', wake);
 
   // The game waits while the page is hidden or the phone is on its side (the page's prompt
   // to turn it is over the game); either ending, with the other not holding, resumes it.
