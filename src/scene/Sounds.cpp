@@ -2,6 +2,7 @@
 // Peaks stay near half scale so a few overlapping one-shots rarely reach the mixer's limit.
 #include "scene/Sounds.h"
 
+#include <iterator>
 #include <vector>
 
 #include "feedback/SoundManager.h"
@@ -106,20 +107,41 @@ eng::AudioClipPtr laser(int rate) {
 
 }  // namespace
 
+namespace {
+
+struct Recipe {
+  eng::AudioClipPtr SoundClips::*clip;
+  eng::AudioClipPtr (*make)(int rate);
+};
+
+constexpr Recipe kRecipes[] = {
+    {&SoundClips::soundBtn, [](int r) { return button(r); }},
+    {&SoundClips::lightOn0, [](int r) { return light(r, "lightOn0", 15); }},  // C6
+    {&SoundClips::lightOn1, [](int r) { return light(r, "lightOn1", 19); }},  // E6
+    {&SoundClips::lightOn2, [](int r) { return light(r, "lightOn2", 22); }},  // G6
+    {&SoundClips::star0, [](int r) { return star(r, "star0", 12); }},         // A5, then E6
+    {&SoundClips::star1, [](int r) { return star(r, "star1", 14); }},
+    {&SoundClips::star2, [](int r) { return star(r, "star2", 16); }},
+    {&SoundClips::bound, [](int r) { return bound(r); }},
+    {&SoundClips::clear, [](int r) { return clear(r); }},
+    {&SoundClips::clearBG, [](int r) { return clearBG(r); }},
+    {&SoundClips::unlock, [](int r) { return unlock(r); }},
+    {&SoundClips::laser, [](int r) { return laser(r); }},
+};
+
+}  // namespace
+
+int soundClipCount() { return static_cast<int>(std::size(kRecipes)); }
+
+void buildSoundClip(SoundClips& clips, int index, int sampleRate) {
+  if (index < 0 || index >= soundClipCount()) return;
+  const Recipe& r = kRecipes[index];
+  clips.*r.clip = r.make(sampleRate);
+}
+
 SoundClips buildSoundClips(int sampleRate) {
   SoundClips c;
-  c.soundBtn = button(sampleRate);
-  c.lightOn0 = light(sampleRate, "lightOn0", 15);  // C6
-  c.lightOn1 = light(sampleRate, "lightOn1", 19);  // E6
-  c.lightOn2 = light(sampleRate, "lightOn2", 22);  // G6
-  c.star0 = star(sampleRate, "star0", 12);         // A5, then E6
-  c.star1 = star(sampleRate, "star1", 14);
-  c.star2 = star(sampleRate, "star2", 16);
-  c.bound = bound(sampleRate);
-  c.clear = clear(sampleRate);
-  c.clearBG = clearBG(sampleRate);
-  c.unlock = unlock(sampleRate);
-  c.laser = laser(sampleRate);
+  for (int i = 0; i < soundClipCount(); ++i) buildSoundClip(c, i, sampleRate);
   return c;
 }
 

@@ -19,6 +19,9 @@ struct SoundClips {
 };
 
 SoundClips buildSoundClips(int sampleRate = 44100);
+// One clip at a time, for work spread over frames: index 0 .. soundClipCount() - 1.
+int soundClipCount();
+void buildSoundClip(SoundClips& clips, int index, int sampleRate);
 void assignSounds(SoundManager& manager, const SoundClips& clips);
 
 }  // namespace scene
