@@ -28,6 +28,7 @@
 #include "platform/input/FingerInput.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/WorkAhead.h"
 #include "platform/render/Screen.h"
 #include "platform/render/SoftwareRenderer.h"
 #include "platform/tween/Tweens.h"
@@ -264,6 +265,11 @@ bool FrontEnd::buildWorld() {
     pad_.attach(*world_, [this](int id, PointerKind kind, eng::Vec2 p) { feed(id, kind, p); }, g);
   });
   world_->LoadSceneNow(scene::kStartupSceneName);
+  // The menu's first frame would pack every glyph atlas it draws; the logo's frames do it.
+  if (auto* ahead = world_->system<eng::WorkAhead>())
+    for (int t = 0; t < static_cast<int>(eng::FontSet::kTiers.size()); ++t)
+      for (eng::FontStyle style : {eng::FontStyle::Normal, eng::FontStyle::Bold})
+        ahead->add([this, style, t] { fonts_.packAhead(style, t); });
   fitTouchTargets(ow);
   // The daily report lives from the start-up scene on and needs the app-events service it made.
   host_.placePublisher(*world_, *prefs_, clock_, world_->system<eng::AppEventsLocal>(), dataDir);
