@@ -170,6 +170,7 @@ GameScene buildGameScene(eng::World& world, const GameSceneOptions& options) {
   if (!options.prefs || !options.clock || !options.random)
     throw std::invalid_argument("the game scene needs a preference store, a clock and a random generator");
   installSceneSystems(world, options);
+  if (auto* ahead = world.system<eng::WorkAhead>()) ahead->holdFor(0);
   const ScreenArt art = buildScreenArt();
   std::vector<stageUserDataStruct> catalogue = options.catalogue.empty() ? ShippedCatalogue() : options.catalogue;
   GameScene g;

@@ -51,12 +51,11 @@ float starD(Vec2 p) {
 
 eng::PicturePtr paint(const char* name, Color (*shade)(float), float (*shape)(Vec2)) {
   auto pic = std::make_shared<eng::Picture>(name, kPixels, kPixels);
-  pic->paintLater([shade, shape](eng::Picture& out) {
-    for (int y = 0; y < kPixels; ++y)
-      for (int x = 0; x < kPixels; ++x) {
-        Color c = shade(shape({x + 0.5f, kPixels - (y + 0.5f)}));
-        out.setTexel(x, y, byte(c.r), byte(c.g), byte(c.b), byte(c.a));
-      }
+  pic->paintRowsLater([shade, shape](eng::Picture& out, int y) {
+    for (int x = 0; x < kPixels; ++x) {
+      Color c = shade(shape({x + 0.5f, kPixels - (y + 0.5f)}));
+      out.setTexel(x, y, byte(c.r), byte(c.g), byte(c.b), byte(c.a));
+    }
   });
   pic->pixelsPerUnit = kPixels;  // one unit across; the glyph's scale gives its size
   return pic;

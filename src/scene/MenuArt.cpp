@@ -27,13 +27,12 @@ uint8_t byte(float v) { return eng::unitToByte(v); }
 // wanted, so the function owns what it reads.
 eng::PicturePtr paint(const char* name, int w, int h, std::function<Color(Vec2)> fn) {
   auto pic = std::make_shared<eng::Picture>(name, w, h);
-  pic->paintLater([fn = std::move(fn)](eng::Picture& out) {
+  pic->paintRowsLater([fn = std::move(fn)](eng::Picture& out, int y) {
     const int ow = out.width(), oh = out.height();
-    for (int y = 0; y < oh; ++y)
-      for (int x = 0; x < ow; ++x) {
-        Color c = fn({x + 0.5f, oh - (y + 0.5f)});
-        out.setTexel(x, y, byte(c.r), byte(c.g), byte(c.b), byte(c.a));
-      }
+    for (int x = 0; x < ow; ++x) {
+      Color c = fn({x + 0.5f, oh - (y + 0.5f)});
+      out.setTexel(x, y, byte(c.r), byte(c.g), byte(c.b), byte(c.a));
+    }
   });
   return pic;
 }

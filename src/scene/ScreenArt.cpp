@@ -23,10 +23,9 @@ using sdf::cover;
 // Filled when first wanted: the field owns what it reads.
 eng::PicturePtr paint(const char* name, int w, int h, Field alpha) {
   auto pic = std::make_shared<eng::Picture>(name, w, h);
-  pic->paintLater([alpha = std::move(alpha)](eng::Picture& out) {
+  pic->paintRowsLater([alpha = std::move(alpha)](eng::Picture& out, int y) {
     const int ow = out.width(), oh = out.height();
-    for (int y = 0; y < oh; ++y)
-      for (int x = 0; x < ow; ++x) out.setTexel(x, y, 255, 255, 255, toByte(alpha({x + 0.5f, oh - (y + 0.5f)})));
+    for (int x = 0; x < ow; ++x) out.setTexel(x, y, 255, 255, 255, toByte(alpha({x + 0.5f, oh - (y + 0.5f)})));
   });
   return pic;
 }

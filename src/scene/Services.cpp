@@ -2,6 +2,7 @@
 
 #include <map>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 
 #include "feedback/SoundManager.h"
@@ -46,13 +47,27 @@ const SoundClips& clipsAt(int sampleRate) {
 }  // namespace
 
 void soundClipsAhead(eng::WorkAhead& ahead, int sampleRate) {
-  for (int i = 0; i < soundClipCount(); ++i)
-    ahead.add([sampleRate] {
-      ClipStore& store = clipStore();
+  // A tone a step; a clip the scene made meanwhile is not made twice.
+  struct Progress {
+    int index = -1;
+    std::optional<eng::Synthesis> synth;
+  };
+  ahead.addSteps([sampleRate, p = std::make_shared<Progress>()] {
+    ClipStore& store = clipStore();
+    if (!p->synth) {
       std::lock_guard<std::mutex> lock(store.guard);
-      ClipStore::Made& m = store.made[sampleRate];
-      if (m.next < soundClipCount()) buildSoundClip(m.clips, m.next++, sampleRate);
-    });
+      p->index = store.made[sampleRate].next;
+      if (p->index >= soundClipCount()) return false;
+      p->synth.emplace(soundClipSynthesis(p->index, sampleRate));
+    }
+    if (p->synth->step()) return true;
+    auto clip = std::make_shared<const eng::AudioClip>(p->synth->clip());
+    p->synth.reset();
+    std::lock_guard<std::mutex> lock(store.guard);
+    ClipStore::Made& m = store.made[sampleRate];
+    if (m.next == p->index) setSoundClip(m.clips, m.next++, std::move(clip));
+    return m.next < soundClipCount();
+  });
 }
 
 Services buildServices(eng::World& world, const ServiceOptions& options) {

@@ -32,8 +32,12 @@ void buildStartupScene(eng::World& world, const GameSceneOptions& options) {
   logo.gameObject().AddComponent<VornelSplash>();
 
   if (options.host && !options.accessHost.empty()) PlaceEveryDay(world, *options.host, options.accessHost);
-  // The game scene's sounds are made during the logo, a clip a frame.
-  if (auto* ahead = world.system<eng::WorkAhead>()) soundClipsAhead(*ahead, options.soundSampleRate);
+  // The game scene's sounds are made during the logo, a tone a step, after its first second
+  // (a page that has just opened answers first).
+  if (auto* ahead = world.system<eng::WorkAhead>()) {
+    ahead->holdFor(1.0);
+    soundClipsAhead(*ahead, options.soundSampleRate);
+  }
   // The promotion clip starts decoding during the logo and carries on in the game scene.
   CrossPromotion& cp = BuildCrossPromotion(world, options.linkOpener, options.promotions);
   cp.gameObject().AddComponent<DonDestroyObj>();

@@ -32,13 +32,12 @@ float coverage(float d) { return clamp01(0.5f - d); }
 // filled when first wanted.
 PicturePtr shape(std::string name, int w, int h, std::function<float(Vec2)> alpha) {
   auto pic = std::make_shared<Picture>(std::move(name), w, h);
-  pic->paintLater([alpha = std::move(alpha)](Picture& out) {
+  pic->paintRowsLater([alpha = std::move(alpha)](Picture& out, int y) {
     const int ow = out.width(), oh = out.height();
-    for (int y = 0; y < oh; ++y)
-      for (int x = 0; x < ow; ++x) {
-        Vec2 p{x + 0.5f, oh - (y + 0.5f)};
-        out.setTexel(x, y, 255, 255, 255, toByte(alpha(p)));
-      }
+    for (int x = 0; x < ow; ++x) {
+      Vec2 p{x + 0.5f, oh - (y + 0.5f)};
+      out.setTexel(x, y, 255, 255, 255, toByte(alpha(p)));
+    }
   });
   return pic;
 }
@@ -77,26 +76,46 @@ Picture::Picture(std::string name, int width, int height, PixelFormat format)
       format_(format),
       pixels_(static_cast<size_t>(width_) * height_ * bytesPerPixel(), 0) {}
 
-void Picture::paintLater(Painter painter) {
-  if (!painter) return;
+void Picture::queuePainter(RowPainter painter, int rows) {
   const bool queued = static_cast<bool>(painter_);
   painter_ = std::move(painter);
+  paintRows_ = rows;
+  paintedRows_ = 0;
   if (!queued) waiting().push_back(weak_from_this());
 }
 
-void Picture::paintNow() const {
-  Painter p = std::move(painter_);
+void Picture::paintLater(Painter painter) {
+  if (!painter) return;
+  queuePainter([p = std::move(painter)](Picture& out, int) { p(out); }, 1);
+}
+
+void Picture::paintRowsLater(RowPainter painter) {
+  if (!painter) return;
+  queuePainter(std::move(painter), height_);
+}
+
+bool Picture::paintSome(const std::function<bool()>& more) const {
+  if (!painter_) return true;
+  // Pixels are mutable state of a const picture (as releasePixels frees them).
+  Picture& self = const_cast<Picture&>(*this);
+  painting_ = true;
+  while (paintedRows_ < paintRows_ && more()) painter_(self, paintedRows_++);
+  painting_ = false;
+  if (paintedRows_ < paintRows_) return false;
   painter_ = nullptr;
-  p(const_cast<Picture&>(*this));  // pixels are mutable state of a const picture (see release)
+  return true;
+}
+
+void Picture::paintNow() const {
+  paintSome([] { return true; });
 }
 
 size_t paintPending(const std::function<bool()>& more) {
   auto& queue = waiting();
   while (!queue.empty()) {
     PicturePtr pic = queue.front().lock();
-    if (pic && pic->paintWaiting() && !more()) break;
+    if (pic && !pic->paintSome(more)) break;
     queue.pop_front();
-    if (pic) (void)pic->pixels();
   }
   return queue.size();
 }
@@ -154,6 +173,7 @@ void Picture::setTexel(int x, int y, uint8_t r, uint8_t g, uint8_t b, uint8_t a)
 
 void Picture::assign(int width, int height, std::vector<uint8_t> bytes, PixelFormat format) {
   painter_ = nullptr;  // these pixels replace whatever it would have drawn
+  painting_ = false;
   width = atLeast(width, 0);
   height = atLeast(height, 0);
   format_ = format;

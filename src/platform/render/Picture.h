@@ -70,7 +70,12 @@ class Picture : public std::enable_shared_from_this<Picture> {
   // must be held by a PicturePtr.
   using Painter = std::function<void(Picture&)>;
   void paintLater(Painter painter);
+  // The same a row at a time (y from 0, the top), so a big picture can be painted over frames.
+  using RowPainter = std::function<void(Picture&, int y)>;
+  void paintRowsLater(RowPainter painter);
   bool paintWaiting() const { return static_cast<bool>(painter_); }
+  // Paints rows while `more()` says so (asked before each); true once the picture is painted.
+  bool paintSome(const std::function<bool()>& more) const;
   bool keepPixels = false;
 
   PictureBorder border;
@@ -87,12 +92,15 @@ class Picture : public std::enable_shared_from_this<Picture> {
   mutable std::vector<uint8_t> pixels_;
   mutable bool released_ = false;
   uint64_t version_ = 1;
-  mutable Painter painter_;
+  mutable RowPainter painter_;
+  mutable int paintRows_ = 0, paintedRows_ = 0;
+  mutable bool painting_ = false;
 
   void settle() const {
-    if (painter_) paintNow();
+    if (painter_ && !painting_) paintNow();
   }
   void paintNow() const;
+  void queuePainter(RowPainter painter, int rows);
 };
 
 using PicturePtr = std::shared_ptr<Picture>;

@@ -9,25 +9,29 @@ namespace eng {
 
 void WorkAhead::finish() {
   while (!jobs_.empty()) {
-    auto job = std::move(jobs_.front());
+    while (jobs_.front()()) {
+    }
     jobs_.pop_front();
-    job();
   }
   paintPending([] { return true; });
 }
 
 void WorkAhead::onEndOfFrame(World& world) {
+  const double now = world.time().realtimeSinceStartup;
   if (world.activeScene() != scene_) {
     scene_ = world.activeScene();
+    sceneStart_ = now;
     return;
   }
+  if (now - sceneStart_ < holdSeconds_) return;
   using Clock = std::chrono::steady_clock;
   const auto until = Clock::now() + std::chrono::microseconds(static_cast<long long>(budgetMs_ * 1000));
-  auto more = [&] { return Clock::now() < until; };
+  work([&] { return Clock::now() < until; });
+}
+
+void WorkAhead::work(const std::function<bool()>& more) {
   while (!jobs_.empty() && more()) {
-    auto job = std::move(jobs_.front());
-    jobs_.pop_front();
-    job();
+    if (!jobs_.front()()) jobs_.pop_front();
   }
   if (jobs_.empty()) paintPending(more);
 }

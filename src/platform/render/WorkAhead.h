@@ -16,18 +16,33 @@ namespace eng {
 class WorkAhead : public System {
  public:
   explicit WorkAhead(double budgetMs = 2.0) : budgetMs_(budgetMs) {}
-  void add(std::function<void()> job) { jobs_.push_back(std::move(job)); }
+  void add(std::function<void()> job) {
+    jobs_.push_back([job = std::move(job)] {
+      job();
+      return false;
+    });
+  }
+  // A job in small steps: called again, in later frames if the budget is spent, while it
+  // returns true.
+  void addSteps(std::function<bool()> step) { jobs_.push_back(std::move(step)); }
   size_t jobsWaiting() const { return jobs_.size(); }
   void setBudgetMs(double ms) { budgetMs_ = ms; }
+  // Nothing is done before this much real time of the running scene has passed: a page that
+  // has just opened answers first.
+  void holdFor(double seconds) { holdSeconds_ = seconds; }
   double budgetMs() const { return budgetMs_; }
   // Runs every queued job and paints every waiting picture at once.
   void finish();
+  // Job steps, then picture rows, while `more()` says so (asked before each).
+  void work(const std::function<bool()>& more);
   void onEndOfFrame(World&) override;
 
  private:
   double budgetMs_;
   std::string scene_;
-  std::deque<std::function<void()>> jobs_;
+  double holdSeconds_ = 0;
+  double sceneStart_ = 0;
+  std::deque<std::function<bool()>> jobs_;
 };
 
 }  // namespace eng
