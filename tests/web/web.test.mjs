@@ -367,17 +367,28 @@ try {
 }
 if (failed) process.exit(1);
 
-// Lighthouse's phone audit of the page as served, once: accessibility and best practices must
-// meet their marks; performance is reported against its mark (the machine's software drawing
-// and shared cores move it by several points from run to run).
+// Lighthouse's phone audit of the page as served: every score at its mark in the median of up
+// to three runs. Its simulated phone multiplies what the page does on this machine, so a run
+// that met a busy moment of the shared cores can score a few points lower; one such run does
+// not fail the test, two do (two runs at their marks end it early).
 try {
-  const scores = await audit();
-  report(scores);
-  assert.ok(scores.accessibility >= thresholds.accessibility, `accessibility ${scores.accessibility} below ${thresholds.accessibility}`);
-  assert.ok(scores.bestPractices >= thresholds.bestPractices, `best practices ${scores.bestPractices} below ${thresholds.bestPractices}`);
-  if (scores.performance < thresholds.performance)
-    console.log(`test-web: lighthouse performance ${scores.performance} is below the ${thresholds.performance} aimed for`);
-  step('lighthouse: accessibility and best practices at their marks');
+  const runs = [];
+  const median = (key) => runs.map((r) => r[key]).sort((a, b) => a - b)[Math.floor((runs.length - 1) / 2)];
+  const met = (r) => r.performance >= thresholds.performance && r.accessibility >= thresholds.accessibility &&
+    r.bestPractices >= thresholds.bestPractices;
+  while (runs.length < 3) {
+    const r = await audit();
+    report(r);
+    runs.push(r);
+    const passed = runs.filter(met).length;
+    if (passed >= 2 || runs.length - passed >= 2) break;
+  }
+  const m = { performance: median('performance'), accessibility: median('accessibility'), bestPractices: median('bestPractices') };
+  console.log(`test-web: lighthouse over ${runs.length} runs: performance ${runs.map((r) => r.performance).join(', ')}; ` +
+    `median performance ${m.performance}, accessibility ${m.accessibility}, best practices ${m.bestPractices}`);
+  assert.ok(runs.filter(met).length >= 2, `lighthouse below its marks in two runs (performance ${thresholds.performance}, ` +
+    `accessibility ${thresholds.accessibility}, best practices ${thresholds.bestPractices})`);
+  step('lighthouse: performance, accessibility and best practices at their marks');
 } catch (e) {
   console.error(e);
   process.exit(1);
