@@ -18,7 +18,7 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { root, serve, launch, call, frames, gameSeconds, playFromHome, slotOf, throwFrom, where, waitShown, shotPair, pixel, dismissTutorial } from './browser.mjs';
 import { shortTargets } from './targets.mjs';
-import { audit, report, thresholds } from './lighthouse.mjs';
+import { audit, report, slowdownFor, thresholds } from './lighthouse.mjs';
 
 // The same frame drawn through WebGL and by the software renderer differs only by the rounding
 // of blends and texture sampling and by the stencil's hard mask edges where the software mask
@@ -367,17 +367,18 @@ try {
 }
 if (failed) process.exit(1);
 
-// Lighthouse's phone audit of the page as served: every score at its mark in the median of up
-// to three runs. Its simulated phone multiplies what the page does on this machine, so a run
-// that met a busy moment of the shared cores can score a few points lower; one such run does
-// not fail the test, two do (two runs at their marks end it early).
+// Lighthouse's phone audit of the page as served: every score at its mark in two runs of at
+// most three. Its simulated phone multiplies what the page does on this machine, so a run that
+// met a busy moment of the shared cores scores lower: after the first run, the CPU slowdown is
+// set from the benchmark index Lighthouse measured (slowdownFor), so the phone stays the one of
+// a quiet machine; and one run below its marks does not fail the test, two do.
 try {
   const runs = [];
   const median = (key) => runs.map((r) => r[key]).sort((a, b) => a - b)[Math.floor((runs.length - 1) / 2)];
   const met = (r) => r.performance >= thresholds.performance && r.accessibility >= thresholds.accessibility &&
     r.bestPractices >= thresholds.bestPractices;
   while (runs.length < 3) {
-    const r = await audit();
+    const r = await audit({ cpuSlowdown: runs.length ? slowdownFor(runs[runs.length - 1].benchmarkIndex) : 4 });
     report(r);
     runs.push(r);
     const passed = runs.filter(met).length;

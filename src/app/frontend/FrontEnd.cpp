@@ -166,7 +166,18 @@ void FrontEnd::audioCallback(void* user, Uint8* stream, int len) {
 // Opens the sound device paused; without one the mixer is advanced by frames instead.
 void FrontEnd::openAudio() {
   eng::AudioFormat format;  // 44100 Hz stereo: the clips' own rate, so no resampling
-  eng::Audio::Drive drive = eng::Audio::Drive::Frames;
+  auto& audio = world_->AddSystem(std::make_unique<eng::Audio>(format, eng::Audio::Drive::Frames));
+  if (!host_.opensSoundLater()) return openSoundDevice(audio);
+  auto* ahead = world_->system<eng::WorkAhead>();
+  if (!ahead) ahead = &world_->AddSystem(std::make_unique<eng::WorkAhead>());
+  ahead->add([this, &audio] {
+    openSoundDevice(audio);
+    if (audioDevice_ && !paused_) SDL_PauseAudioDevice(audioDevice_, 0);
+  });
+}
+
+void FrontEnd::openSoundDevice(eng::Audio& audio) {
+  const eng::AudioFormat format = audio.mixer().format();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
     SDL_AudioSpec want{}, have{};
     want.freq = format.sampleRate;
@@ -177,13 +188,13 @@ void FrontEnd::openAudio() {
     want.userdata = &audioLink_;
     audioLink_.channels = format.channels;
     audioDevice_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);  // SDL converts if it must
-    if (audioDevice_ != 0) drive = eng::Audio::Drive::Device;
-    else eng::log::warn("frontend: no sound device (", SDL_GetError(), "); playing silently");
+    if (audioDevice_ == 0) eng::log::warn("frontend: no sound device (", SDL_GetError(), "); playing silently");
   } else {
     eng::log::warn("frontend: no sound system (", SDL_GetError(), "); playing silently");
   }
-  auto& audio = world_->AddSystem(std::make_unique<eng::Audio>(format, drive));
-  if (audioDevice_) audioLink_.mixer.store(&audio.mixer(), std::memory_order_release);
+  if (!audioDevice_) return;
+  audio.setDrive(eng::Audio::Drive::Device);
+  audioLink_.mixer.store(&audio.mixer(), std::memory_order_release);
 }
 
 void FrontEnd::closeAudio() {

@@ -41,6 +41,7 @@
 
 namespace eng {
 class AppEvents;
+class Audio;
 class Mixer;
 class Screen;
 class FingerInput;
@@ -108,6 +109,9 @@ class Host {
   virtual void rest(TimePoint until) { (void)until; }
   // After a pass in which the preference store or the events log may have been written.
   virtual void afterFrame() {}
+  // The sound device may be opened a second into the logo rather than before the first frame
+  // (a page's audio costs it a long first task, and plays nothing before a touch anyway).
+  virtual bool opensSoundLater() const { return false; }
   // Once the World is gone: lets go of what the World's components pointed into.
   virtual void shutdown() {}
   // Makes the daily stage; none where the generator is not built in (no daily entry).
@@ -173,6 +177,7 @@ class FrontEnd final : private ScriptHands {
 
   bool openWindow();
   void openAudio();
+  void openSoundDevice(eng::Audio& audio);
   bool buildWorld();
   void closeAudio();
 

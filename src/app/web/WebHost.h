@@ -42,6 +42,7 @@ class WebHost final : public frontend::Host {
   bool recordsRuns() const override { return false; }
   bool pausesOnFocusLoss() const override { return false; }
   bool pausesWhenHidden() const override { return true; }
+  bool opensSoundLater() const override { return true; }
   void afterFrame() override;
   // A paused game asks for no animation frames: it looks for its return four times a second
   // from a timer, and the next frame it plays brings the animation frames back. (A resting
