@@ -450,7 +450,9 @@ int FrontEnd::run() {
   return finish();
 }
 
-bool FrontEnd::start() {
+bool FrontEnd::start() { return startWindow() && startGame(); }
+
+bool FrontEnd::startWindow() {
   replaying_ = !options_.replay.empty();
   if (replaying_ && !options_.inputScript.empty()) {
     std::fprintf(stderr, "lumenshot: --replay plays a recorded run; it takes no --input script\n");
@@ -468,7 +470,11 @@ bool FrontEnd::start() {
     }
     script_.emplace(std::move(steps));
   }
-  if (!openWindow() || !buildWorld()) return false;
+  return openWindow();
+}
+
+bool FrontEnd::startGame() {
+  if (!buildWorld()) return false;
   pad_.open();
   if (audioDevice_) SDL_PauseAudioDevice(audioDevice_, 0);
   lastTick_ = SteadyClock::now() - std::chrono::microseconds(16'667);

@@ -132,6 +132,10 @@ class FrontEnd final : private ScriptHands {
   // The same in steps, for a host whose loop calls in: start() once (false: finish() at once),
   // then step() for each pass until it returns false, then finish() for the exit code.
   bool start();
+  // start() in two halves, the window and then the game, for a page that gives the browser a
+  // turn between them (two shorter tasks, not one long one).
+  bool startWindow();
+  bool startGame();
   bool step();
   int finish();
 
