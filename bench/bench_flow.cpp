@@ -1,9 +1,12 @@
-// Flow costs: building the whole game scene (what the player waits for under the logo),
-// the share of it that is drawing the flow's pictures, and one frame of the running game on
+// Flow costs: building the whole game scene (what the player waits for under the logo; its
+// pictures are painted later, when first drawn or a little each frame), the same with every
+// picture painted at once, the flow's pictures alone, and one frame of the running game on
 // the home screen, in play and during a wipe, and placing a tutorial caption's plate clear of
 // a stage's pieces (once per start of a teaching stage). Baseline in the same run: one frame of
 // a world with the same systems and no scene.
 #include <benchmark/benchmark.h>
+
+#include "platform/render/Picture.h"
 
 #include <memory>
 #include <vector>
@@ -33,8 +36,22 @@ void BM_GameSceneBuild(benchmark::State& state) {
 }
 BENCHMARK(BM_GameSceneBuild)->Unit(benchmark::kMillisecond);
 
+void BM_GameScenePainted(benchmark::State& state) {
+  for (auto _ : state) {
+    headless::GameHarness game(straightIn());
+    game.step(1);
+    eng::paintPending([] { return true; });
+    benchmark::DoNotOptimize(game.game().flow);
+  }
+}
+BENCHMARK(BM_GameScenePainted)->Unit(benchmark::kMillisecond);
+
 void BM_FlowArtOnly(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(scene::buildScreenArt());
+  for (auto _ : state) {
+    scene::ScreenArt art = scene::buildScreenArt();
+    eng::paintPending([] { return true; });  // pictures are painted when first wanted
+    benchmark::DoNotOptimize(art.logo.get());
+  }
 }
 BENCHMARK(BM_FlowArtOnly)->Unit(benchmark::kMillisecond);
 

@@ -4,6 +4,8 @@
 // share of the build that is art), and one frame of an empty world with the same systems.
 #include <benchmark/benchmark.h>
 
+#include "platform/render/Picture.h"
+
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -59,14 +61,17 @@ BENCHMARK(BM_MenuPanelsBuild)->Unit(benchmark::kMillisecond);
 void BM_MenuPanelsArtOnly(benchmark::State& state) {
   using scene::art::Icon;
   for (auto _ : state) {
+    std::vector<eng::PicturePtr> made;
     for (Icon i : {Icon::Play, Icon::Home, Icon::Grid, Icon::Gear, Icon::Ball, Icon::Speaker, Icon::Vibrate, Icon::Back,
                    Icon::Retry, Icon::Close, Icon::Lock})
-      benchmark::DoNotOptimize(scene::art::icon(i, 128));
-    benchmark::DoNotOptimize(scene::art::glossyRect(160, 160, 44));
-    benchmark::DoNotOptimize(scene::art::coin(128));
-    benchmark::DoNotOptimize(scene::art::starOutline(96, 0.09f));
-    benchmark::DoNotOptimize(scene::art::litKnob(128));
-    benchmark::DoNotOptimize(scene::art::verticalGradient({0, 0, 1, 1}, {0, 0, 0, 1}));
+      made.push_back(scene::art::icon(i, 128));
+    made.push_back(scene::art::glossyRect(160, 160, 44));
+    made.push_back(scene::art::coin(128));
+    made.push_back(scene::art::starOutline(96, 0.09f));
+    made.push_back(scene::art::litKnob(128));
+    made.push_back(scene::art::verticalGradient({0, 0, 1, 1}, {0, 0, 0, 1}));
+    eng::paintPending([] { return true; });  // pictures are painted when first wanted
+    benchmark::DoNotOptimize(made.data());
   }
 }
 BENCHMARK(BM_MenuPanelsArtOnly)->Unit(benchmark::kMillisecond);
@@ -74,7 +79,11 @@ BENCHMARK(BM_MenuPanelsArtOnly)->Unit(benchmark::kMillisecond);
 // The skins' faces and trail dot, painted once when the game scene is built; compare with the
 // panels' own art above.
 void BM_SkinsBuild(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(scene::buildSkins());
+  for (auto _ : state) {
+    auto skins = scene::buildSkins();
+    eng::paintPending([] { return true; });  // pictures are painted when first wanted
+    benchmark::DoNotOptimize(skins.data());
+  }
 }
 BENCHMARK(BM_SkinsBuild)->Unit(benchmark::kMillisecond);
 

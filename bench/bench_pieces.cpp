@@ -2,6 +2,8 @@
 // same pixel count; and one frame of a board of 24 bulbs, lit and flickering against unlit.
 #include <benchmark/benchmark.h>
 
+#include "platform/render/Picture.h"
+
 #include <memory>
 
 #include "pieces/Lights.h"
@@ -24,6 +26,7 @@ void BM_PaintPieceArt(benchmark::State& state) {
   size_t pixels = 0;
   for (auto _ : state) {
     scene::PieceArt art = scene::buildPieceArt();
+    eng::paintPending([] { return true; });  // pictures are painted when first wanted
     pixels = pixelCount(art);
     benchmark::DoNotOptimize(art.bulbGlass.get());
   }
@@ -33,7 +36,7 @@ BENCHMARK(BM_PaintPieceArt)->Unit(benchmark::kMillisecond);
 
 // The same number of pixels through the shape library's soft glow (about 496 x 496).
 void BM_PaintBaselineShape(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(eng::pictures::softGlow(496).get());
+  for (auto _ : state) benchmark::DoNotOptimize(eng::pictures::softGlow(496)->pixels().data());
 }
 BENCHMARK(BM_PaintBaselineShape)->Unit(benchmark::kMillisecond);
 

@@ -4,6 +4,7 @@
 # Prints the frame summary of --frame-stats: work time median and 99th percentile, and the
 # peak heap. Runs on a virtual display; the window is a 9:16 phone screen.
 #   bench/desktop-busy.sh [BUILD_DIR] [extra lumenshot flags...]   (default build/release)
+# LUMEN_STATS_OUT=FILE keeps the per-frame list.
 set -euo pipefail
 build=${1:-build/release}
 shift || true
@@ -45,3 +46,5 @@ xvfb-run -a -s '-screen 0 1400x2400x24' ${LUMEN_WRAP:-} "$root/$build/src/app/lu
   --data-dir "$work/data" --stages "$work/stages" --input "$work/script" --frame-stats "$work/stats" "$@" >"$work/log" 2>&1 ||
   { cat "$work/log" >&2; exit 1; }
 grep '^#' "$work/stats" | grep -v '^# frame '
+# LUMEN_STATS_OUT=FILE keeps every frame's figures for a closer look.
+if [ -n "${LUMEN_STATS_OUT:-}" ]; then cp "$work/stats" "$LUMEN_STATS_OUT"; fi

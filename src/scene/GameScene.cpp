@@ -13,6 +13,7 @@
 #include "platform/engine/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/WorkAhead.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -145,6 +146,7 @@ CrossPromotion* crossPromotionFor(eng::World& world, const GameSceneOptions& opt
 
 void installSceneSystems(eng::World& world, const GameSceneOptions& options) {
   if (!world.system<eng::Tweens>()) world.AddSystem(std::make_unique<eng::Tweens>(world));
+  if (!world.system<eng::WorkAhead>()) world.AddSystem(std::make_unique<eng::WorkAhead>());
   addBoardSystems(world);
   eng::UiSystem::install(world);
   if (options.prefs && !world.system<eng::PrefFlush>()) world.AddSystem(std::make_unique<eng::PrefFlush>(*options.prefs));
@@ -168,6 +170,7 @@ GameScene buildGameScene(eng::World& world, const GameSceneOptions& options) {
   if (!options.prefs || !options.clock || !options.random)
     throw std::invalid_argument("the game scene needs a preference store, a clock and a random generator");
   installSceneSystems(world, options);
+  if (auto* ahead = world.system<eng::WorkAhead>()) ahead->holdFor(0);
   const ScreenArt art = buildScreenArt();
   std::vector<stageUserDataStruct> catalogue = options.catalogue.empty() ? ShippedCatalogue() : options.catalogue;
   GameScene g;

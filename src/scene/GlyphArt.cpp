@@ -20,7 +20,7 @@ constexpr int kPixels = 96;  // at the ball's size on a phone this is about 1:1
 constexpr float kRim = 7.0f, kRingWidth = 6.0f;
 const Color kInk = Color::bytes(24, 18, 48);
 
-uint8_t byte(float v) { return static_cast<uint8_t>(std::lround(eng::clamp01(v) * 255.0f)); }
+uint8_t byte(float v) { return eng::unitToByte(v); }
 
 // Shapes in pixels, y up, on a kPixels square; each leaves room for the rim.
 float triangleD(Vec2 p) {
@@ -49,13 +49,14 @@ float starD(Vec2 p) {
   return scene::sdf::polygon(p, v);
 }
 
-eng::PicturePtr paint(const char* name, const std::function<Color(float)>& shade, float (*shape)(Vec2)) {
+eng::PicturePtr paint(const char* name, Color (*shade)(float), float (*shape)(Vec2)) {
   auto pic = std::make_shared<eng::Picture>(name, kPixels, kPixels);
-  for (int y = 0; y < kPixels; ++y)
+  pic->paintRowsLater([shade, shape](eng::Picture& out, int y) {
     for (int x = 0; x < kPixels; ++x) {
       Color c = shade(shape({x + 0.5f, kPixels - (y + 0.5f)}));
-      pic->setTexel(x, y, byte(c.r), byte(c.g), byte(c.b), byte(c.a));
+      out.setTexel(x, y, byte(c.r), byte(c.g), byte(c.b), byte(c.a));
     }
+  });
   pic->pixelsPerUnit = kPixels;  // one unit across; the glyph's scale gives its size
   return pic;
 }

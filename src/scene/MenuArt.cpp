@@ -21,22 +21,25 @@ using sdf::cover;
 using sdf::cut;
 using sdf::unite;
 
-uint8_t byte(float v) { return static_cast<uint8_t>(std::lround(eng::clamp01(v) * 255.0f)); }
+uint8_t byte(float v) { return eng::unitToByte(v); }
 
-// Fills a picture from a colour function of the pixel centre, y up, in pixels.
-eng::PicturePtr paint(const char* name, int w, int h, const std::function<Color(Vec2)>& fn) {
+// A picture from a colour function of the pixel centre, y up, in pixels; filled when first
+// wanted, so the function owns what it reads.
+eng::PicturePtr paint(const char* name, int w, int h, std::function<Color(Vec2)> fn) {
   auto pic = std::make_shared<eng::Picture>(name, w, h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      Color c = fn({x + 0.5f, h - (y + 0.5f)});
-      pic->setTexel(x, y, byte(c.r), byte(c.g), byte(c.b), byte(c.a));
+  pic->paintRowsLater([fn = std::move(fn)](eng::Picture& out, int y) {
+    const int ow = out.width(), oh = out.height();
+    for (int x = 0; x < ow; ++x) {
+      Color c = fn({x + 0.5f, oh - (y + 0.5f)});
+      out.setTexel(x, y, byte(c.r), byte(c.g), byte(c.b), byte(c.a));
     }
+  });
   return pic;
 }
 
 // A white shape from a signed distance (pixels, negative inside).
-eng::PicturePtr shape(const char* name, int w, int h, const std::function<float(Vec2)>& dist) {
-  return paint(name, w, h, [&](Vec2 p) { return Color{1, 1, 1, cover(dist(p))}; });
+eng::PicturePtr shape(const char* name, int w, int h, std::function<float(Vec2)> dist) {
+  return paint(name, w, h, [dist = std::move(dist)](Vec2 p) { return Color{1, 1, 1, cover(dist(p))}; });
 }
 
 // An arc of a ring around c (radius r, half width hw) from angle a0 to a1 degrees, ccw.
@@ -317,7 +320,7 @@ eng::PicturePtr skinFace(SkinFace kind, int size) {
   const Vec2 c{s * 0.5f, s * 0.5f};
   const float r = s * 0.5f - 0.5f;  // the ball's disc edge, as the circle picture draws it
   const FaceShapes shapes = faceShapes(kind, c, r);
-  return paint(skinFaceName(kind), size, size, [&](Vec2 p) {
+  return paint(skinFaceName(kind), size, size, [kind, c, r, shapes](Vec2 p) {
     // Nothing past the disc: a skin never changes the ball's outline.
     const float disc = cover(sdf::circle(p, c, r - 0.5f));
     if (disc <= 0) return Color{0, 0, 0, 0};
@@ -328,7 +331,7 @@ eng::PicturePtr skinFace(SkinFace kind, int size) {
 eng::PicturePtr glint(int size) {
   const float s = static_cast<float>(size);
   const auto v = glintPoints({s * 0.5f, s * 0.5f}, s * 0.48f, 0.3f);
-  return shape("glint", size, size, [&v](Vec2 p) { return sdf::polygon(p, v); });
+  return shape("glint", size, size, [v](Vec2 p) { return sdf::polygon(p, v); });
 }
 
 eng::PicturePtr starOutline(int size, float thickness) {

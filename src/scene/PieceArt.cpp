@@ -41,6 +41,13 @@ Color grey(float v, float a = 1.0f) { return {v, v, v, a}; }
 
 // ---- the painter ----
 
+// A piece picture is made at once (its id, size and pivot) and painted when first wanted:
+// `later` runs the paint function once with every fill skipped, to make the picture, and
+// again when the pixels are wanted, painting into that same picture.
+enum class Pass { Whole, MakeOnly, Into };
+thread_local Pass pass = Pass::Whole;
+thread_local eng::Picture* paintTarget = nullptr;
+
 // A picture in world units: `frameMin` is the local point at the bottom-left pixel corner,
 // the picture's pivot is the local origin.
 class Painter {
@@ -48,6 +55,7 @@ class Painter {
   Painter(int w, int h, float ppu, Vec2 frameMin) : w_(w), h_(h), ppu_(ppu), min_(frameMin), px_(size_t(w) * h, Color::clear()) {}
 
   void fill(const Sdf& d, const Shade& shade) {
+    if (pass == Pass::MakeOnly) return;
     for (int y = 0; y < h_; ++y)
       for (int x = 0; x < w_; ++x) {
         Vec2 p = at(x, y);
@@ -61,6 +69,7 @@ class Painter {
   }
   // Removes what lies inside d (holes, cut-outs).
   void cut(const Sdf& d) {
+    if (pass == Pass::MakeOnly) return;
     for (int y = 0; y < h_; ++y)
       for (int x = 0; x < w_; ++x) {
         float keep = 1.0f - eng::clamp01(0.5f - d(at(x, y)) * ppu_);
@@ -70,23 +79,30 @@ class Painter {
   }
 
   eng::PicturePtr picture(const std::string& name) const {
+    if (pass == Pass::Into) {
+      write(*paintTarget);
+      return paintTarget->shared_from_this();
+    }
     auto pic = std::make_shared<eng::Picture>(name, w_, h_);
-    for (int y = 0; y < h_; ++y)
-      for (int x = 0; x < w_; ++x) {
-        const Color& c = px_[index(x, y)];
-        float a = c.a > 1e-6f ? c.a : 1.0f;  // stored premultiplied
-        pic->setTexel(x, y, byte(c.r / a), byte(c.g / a), byte(c.b / a), byte(c.a));
-      }
+    if (pass == Pass::Whole) write(*pic);
     pic->pixelsPerUnit = ppu_;
     pic->pivot = {-min_.x * ppu_ / w_, -min_.y * ppu_ / h_};
     return pic;
   }
 
  private:
+  void write(eng::Picture& pic) const {
+    for (int y = 0; y < h_; ++y)
+      for (int x = 0; x < w_; ++x) {
+        const Color& c = px_[index(x, y)];
+        float a = c.a > 1e-6f ? c.a : 1.0f;  // stored premultiplied
+        pic.setTexel(x, y, byte(c.r / a), byte(c.g / a), byte(c.b / a), byte(c.a));
+      }
+  }
   // Pixel centre in local units; row 0 is the top.
   Vec2 at(int x, int y) const { return {min_.x + (x + 0.5f) / ppu_, min_.y + (h_ - y - 0.5f) / ppu_}; }
   size_t index(int x, int y) const { return size_t(y) * w_ + x; }
-  static uint8_t byte(float v) { return static_cast<uint8_t>(std::lround(eng::clamp01(v) * 255.0f)); }
+  static uint8_t byte(float v) { return eng::unitToByte(v); }
   static void over(Color& dst, Color src, float cov) {
     float a = src.a * cov;
     dst = {src.r * a + dst.r * (1 - a), src.g * a + dst.g * (1 - a), src.b * a + dst.b * (1 - a), a + dst.a * (1 - a)};
@@ -298,27 +314,47 @@ eng::PicturePtr paintStar(int px, float radius, const char* name) {
   return p.picture(name);
 }
 
+struct PassScope {
+  Pass was;
+  eng::Picture* target;
+  PassScope(Pass p, eng::Picture* into) : was(pass), target(paintTarget) { pass = p, paintTarget = into; }
+  ~PassScope() { pass = was, paintTarget = target; }
+};
+
+eng::PicturePtr later(std::function<eng::PicturePtr()> make) {
+  eng::PicturePtr pic;
+  {
+    PassScope made(Pass::MakeOnly, nullptr);
+    pic = make();
+  }
+  pic->paintLater([make = std::move(make)](eng::Picture& out) {
+    PassScope into(Pass::Into, &out);
+    make();
+  });
+  return pic;
+}
+
 }  // namespace
 
 PieceArt buildPieceArt() {
   PieceArt art;
-  art.bulbBase = paintBulbBase();
+  art.bulbBase = later([] { return paintBulbBase(); });
   art.glyphs = buildGlyphArt();
-  art.bulbGlass = paintBulbGlass();
-  art.bulbLight = paintBulbLight();
-  art.bulbMask = paintBulbMask();
-  art.redGlow = paintGlow(ColorType::red, "redGlow");
-  art.yellowGlow = paintGlow(ColorType::yellow, "yellowGlow");
-  art.blueGlow = paintGlow(ColorType::blue, "blueGlow");
-  art.spark = paintSpark();
-  art.bar = paintBar();
-  art.colorBox = paintColorBox();
-  art.cage = paintCage();
-  art.key = paintKey();
-  art.battery = paintBattery();
-  art.beam = paintBeam();
-  art.star = paintStar(100, kStarRadius, "star");
-  art.starSpark = paintStar(24, 0.12f, "starSpark");
+  art.bulbGlass = later([] { return paintBulbGlass(); });
+  art.bulbLight = later([] { return paintBulbLight(); });
+  art.bulbMask = later([] { return paintBulbMask(); });
+  art.redGlow = later([] { return paintGlow(ColorType::red, "redGlow"); });
+  art.yellowGlow = later([] { return paintGlow(ColorType::yellow, "yellowGlow"); });
+  art.blueGlow = later([] { return paintGlow(ColorType::blue, "blueGlow"); });
+  art.spark = later([] { return paintSpark(); });
+  art.bar = later([] { return paintBar(); });
+  art.colorBox = later([] { return paintColorBox(); });
+  art.cage = later([] { return paintCage(); });
+  art.key = later([] { return paintKey(); });
+  art.battery = later([] { return paintBattery(); });
+  art.beam = later([] { return paintBeam(); });
+  art.star = later([] { return paintStar(100, kStarRadius, "star"); });
+  art.starSpark = later([] { return paintStar(24, 0.12f, "starSpark"); });
   return art;
 }
 

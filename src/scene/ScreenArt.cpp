@@ -17,13 +17,16 @@ namespace {
 using eng::Vec2;
 using Field = std::function<float(Vec2)>;  // alpha 0..1 at a y-up pixel centre
 
-uint8_t toByte(float v) { return static_cast<uint8_t>(std::lround(eng::clamp01(v) * 255.0f)); }
+uint8_t toByte(float v) { return eng::unitToByte(v); }
 using sdf::cover;
 
-eng::PicturePtr paint(const char* name, int w, int h, const Field& alpha) {
+// Filled when first wanted: the field owns what it reads.
+eng::PicturePtr paint(const char* name, int w, int h, Field alpha) {
   auto pic = std::make_shared<eng::Picture>(name, w, h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) pic->setTexel(x, y, 255, 255, 255, toByte(alpha({x + 0.5f, h - (y + 0.5f)})));
+  pic->paintRowsLater([alpha = std::move(alpha)](eng::Picture& out, int y) {
+    const int ow = out.width(), oh = out.height();
+    for (int x = 0; x < ow; ++x) out.setTexel(x, y, 255, 255, 255, toByte(alpha({x + 0.5f, oh - (y + 0.5f)})));
+  });
   return pic;
 }
 
@@ -161,7 +164,11 @@ eng::PicturePtr background(int chapter) {
                                      {90, 120}, {170, 60},  {60, 20},   {230, 520}, {150, 250}};
         static const float radii[] = {34, 22, 40, 18, 30, 26, 38, 16, 20, 12};
         float a = 0;
-        for (int i = 0; i < 10; ++i) a = std::max(a, eng::clamp01(1 - (p - spots[i]).length() / radii[i]) * 0.16f);
+        for (int i = 0; i < 10; ++i) {
+          Vec2 d = p - spots[i];
+          if (std::fabs(d.x) >= radii[i] || std::fabs(d.y) >= radii[i]) continue;  // outside: adds nothing
+          a = std::max(a, eng::clamp01(1 - d.length() / radii[i]) * 0.16f);
+        }
         return a;
       };
       break;

@@ -15,6 +15,7 @@ class PrefStore;
 class Clock;
 class Haptics;
 class AppEventsLocal;
+class WorkAhead;
 }  // namespace eng
 class UserData;
 class Retention;
@@ -47,5 +48,8 @@ struct Services {
 // caller sets UserData::stageLoader / settingPannel and StageList::stageSellect before the
 // batch ends.
 Services buildServices(eng::World& world, const ServiceOptions& options);
+// Queues the sound clips at this rate one job each, so the splash makes them before the game
+// scene asks (the clips are shared by every world of the process).
+void soundClipsAhead(eng::WorkAhead& ahead, int sampleRate);
 
 }  // namespace scene

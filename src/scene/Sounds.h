@@ -2,6 +2,7 @@
 // SoundManager's clip fields.
 #pragma once
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/Synth.h"
 
 class SoundManager;
 
@@ -19,6 +20,12 @@ struct SoundClips {
 };
 
 SoundClips buildSoundClips(int sampleRate = 44100);
+// One clip at a time, for work spread over frames: index 0 .. soundClipCount() - 1.
+int soundClipCount();
+void buildSoundClip(SoundClips& clips, int index, int sampleRate);
+// Clip `index` still to be made (a tone a step), and where a made one goes.
+eng::Synthesis soundClipSynthesis(int index, int sampleRate);
+void setSoundClip(SoundClips& clips, int index, eng::AudioClipPtr clip);
 void assignSounds(SoundManager& manager, const SoundClips& clips);
 
 }  // namespace scene

@@ -2,12 +2,14 @@
 
 #include "platform/render/Camera.h"
 #include "platform/ui/Image.h"
+#include "platform/render/WorkAhead.h"
 #include "platform/ui/RectTransform.h"
 #include "scene/AccessReport.h"
 #include "scene/FlowUi.h"
 #include "scene/GameScene.h"
 #include "scene/PromotionTiles.h"
 #include "scene/ScreenArt.h"
+#include "scene/Services.h"
 #include "services/CrossPromotion.h"
 #include "startup/AsyncSceneTransfer.h"
 #include "startup/DonDestroyObj.h"
@@ -30,6 +32,12 @@ void buildStartupScene(eng::World& world, const GameSceneOptions& options) {
   logo.gameObject().AddComponent<VornelSplash>();
 
   if (options.host && !options.accessHost.empty()) PlaceEveryDay(world, *options.host, options.accessHost);
+  // The game scene's sounds are made during the logo, a tone a step, after its first second
+  // (a page that has just opened answers first).
+  if (auto* ahead = world.system<eng::WorkAhead>()) {
+    ahead->holdFor(1.0);
+    soundClipsAhead(*ahead, options.soundSampleRate);
+  }
   // The promotion clip starts decoding during the logo and carries on in the game scene.
   CrossPromotion& cp = BuildCrossPromotion(world, options.linkOpener, options.promotions);
   cp.gameObject().AddComponent<DonDestroyObj>();

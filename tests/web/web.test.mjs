@@ -19,7 +19,7 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { root, serve, launch, call, frames, gameSeconds, playFromHome, slotOf, throwFrom, where, waitShown, shotPair, pixel, dismissTutorial } from './browser.mjs';
 import { shortTargets } from './targets.mjs';
-import { audit, report, thresholds } from './lighthouse.mjs';
+import { audit, enforced, report, slowdownFor, thresholds } from './lighthouse.mjs';
 import { idleHome, describe, partsAgainstWhole } from './idle.mjs';
 
 // The same frame drawn through WebGL and by the software renderer differs only by the rounding
@@ -442,17 +442,32 @@ try {
 }
 if (failed) process.exit(1);
 
-// Lighthouse's phone audit of the page as served, once: accessibility and best practices must
-// meet their marks; performance is reported against its mark (the machine's software drawing
-// and shared cores move it by several points from run to run).
+// Lighthouse's phone audit of the page as served: every score at its enforced mark in two runs
+// of at most three (the median of three), and whether performance reached the 95 aimed for.
+// Its simulated phone multiplies what the page does on this machine, so a run that met a busy
+// moment of the shared cores scores lower: after the first run, the CPU slowdown is set from
+// the benchmark index Lighthouse measured (slowdownFor), so the phone stays the one of a quiet
+// machine; and one run below its marks does not fail the test, two do.
 try {
-  const scores = await audit();
-  report(scores);
-  assert.ok(scores.accessibility >= thresholds.accessibility, `accessibility ${scores.accessibility} below ${thresholds.accessibility}`);
-  assert.ok(scores.bestPractices >= thresholds.bestPractices, `best practices ${scores.bestPractices} below ${thresholds.bestPractices}`);
-  if (scores.performance < thresholds.performance)
-    console.log(`test-web: lighthouse performance ${scores.performance} is below the ${thresholds.performance} aimed for`);
-  step('lighthouse: accessibility and best practices at their marks');
+  const runs = [];
+  const median = (key) => runs.map((r) => r[key]).sort((a, b) => a - b)[Math.floor((runs.length - 1) / 2)];
+  const met = (r) => r.performance >= enforced.performance && r.accessibility >= enforced.accessibility &&
+    r.bestPractices >= enforced.bestPractices;
+  while (runs.length < 3) {
+    const r = await audit({ cpuSlowdown: runs.length ? slowdownFor(runs[runs.length - 1].benchmarkIndex) : 4 });
+    report(r);
+    runs.push(r);
+    const passed = runs.filter(met).length;
+    if (passed >= 2 || runs.length - passed >= 2) break;
+  }
+  const m = { performance: median('performance'), accessibility: median('accessibility'), bestPractices: median('bestPractices') };
+  console.log(`test-web: lighthouse over ${runs.length} runs: performance ${runs.map((r) => r.performance).join(', ')}; ` +
+    `median performance ${m.performance}, accessibility ${m.accessibility}, best practices ${m.bestPractices}`);
+  assert.ok(runs.filter(met).length >= 2, `lighthouse below its marks in two runs (performance ${enforced.performance}, ` +
+    `accessibility ${enforced.accessibility}, best practices ${enforced.bestPractices})`);
+  if (m.performance < thresholds.performance)
+    console.log(`test-web: lighthouse performance ${m.performance} is below the ${thresholds.performance} aimed for`);
+  step('lighthouse: performance, accessibility and best practices at their marks');
 } catch (e) {
   console.error(e);
   process.exit(1);

@@ -28,6 +28,7 @@
 #include "platform/input/FingerInput.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/WorkAhead.h"
 #include "platform/render/Screen.h"
 #include "platform/render/SoftwareRenderer.h"
 #include "platform/tween/Tweens.h"
@@ -168,7 +169,18 @@ void FrontEnd::audioCallback(void* user, Uint8* stream, int len) {
 // Opens the sound device paused; without one the mixer is advanced by frames instead.
 void FrontEnd::openAudio() {
   eng::AudioFormat format;  // 44100 Hz stereo: the clips' own rate, so no resampling
-  eng::Audio::Drive drive = eng::Audio::Drive::Frames;
+  auto& audio = world_->AddSystem(std::make_unique<eng::Audio>(format, eng::Audio::Drive::Frames));
+  if (!host_.opensSoundLater()) return openSoundDevice(audio);
+  auto* ahead = world_->system<eng::WorkAhead>();
+  if (!ahead) ahead = &world_->AddSystem(std::make_unique<eng::WorkAhead>());
+  ahead->add([this, &audio] {
+    openSoundDevice(audio);
+    if (audioDevice_ && !paused_) SDL_PauseAudioDevice(audioDevice_, 0);
+  });
+}
+
+void FrontEnd::openSoundDevice(eng::Audio& audio) {
+  const eng::AudioFormat format = audio.mixer().format();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
     SDL_AudioSpec want{}, have{};
     want.freq = format.sampleRate;
@@ -179,13 +191,13 @@ void FrontEnd::openAudio() {
     want.userdata = &audioLink_;
     audioLink_.channels = format.channels;
     audioDevice_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);  // SDL converts if it must
-    if (audioDevice_ != 0) drive = eng::Audio::Drive::Device;
-    else eng::log::warn("frontend: no sound device (", SDL_GetError(), "); playing silently");
+    if (audioDevice_ == 0) eng::log::warn("frontend: no sound device (", SDL_GetError(), "); playing silently");
   } else {
     eng::log::warn("frontend: no sound system (", SDL_GetError(), "); playing silently");
   }
-  auto& audio = world_->AddSystem(std::make_unique<eng::Audio>(format, drive));
-  if (audioDevice_) audioLink_.mixer.store(&audio.mixer(), std::memory_order_release);
+  if (!audioDevice_) return;
+  audio.setDrive(eng::Audio::Drive::Device);
+  audioLink_.mixer.store(&audio.mixer(), std::memory_order_release);
 }
 
 void FrontEnd::closeAudio() {
@@ -267,6 +279,11 @@ bool FrontEnd::buildWorld() {
     pad_.attach(*world_, [this](int id, PointerKind kind, eng::Vec2 p) { feed(id, kind, p); }, g);
   });
   world_->LoadSceneNow(scene::kStartupSceneName);
+  // The menu's first frame would pack every glyph atlas it draws; the logo's frames do it.
+  if (auto* ahead = world_->system<eng::WorkAhead>())
+    for (int t = 0; t < static_cast<int>(eng::FontSet::kTiers.size()); ++t)
+      for (eng::FontStyle style : {eng::FontStyle::Normal, eng::FontStyle::Bold})
+        ahead->add([this, style, t] { fonts_.packAhead(style, t); });
   fitTouchTargets(ow);
   // The daily report lives from the start-up scene on and needs the app-events service it made.
   host_.placePublisher(*world_, *prefs_, clock_, world_->system<eng::AppEventsLocal>(), dataDir);
@@ -436,7 +453,9 @@ int FrontEnd::run() {
   return finish();
 }
 
-bool FrontEnd::start() {
+bool FrontEnd::start() { return startWindow() && startGame(); }
+
+bool FrontEnd::startWindow() {
   replaying_ = !options_.replay.empty();
   if (replaying_ && !options_.inputScript.empty()) {
     std::fprintf(stderr, "lumenshot: --replay plays a recorded run; it takes no --input script\n");
@@ -454,7 +473,11 @@ bool FrontEnd::start() {
     }
     script_.emplace(std::move(steps));
   }
-  if (!openWindow() || !buildWorld()) return false;
+  return openWindow();
+}
+
+bool FrontEnd::startGame() {
+  if (!buildWorld()) return false;
   pad_.open();
   if (audioDevice_) SDL_PauseAudioDevice(audioDevice_, 0);
   lastTick_ = SteadyClock::now() - std::chrono::microseconds(16'667);

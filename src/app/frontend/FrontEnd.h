@@ -41,6 +41,7 @@
 
 namespace eng {
 class AppEvents;
+class Audio;
 class Mixer;
 class Screen;
 class FingerInput;
@@ -114,6 +115,9 @@ class Host {
   virtual bool keepsFrame() const { return false; }
   // After a pass in which the preference store or the events log may have been written.
   virtual void afterFrame() {}
+  // The sound device may be opened a second into the logo rather than before the first frame
+  // (a page's audio costs it a long first task, and plays nothing before a touch anyway).
+  virtual bool opensSoundLater() const { return false; }
   // Once the World is gone: lets go of what the World's components pointed into.
   virtual void shutdown() {}
   // Makes the daily stage; none where the generator is not built in (no daily entry).
@@ -134,6 +138,10 @@ class FrontEnd final : private ScriptHands {
   // The same in steps, for a host whose loop calls in: start() once (false: finish() at once),
   // then step() for each pass until it returns false, then finish() for the exit code.
   bool start();
+  // start() in two halves, the window and then the game, for a page that gives the browser a
+  // turn between them (two shorter tasks, not one long one).
+  bool startWindow();
+  bool startGame();
   bool step();
   int finish();
 
@@ -181,6 +189,7 @@ class FrontEnd final : private ScriptHands {
 
   bool openWindow();
   void openAudio();
+  void openSoundDevice(eng::Audio& audio);
   bool buildWorld();
   void closeAudio();
 

@@ -45,6 +45,7 @@ class WebHost final : public frontend::Host {
   // The page asks its canvas to keep the drawing buffer (pre.js), so a resting frame is drawn
   // only where it changed instead of the whole phone-sized canvas in the browser's rasteriser.
   bool keepsFrame() const override;
+  bool opensSoundLater() const override { return true; }
   void afterFrame() override;
   // A paused game stops the page's loop until it is shown again; a resting one until its next
   // frame is due or a touch, a key or a resize comes (the page wakes it, lumen_wake), so the

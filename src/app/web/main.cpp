@@ -237,10 +237,19 @@ int main() {
   options.locales = browserLanguages(options.language);
   host = new web::WebHost;  // both live as long as the page
   game = new frontend::FrontEnd(options, *host);
-  if (!game->start()) {
+  if (!game->startWindow()) {
     std::fprintf(stderr, "lumenshot: the game could not start (%d)\n", game->finish());
     return 1;
   }
-  emscripten_set_main_loop(pass, 0, 1);
+  // The browser gets a turn between the window and the game.
+  emscripten_async_call(
+      [](void*) {
+        if (!game->startGame()) {
+          std::fprintf(stderr, "lumenshot: the game could not start (%d)\n", game->finish());
+          return;
+        }
+        emscripten_set_main_loop(pass, 0, 0);
+      },
+      nullptr, 0);
   return 0;
 }

@@ -19,6 +19,8 @@ class Audio : public System {
   Mixer& mixer() { return mixer_; }
   const Mixer& mixer() const { return mixer_; }
   Drive drive() const { return drive_; }
+  // A device opened after the world began takes over from the frames.
+  void setDrive(Drive drive) { drive_ = drive; }
 
   bool playOneShot(AudioClipPtr clip, float gain) { return mixer_.play(std::move(clip), gain); }
 

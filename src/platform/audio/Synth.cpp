@@ -75,25 +75,40 @@ void renderTone(const Tone& tone, int sampleRate, std::vector<double>& out) {
 
 }  // namespace
 
-AudioClip synthesize(std::string name, int sampleRate, std::span<const Tone> tones, float peak,
-                     float length) {
-  AudioClip clip;
-  clip.name = std::move(name);
-  clip.sampleRate = sampleRate;
-  if (sampleRate <= 0) return clip;
+Synthesis::Synthesis(std::string name, int sampleRate, std::vector<Tone> tones, float peak, float length)
+    : name_(std::move(name)), sampleRate_(sampleRate), tones_(std::move(tones)), peak_(peak) {
+  if (sampleRate_ <= 0) return;
   if (length <= 0) {
-    for (const Tone& t : tones) length = std::max(length, t.start + t.length);
+    for (const Tone& t : tones_) length = std::max(length, t.start + t.length);
   }
-  std::vector<double> sum(static_cast<size_t>(std::max(0.0f, length) * sampleRate), 0.0);
-  for (const Tone& t : tones) renderTone(t, sampleRate, sum);
+  sum_.assign(static_cast<size_t>(std::max(0.0f, length) * sampleRate_), 0.0);
+}
 
+bool Synthesis::step() {
+  if (sampleRate_ <= 0 || next_ >= tones_.size()) return false;
+  renderTone(tones_[next_++], sampleRate_, sum_);
+  return true;
+}
+
+AudioClip Synthesis::clip() {
+  while (step()) {
+  }
+  AudioClip clip;
+  clip.name = name_;
+  clip.sampleRate = sampleRate_;
+  if (sampleRate_ <= 0) return clip;
   double loudest = 0;
-  for (double s : sum) loudest = std::max(loudest, std::abs(s));
-  const double scale = loudest > 0 ? peak / loudest : 0.0;
-  clip.samples.resize(sum.size());
-  std::transform(sum.begin(), sum.end(), clip.samples.begin(),
+  for (double s : sum_) loudest = std::max(loudest, std::abs(s));
+  const double scale = loudest > 0 ? peak_ / loudest : 0.0;
+  clip.samples.resize(sum_.size());
+  std::transform(sum_.begin(), sum_.end(), clip.samples.begin(),
                  [scale](double s) { return static_cast<float>(s * scale); });
   return clip;
+}
+
+AudioClip synthesize(std::string name, int sampleRate, std::span<const Tone> tones, float peak,
+                     float length) {
+  return Synthesis(std::move(name), sampleRate, {tones.begin(), tones.end()}, peak, length).clip();
 }
 
 float noteHz(float semitonesFromA4) {

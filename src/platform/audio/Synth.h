@@ -5,6 +5,7 @@
 #pragma once
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/audio/AudioClip.h"
 
@@ -34,6 +35,23 @@ struct Tone {
 // loudest sample is peak (a silent clip stays silent).
 AudioClip synthesize(std::string name, int sampleRate, std::span<const Tone> tones, float peak,
                      float length = 0);
+
+// The same clip made a tone at a time, for work spread over frames: step() until it says
+// there is no tone left, then clip().
+class Synthesis {
+ public:
+  Synthesis(std::string name, int sampleRate, std::vector<Tone> tones, float peak, float length = 0);
+  bool step();  // renders the next tone; false when none was left
+  AudioClip clip();
+
+ private:
+  std::string name_;
+  int sampleRate_;
+  std::vector<Tone> tones_;
+  float peak_;
+  size_t next_ = 0;
+  std::vector<double> sum_;
+};
 
 // Equal-tempered pitch: semitones above (or below) A4 = 440 Hz.
 float noteHz(float semitonesFromA4);

@@ -1,6 +1,7 @@
 // Math: the small value types every platform module and component shares.
 // 2D world with a z kept for ordering; angles in degrees at the API, radians inside.
 #pragma once
+#include <cstdint>
 #include <cmath>
 
 namespace eng {
@@ -70,6 +71,12 @@ constexpr Color lerp(Color a, Color b, float t) {
   return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 constexpr float clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+// std::lround(clamp01(v) * 255) as a byte, without the library call the painters made for
+// every texel: the half added in double is exact, and NaN gives 0 as before.
+inline uint8_t unitToByte(float v) {
+  const float x = clamp01(v) * 255.0f;
+  return x >= 0.0f ? static_cast<uint8_t>(static_cast<int>(static_cast<double>(x) + 0.5)) : uint8_t{0};
+}
 
 // Rotate a vector by an angle in degrees, counter-clockwise.
 inline Vec2 rotateDeg(Vec2 v, float deg) {

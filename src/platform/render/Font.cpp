@@ -114,6 +114,7 @@ struct FontSet::Family {
     std::vector<unsigned char> alpha;
     int w = 0, h = 0;
     bool open = false;
+    bool ahead = false;  // packed ahead of its first use; its picture is made at that use
     stbtt_pack_context pc{};
     Tier() = default;
     Tier(const Tier&) = delete;
@@ -184,6 +185,7 @@ struct FontSet::Family {
     for (Tier& t : tiers) {
       t.close();
       t.bakedSlots = 0;
+      if (t.ahead) forgetAhead(t);
     }
   }
 
@@ -217,11 +219,38 @@ struct FontSet::Family {
     return true;
   }
 
+  // A tier packed ahead for other characters than there are now starts over, as it would have.
+  static void forgetAhead(Tier& tr) {
+    tr.close();
+    tr.ahead = false;
+    tr.bakedSlots = 0;
+    tr.w = tr.h = 0;
+    tr.alpha.clear();
+  }
+
+  // Packs a tier's glyphs before any text needs it; the picture is made at its first use, so
+  // pictures are made in the same order either way.
+  void packAhead(size_t t) {
+    Tier& tr = tiers[t];
+    if (tr.atlas || tr.ahead) return;
+    bake(tr, t);
+    tr.ahead = true;
+  }
+
   // New characters go into the atlas's free space; when it is full, everything is packed again
   // into one twice the size.
   Tier& tier(size_t t) {
     Tier& tr = tiers[t];
     if (tr.atlas && tr.bakedSlots == slots.size()) return tr;
+    if (tr.ahead && tr.bakedSlots != slots.size()) forgetAhead(tr);
+    if (!tr.ahead) bake(tr, t);
+    tr.ahead = false;
+    if (!tr.atlas) tr.atlas = std::make_shared<Picture>(own.path + "@" + std::to_string(kTiers[t]), 0, 0, PixelFormat::Alpha8);
+    tr.atlas->assign(tr.w, tr.h, std::vector<unsigned char>(tr.alpha), PixelFormat::Alpha8);
+    return tr;
+  }
+
+  void bake(Tier& tr, size_t t) {
     const int px = kTiers[t];
     bool fits = tr.open && tr.bakedSlots > 0 && pack(tr, px, tr.bakedSlots);
     if (!fits) {
@@ -239,10 +268,7 @@ struct FontSet::Family {
         if (!fits) (w <= h ? w : h) *= 2;
       }
     }
-    if (!tr.atlas) tr.atlas = std::make_shared<Picture>(own.path + "@" + std::to_string(px), 0, 0, PixelFormat::Alpha8);
-    tr.atlas->assign(tr.w, tr.h, std::vector<unsigned char>(tr.alpha), PixelFormat::Alpha8);
     tr.bakedSlots = slots.size();
-    return tr;
   }
 };
 
@@ -290,6 +316,12 @@ void FontSet::preferFallback(std::string_view tag) {
     std::rotate(fam->fallbackTags.begin(), it, it + 1);
     fam->resetExtra();
   }
+}
+
+void FontSet::packAhead(FontStyle style, int tierIndex) {
+  if (tierIndex < 0 || tierIndex >= static_cast<int>(kTiers.size())) return;
+  Family& fam = style == FontStyle::Bold ? *bold_ : *regular_;
+  if (fam.ok) fam.packAhead(static_cast<size_t>(tierIndex));
 }
 
 void FontSet::require(std::string_view text) {

@@ -72,6 +72,9 @@ class FontSet {
   static std::vector<Fallback> defaultFallbacks();
   // Puts the tagged fallback first, for the characters CJK languages share but draw apart.
   void preferFallback(std::string_view tag);
+  // Packs the glyphs of one style's atlas of one size before a text needs them (the work of a
+  // first text drawn at that size); what is drawn stays the same.
+  void packAhead(FontStyle style, int tier);
   // Adds the characters of `text` to every atlas ahead of use (one bake, not one per text).
   void require(std::string_view text);
   // Whether every character of `text` has a glyph in the style's fonts (else '?' is drawn).

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <deque>
 #include <functional>
 
 #include "platform/engine/Log.h"
@@ -15,19 +16,29 @@ namespace {
 
 std::atomic<uint32_t> nextPictureId{1};
 
-uint8_t toByte(float v) { return static_cast<uint8_t>(std::lround(clamp01(v) * 255.0f)); }
+// Pictures whose painter has not run yet, in the order they were made; each thread that runs
+// a world has its own.
+std::deque<std::weak_ptr<Picture>>& waiting() {
+  thread_local std::deque<std::weak_ptr<Picture>> queue;
+  return queue;
+}
+
+uint8_t toByte(float v) { return unitToByte(v); }
 
 // Coverage of a pixel whose centre is d pixels outside the edge.
 float coverage(float d) { return clamp01(0.5f - d); }
 
-// Fills a white picture from an alpha function of the pixel centre in y-up pixel coordinates.
-PicturePtr shape(std::string name, int w, int h, const std::function<float(Vec2)>& alpha) {
+// A white picture from an alpha function of the pixel centre in y-up pixel coordinates,
+// filled when first wanted.
+PicturePtr shape(std::string name, int w, int h, std::function<float(Vec2)> alpha) {
   auto pic = std::make_shared<Picture>(std::move(name), w, h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      Vec2 p{x + 0.5f, h - (y + 0.5f)};
-      pic->setTexel(x, y, 255, 255, 255, toByte(alpha(p)));
+  pic->paintRowsLater([alpha = std::move(alpha)](Picture& out, int y) {
+    const int ow = out.width(), oh = out.height();
+    for (int x = 0; x < ow; ++x) {
+      Vec2 p{x + 0.5f, oh - (y + 0.5f)};
+      out.setTexel(x, y, 255, 255, 255, toByte(alpha(p)));
     }
+  });
   return pic;
 }
 
@@ -65,7 +76,61 @@ Picture::Picture(std::string name, int width, int height, PixelFormat format)
       format_(format),
       pixels_(static_cast<size_t>(width_) * height_ * bytesPerPixel(), 0) {}
 
+void Picture::queuePainter(RowPainter painter, int rows) {
+  const bool queued = static_cast<bool>(painter_);
+  painter_ = std::move(painter);
+  paintRows_ = rows;
+  paintedRows_ = 0;
+  if (!queued) waiting().push_back(weak_from_this());
+}
+
+void Picture::paintLater(Painter painter) {
+  if (!painter) return;
+  queuePainter([p = std::move(painter)](Picture& out, int) { p(out); }, 1);
+}
+
+void Picture::paintRowsLater(RowPainter painter) {
+  if (!painter) return;
+  queuePainter(std::move(painter), height_);
+}
+
+bool Picture::paintSome(const std::function<bool()>& more) const {
+  if (!painter_) return true;
+  // Pixels are mutable state of a const picture (as releasePixels frees them).
+  Picture& self = const_cast<Picture&>(*this);
+  painting_ = true;
+  while (paintedRows_ < paintRows_ && more()) painter_(self, paintedRows_++);
+  painting_ = false;
+  if (paintedRows_ < paintRows_) return false;
+  painter_ = nullptr;
+  return true;
+}
+
+void Picture::paintNow() const {
+  paintSome([] { return true; });
+}
+
+size_t paintPending(const std::function<bool()>& more) {
+  auto& queue = waiting();
+  while (!queue.empty()) {
+    PicturePtr pic = queue.front().lock();
+    if (pic && !pic->paintSome(more)) break;
+    queue.pop_front();
+  }
+  return queue.size();
+}
+
+size_t picturesWaitingForPaint() {
+  auto& queue = waiting();
+  std::erase_if(queue, [](const std::weak_ptr<Picture>& w) {
+    PicturePtr p = w.lock();
+    return !p || !p->paintWaiting();
+  });
+  return queue.size();
+}
+
 std::vector<uint8_t>& Picture::mutablePixels() {
+  settle();
   if (released_) {  // written again: blank pixels to write into
     pixels_.assign(static_cast<size_t>(width_) * height_ * bytesPerPixel(), 0);
     released_ = false;
@@ -74,6 +139,7 @@ std::vector<uint8_t>& Picture::mutablePixels() {
 }
 
 std::array<uint8_t, 4> Picture::rgbaAt(int x, int y) const {
+  settle();
   if (released_ || x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
   size_t i = static_cast<size_t>(y) * width_ + x;
   if (format_ == PixelFormat::Alpha8) return {255, 255, 255, pixels_[i]};
@@ -82,6 +148,7 @@ std::array<uint8_t, 4> Picture::rgbaAt(int x, int y) const {
 }
 
 std::vector<uint8_t> Picture::rgbaPixels() const {
+  settle();
   if (format_ == PixelFormat::Rgba8 && !released_) return pixels_;
   std::vector<uint8_t> out(static_cast<size_t>(width_) * height_ * 4, released_ ? 0 : 255);
   if (released_) return out;
@@ -105,6 +172,8 @@ void Picture::setTexel(int x, int y, uint8_t r, uint8_t g, uint8_t b, uint8_t a)
 }
 
 void Picture::assign(int width, int height, std::vector<uint8_t> bytes, PixelFormat format) {
+  painter_ = nullptr;  // these pixels replace whatever it would have drawn
+  painting_ = false;
   width = atLeast(width, 0);
   height = atLeast(height, 0);
   format_ = format;
@@ -118,6 +187,7 @@ void Picture::assign(int width, int height, std::vector<uint8_t> bytes, PixelFor
 
 void Picture::releasePixels() const {
   if (keepPixels || released_) return;
+  painter_ = nullptr;
   released_ = true;
   std::vector<uint8_t>().swap(pixels_);
 }
@@ -164,7 +234,11 @@ PicturePtr capsule(int width, int height) {
   int radius = std::min(width, height) / 2;
   auto pic = roundedRect(width, height, radius);
   auto named = std::make_shared<Picture>("capsule", width, height, pic->format());
-  named->assign(width, height, pic->pixels(), pic->format());
+  named->markChanged();  // as a copy of the rounded rectangle's pixels always did
+  named->paintLater([pic](Picture& out) {
+    const std::vector<uint8_t>& from = pic->pixels();
+    std::copy(from.begin(), from.end(), out.mutablePixels().begin());
+  });
   bool wide = width >= height;
   int b = radius;
   named->border = wide ? PictureBorder{b, 0, b, 0} : PictureBorder{0, b, 0, b};

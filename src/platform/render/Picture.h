@@ -5,12 +5,18 @@
 // unique for the run (creation order), so a front-end can key its textures on it, and a version
 // that changes when the pixels do (video frames, font atlases that grow).
 //
+// Pixels drawn in code may be drawn when they are first read rather than when the picture is
+// made (paintLater): a scene makes hundreds of pictures at once and shows a few of them at
+// first. Pending ones can also be drawn ahead, a few at a time (paintPending), so no single
+// frame carries them all.
+//
 // A front-end that keeps a picture in a texture and never reads its pixels again may release
 // them (releasePixels): the texture is then the only copy, and writing the picture gives it
 // fresh pixels. Pictures whose pixels change all the time (video) are marked keepPixels.
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,7 +45,10 @@ class Picture : public std::enable_shared_from_this<Picture> {
   PixelFormat format() const { return format_; }
   int bytesPerPixel() const { return format_ == PixelFormat::Alpha8 ? 1 : 4; }
   // width*height*bytesPerPixel bytes; empty once released.
-  const std::vector<uint8_t>& pixels() const { return pixels_; }
+  const std::vector<uint8_t>& pixels() const {
+    settle();
+    return pixels_;
+  }
   std::vector<uint8_t>& mutablePixels();
   // One texel as straight RGBA whatever the format (transparent once released).
   std::array<uint8_t, 4> rgbaAt(int x, int y) const;
@@ -55,6 +64,18 @@ class Picture : public std::enable_shared_from_this<Picture> {
   // keepPixels pictures.
   void releasePixels() const;
   bool pixelsReleased() const { return released_; }
+
+  // The painter fills the pixels (setTexel, mutablePixels) the first time they are read or
+  // written, or when paintPending reaches it; it must own everything it reads. The picture
+  // must be held by a PicturePtr.
+  using Painter = std::function<void(Picture&)>;
+  void paintLater(Painter painter);
+  // The same a row at a time (y from 0, the top), so a big picture can be painted over frames.
+  using RowPainter = std::function<void(Picture&, int y)>;
+  void paintRowsLater(RowPainter painter);
+  bool paintWaiting() const { return static_cast<bool>(painter_); }
+  // Paints rows while `more()` says so (asked before each); true once the picture is painted.
+  bool paintSome(const std::function<bool()>& more) const;
   bool keepPixels = false;
 
   PictureBorder border;
@@ -71,9 +92,23 @@ class Picture : public std::enable_shared_from_this<Picture> {
   mutable std::vector<uint8_t> pixels_;
   mutable bool released_ = false;
   uint64_t version_ = 1;
+  mutable RowPainter painter_;
+  mutable int paintRows_ = 0, paintedRows_ = 0;
+  mutable bool painting_ = false;
+
+  void settle() const {
+    if (painter_ && !painting_) paintNow();
+  }
+  void paintNow() const;
+  void queuePainter(RowPainter painter, int rows);
 };
 
 using PicturePtr = std::shared_ptr<Picture>;
+
+// Paints pictures still waiting for their painter, oldest first, while `more()` says so (asked
+// before each one); returns how many still wait.
+size_t paintPending(const std::function<bool()>& more);
+size_t picturesWaitingForPaint();
 
 // The shape library. Shapes are white with anti-aliased alpha edges, so a tint gives them their
 // colour. Each call makes a new picture; PictureLibrary below shares them by name.
