@@ -2,7 +2,8 @@
 // (CDP Performance.getMetrics TaskDuration) over ten seconds of wall time, three seconds after
 // the home screen appeared, with the frames the game stepped and drew and the passes its loop
 // ran meanwhile. The browser test asks the same of a fresh browser. With `stage`, the same of
-// stage 1 waiting for its first throw (PLAY tapped, the how-to card closed).
+// stage 1 waiting for its first throw (PLAY tapped, the how-to card closed), where the swipe
+// finger that shows how to aim keeps every frame drawn.
 //   node idle.mjs [DIR] [SECONDS] [stage]   (default build/web, 10)
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';

@@ -1,6 +1,7 @@
 #include "app/frontend/FrontEnd.h"
 
 #include "screens/DailyEntry.h"
+#include "screens/InGameTutorialFinger.h"
 #include "app/frontend/StageFolder.h"
 
 #include <algorithm>
@@ -634,6 +635,10 @@ bool FrontEnd::lively() const {
   if (const auto* tweens = world_->system<eng::Tweens>(); tweens && tweens->finiteCount() > 0) return true;
   // The daily stage is made a slice a frame: resting would slow the making, not the drawing.
   if (world_->AnyObjectOfType<DailyEntry>([](const DailyEntry& d) { return d.making(); })) return true;
+  // Paced down, the work ahead would still be painting when the player opens the next screen.
+  if (const auto* ahead = world_->system<eng::WorkAhead>(); ahead && ahead->hasWork()) return true;
+  // The first stage's finger shows how to aim: a swipe drawn twice a second would only jump.
+  if (world_->AnyObjectOfType<InGameTutorialFinger>([](const InGameTutorialFinger&) { return true; })) return true;
   // A looping emitter (the waiting ball's shimmer) is ambient, as an endless tween is; a burst
   // or an emitter's last particles are on their way out.
   return world_->AnyObjectOfType<eng::ParticleSystem>([](const eng::ParticleSystem& p) {

@@ -16,6 +16,8 @@ void WorkAhead::finish() {
   paintPending([] { return true; });
 }
 
+bool WorkAhead::hasWork() const { return !jobs_.empty() || picturesWaitingForPaint() > 0; }
+
 void WorkAhead::onEndOfFrame(World& world) {
   const double now = world.time().realtimeSinceStartup;
   if (world.activeScene() != scene_) {

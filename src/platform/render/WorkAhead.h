@@ -26,6 +26,8 @@ class WorkAhead : public System {
   // returns true.
   void addSteps(std::function<bool()> step) { jobs_.push_back(std::move(step)); }
   size_t jobsWaiting() const { return jobs_.size(); }
+  // Jobs queued or pictures still to paint.
+  bool hasWork() const;
   void setBudgetMs(double ms) { budgetMs_ = ms; }
   // Nothing is done before this much real time of the running scene has passed: a page that
   // has just opened answers first.
