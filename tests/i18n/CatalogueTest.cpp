@@ -112,6 +112,46 @@ TEST(Catalogue, DamagedBytesAreRefusedWhole) {
   }
 }
 
+// Entries whose translations lie over each other: each a distinct id, the i-th translation
+// starting `step` * i bytes into one long string.
+std::string sharedTranslations(int entries, int step) {
+  const size_t tables = 28, strings = tables + 16 * static_cast<size_t>(entries);
+  std::string s(strings, '\0');
+  putWord(s, 0, 0x950412de);
+  putWord(s, 8, static_cast<uint32_t>(entries));
+  putWord(s, 12, static_cast<uint32_t>(tables));
+  putWord(s, 16, static_cast<uint32_t>(tables + 8 * entries));
+  const uint32_t longAt = static_cast<uint32_t>(s.size());
+  const std::string text(200, 'x');
+  s += text + '\0';
+  for (int i = 0; i < entries; ++i) {
+    const std::string id = "ID" + std::to_string(i);
+    putWord(s, tables + 8 * i, static_cast<uint32_t>(id.size()));
+    putWord(s, tables + 8 * i + 4, static_cast<uint32_t>(s.size()));
+    s += id + '\0';
+    const uint32_t skip = static_cast<uint32_t>(step * i);
+    putWord(s, tables + 8 * (entries + i), static_cast<uint32_t>(text.size()) - skip);
+    putWord(s, tables + 8 * (entries + i) + 4, longAt + skip);
+  }
+  return s;
+}
+
+// Many entries may name one translation, which is drawn once; translations laid over each
+// other are refused before they run the characters to many times the file's size.
+TEST(Catalogue, SharedTranslationsAreCountedOnceAndOverlapsRefused) {
+  std::string error;
+  const std::string shared = sharedTranslations(100, 0);
+  auto c = Catalogue::parse(shared, error);
+  ASSERT_TRUE(c) << error;
+  EXPECT_EQ(c->size(), 100u);
+  EXPECT_EQ(*c->find({}, "ID99"), std::string(200, 'x'));
+  EXPECT_EQ(c->characters().size(), 200u);
+
+  const std::string overlapping = sharedTranslations(100, 1);
+  EXPECT_FALSE(Catalogue::parse(overlapping, error));
+  EXPECT_NE(error.find("overlap"), std::string::npos) << error;
+}
+
 TEST(Language, LocaleNamesFindTheLanguageSpoken) {
   struct Case {
     const char* locale;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <unordered_set>
 
 namespace eng::i18n {
 
@@ -26,12 +27,13 @@ struct Reader {
     return true;
   }
   // The table's i-th string; it must end inside the file with the NUL gettext writes.
-  bool string(uint32_t table, uint32_t i, std::string_view& out) const {
+  bool string(uint32_t table, uint32_t i, std::string_view& out, uint32_t* at_offset = nullptr) const {
     uint32_t length = 0, offset = 0;
     size_t at = size_t{table} + size_t{i} * 8;
     if (!word(at, length) || !word(at + 4, offset)) return false;
     if (offset > bytes.size() || bytes.size() - offset <= length || bytes[size_t{offset} + length] != '\0') return false;
     out = bytes.substr(offset, length);
+    if (at_offset) *at_offset = offset;
     return true;
   }
 };
@@ -51,16 +53,23 @@ std::optional<Catalogue> Catalogue::parse(std::string_view bytes, std::string& e
   if (count > bytes.size() / 16) return error = "its string count overruns the file", std::nullopt;
 
   Catalogue c;
+  std::unordered_set<uint32_t> drawn;  // translations met, by offset: entries may share one
   for (uint32_t i = 0; i < count; ++i) {
     std::string_view id, str;
-    if (!r.string(originals, i, id) || !r.string(translations, i, str))
+    uint32_t at = 0;
+    if (!r.string(originals, i, id) || !r.string(translations, i, str, &at))
       return error = "string " + std::to_string(i) + " lies outside the file", std::nullopt;
     if (id.empty()) continue;  // the header entry
     // Plural forms: the singular of each side is all we draw.
     id = id.substr(0, id.find('\0'));
     str = str.substr(0, str.find('\0'));
     if (str.empty()) continue;  // untranslated: English stands
-    c.characters_.append(str);
+    if (drawn.insert(at).second) {
+      // Strings laid over each other would run the characters far past the file's size.
+      if (c.characters_.size() + str.size() > bytes.size())
+        return error = "its translations overlap", std::nullopt;
+      c.characters_.append(str);
+    }
     c.entries_.emplace(std::string(id), std::string(str));
   }
   return c;
