@@ -13,11 +13,12 @@ import * as chromeLauncher from 'chrome-launcher';
 import { root, serve } from './browser.mjs';
 
 export const thresholds = { performance: 95, accessibility: 95, bestPractices: 100 };
-// What make test-web fails below. Performance here scores 89-97 (median about 94) from run to
-// run on a quiet machine: the animated logo's frames each cost the page a compositor commit of
-// its canvas in software drawing, which the simulated phone multiplies; 90 keeps that margin
-// while failing anything near the 78-80 the page scored before its start was spread out.
-export const enforced = { performance: 90, accessibility: 95, bestPractices: 100 };
+// What make test-web fails below. Performance here scores 86-97 from run to run (89-91 in a
+// whole CI run): the animated logo's frames each cost the page a compositor commit of its
+// canvas in software drawing, which the simulated phone multiplies; 85 keeps a margin below
+// that spread while failing anything near the 78-80 the page scored before its start was
+// spread out.
+export const enforced = { performance: 85, accessibility: 95, bestPractices: 100 };
 
 // Lighthouse's phone is this machine's CPU slowed 4 times. On a busy machine Lighthouse's own
 // benchmark (lhr.environment.benchmarkIndex) drops and the same 4 times is a slower phone;
