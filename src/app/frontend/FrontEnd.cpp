@@ -633,7 +633,8 @@ bool FrontEnd::pacesDown() const {
 bool FrontEnd::lively() const {
   if (inFlight() || input_->fingerCount() > 0 || cueStart_ >= 0) return true;
   if (const auto* tweens = world_->system<eng::Tweens>(); tweens && tweens->finiteCount() > 0) return true;
-  // The daily stage is made a slice a frame: resting would slow the making, not the drawing.
+  // While the daily stage is made its job is stepped (or its worker asked) each frame: resting
+  // would slow the making, not the drawing.
   if (world_->AnyObjectOfType<DailyEntry>([](const DailyEntry& d) { return d.making(); })) return true;
   // Paced down, the work ahead would still be painting when the player opens the next screen.
   if (const auto* ahead = world_->system<eng::WorkAhead>(); ahead && ahead->hasWork()) return true;

@@ -232,6 +232,12 @@ void expandAll(const BoardModel& m, const std::vector<Node>& level, ColorType ba
   for (size_t i = 0; i < todo.size(); ++i) cache.emplace(todo[i], std::move(found[i]));
 }
 
+// The windows worked out so far: the caller's memo of them where it keeps one (for these
+// options), else `local`.
+WindowCache& cacheFor(const SolveOptions& opt, WindowCache& local) {
+  return opt.memo ? opt.memo->byOptions[{opt.stepDeg, opt.bridgeCloseCalls}] : local;
+}
+
 // How roomy a throw is for a finger: its width, or the room itself when it was found in a dense
 // span; negative when a finger cannot find it.
 float roominess(const AimWindow& w, float minWindow, float room) {
@@ -480,7 +486,7 @@ StageSolution solveStage(const std::string& document, const SolveOptions& opt) {
   const float searchWindow = std::max(0.0f, minWindow - opt.stepDeg);
   const bool blocked = !out.problem.empty();
   WindowCache local;
-  WindowCache& cache = opt.memo ? opt.memo->byOptions[{opt.stepDeg, opt.bridgeCloseCalls}] : local;
+  WindowCache& cache = cacheFor(opt, local);
   for (int atLeast = 1; !blocked && !out.solved && atLeast <= maxThrows;) {
   std::vector<Plan> plans = searchPlans(model, maxThrows, searchWindow, minWindow, opt, atLeast, cache);
   if (plans.empty()) {
@@ -577,7 +583,7 @@ float modelPlanShare(const std::string& document, const SolveOptions& opt) {
   if (model.bulbs.empty() || !model.beyondModel().empty() || maxThrows <= 0) return -1;
   const float minWindow = opt.minWindow >= 0 ? opt.minWindow : fingerRoom(info.stageID);
   WindowCache local;
-  WindowCache& cache = opt.memo ? opt.memo->byOptions[{opt.stepDeg, opt.bridgeCloseCalls}] : local;
+  WindowCache& cache = cacheFor(opt, local);
   return planShare(model, maxThrows, std::max(0.0f, minWindow - opt.stepDeg), minWindow, opt, cache);
 }
 

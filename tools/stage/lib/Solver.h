@@ -40,9 +40,8 @@ struct AimWindow {
   float denseAt = 0;
   float width() const { return hi - lo; }
   float centre() const { return (lo + hi) * 0.5f; }
-  // What a finger finds: a window as wide as the room, or a room-wide span where half the
-  // aims or more come out this way (narrow misses between them or not).
-  bool findable(float room) const { return width() >= room || denseSpan(); }
+  // A room-wide span where half the aims or more come out this way (narrow misses between
+  // them or not): a finger finds it as it finds a window as wide as the room.
   bool denseSpan() const { return span > 0 && 2 * dense >= span; }
 };
 
