@@ -185,14 +185,19 @@ TEST(WorkAhead, JobsInStepsThenPicturesAndNothingInAScenesFirstFrame) {
 // Packing an atlas ahead changes nothing of what a text draws, even when characters arrive
 // between the packing and the first text.
 TEST(WorkAhead, GlyphAtlasPackedAheadDrawsTheSame) {
+  // steps: how many steps of each tier's packing ahead run before the text (-1: all of them).
   struct Case {
     const char* name;
     bool ahead;
     const char* requiredBefore;
     const char* requiredAfter;
+    int steps = -1;
   } cases[] = {{"at first use", false, "Жä日本", ""},
                {"ahead", true, "Жä日本", ""},
-               {"ahead, then more characters", true, "Жä", "日本"}};
+               {"ahead, then more characters", true, "Жä", "日本"},
+               {"ahead, its first use half-way through the steps", true, "Жä日本", "", 3},
+               {"ahead, more characters half-way through the steps", true, "Жä", "日本", 3},
+               {"ahead, only its boxes placed", true, "Жä日本", "", 1}};
   std::vector<uint8_t> firstAtlas;
   std::vector<float> firstUvs;
   for (const Case& c : cases) {
@@ -201,7 +206,18 @@ TEST(WorkAhead, GlyphAtlasPackedAheadDrawsTheSame) {
     if (!fonts.available(FontStyle::Bold)) GTEST_SKIP() << "no DejaVu fonts here";
     fonts.require(c.requiredBefore);
     if (c.ahead)
-      for (int t = 0; t < static_cast<int>(FontSet::kTiers.size()); ++t) fonts.packAhead(FontStyle::Bold, t);
+      for (int t = 0; t < static_cast<int>(FontSet::kTiers.size()); ++t) {
+        if (c.steps < 0) {
+          fonts.packAhead(FontStyle::Bold, t);
+          continue;
+        }
+        // The small tiers finish in these steps; the largest (a few glyphs a step) is left half done.
+        bool more = true;
+        for (int k = 0; k < c.steps && more; ++k) more = fonts.packAheadStep(FontStyle::Bold, t);
+        if (t + 1 == static_cast<int>(FontSet::kTiers.size())) {
+          EXPECT_TRUE(more);
+        }
+      }
     fonts.require(c.requiredAfter);  // every case ends with the same characters
     TextLayoutRequest r;
     r.text = "LUMEN Жä";

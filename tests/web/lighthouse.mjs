@@ -2,6 +2,7 @@
 // scripts/serve-web.py, in the system's Chromium. Prints the three category scores and the
 // audits that cost most; with thresholds given, fails below them.
 //   node lighthouse.mjs [--dir build/web] [--json out.json]
+//   node lighthouse.mjs --runs N [--fit] --dir A [--dir B ...]
 // As a module: audit({ dir }) -> { performance, accessibility, bestPractices, failing }.
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
@@ -13,12 +14,12 @@ import * as chromeLauncher from 'chrome-launcher';
 import { root, serve } from './browser.mjs';
 
 export const thresholds = { performance: 95, accessibility: 95, bestPractices: 100 };
-// What make test-web fails below. Performance here scores 86-97 from run to run (89-91 in a
-// whole CI run): the animated logo's frames each cost the page a compositor commit of its
-// canvas in software drawing, which the simulated phone multiplies; 85 keeps a margin below
-// that spread while failing anything near the 78-80 the page scored before its start was
-// spread out.
-export const enforced = { performance: 85, accessibility: 95, bestPractices: 100 };
+// What make test-web fails below. Performance here scores 96-99 on a quiet machine and 87-97
+// while the shared cores are busiest (the phone Lighthouse simulates is this machine's CPU
+// slowed, so whatever else runs counts as the page's); 90 keeps a margin below that. (With
+// its start in long tasks the page scored 90-95 quiet and 83-93 busy: the 95 reported as
+// aimed for is what tells such a return apart on a quiet machine.)
+export const enforced = { performance: 90, accessibility: 95, bestPractices: 100 };
 
 // Lighthouse's phone is this machine's CPU slowed 4 times. On a busy machine Lighthouse's own
 // benchmark (lhr.environment.benchmarkIndex) drops and the same 4 times is a slower phone;
@@ -71,9 +72,40 @@ export function report(r) {
   if (r.failing.length) console.log(`lighthouse: below 90: ${r.failing.join('; ')}`);
 }
 
+// Several builds compared: `--runs N` with one `--dir` per build runs them in turn, N rounds
+// (a busy moment of the machine then falls on all of them alike), and prints each build's
+// performance and blocking time, median and range. With `--fit`, each run after the first
+// slows the CPU as make test-web's later runs do (slowdownFor the last benchmark index).
+async function compare(dirs, rounds, fit) {
+  const runs = dirs.map(() => []);
+  let last = 0;
+  for (let round = 0; round < rounds; ++round)
+    for (const [k, dir] of dirs.entries()) {
+      const r = await audit({ dir, cpuSlowdown: fit && last ? slowdownFor(last) : 4 });
+      last = r.benchmarkIndex;
+      const a = r.lhr.audits;
+      const row = { performance: r.performance, tbt: Math.round(a['total-blocking-time'].numericValue),
+        lcp: Math.round(a['largest-contentful-paint'].numericValue), si: Math.round(a['speed-index'].numericValue),
+        benchmarkIndex: r.benchmarkIndex, cpuSlowdown: r.cpuSlowdown };
+      runs[k].push(row);
+      console.log(`lighthouse: round ${round + 1} ${dir}: ${JSON.stringify(row)}`);
+    }
+  const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor((xs.length - 1) / 2)];
+  for (const [k, dir] of dirs.entries()) {
+    const p = runs[k].map((r) => r.performance), t = runs[k].map((r) => r.tbt);
+    console.log(`lighthouse: ${dir}: performance median ${median(p)} (${Math.min(...p)}-${Math.max(...p)}: ${p.join(' ')}), ` +
+      `blocking time median ${median(t)} ms (${Math.min(...t)}-${Math.max(...t)})`);
+  }
+}
+
 if (process.argv[1] === fileURLToPath(import.meta.url)) {
   const arg = (name) => { const i = process.argv.indexOf(name); return i > 0 ? process.argv[i + 1] : undefined; };
-  const r = await audit({ dir: arg('--dir') ? path.resolve(arg('--dir')) : undefined });
-  report(r);
-  if (arg('--json')) writeFileSync(arg('--json'), JSON.stringify(r.lhr));
+  const dirs = process.argv.flatMap((a, i) => (a === '--dir' && process.argv[i + 1] ? [path.resolve(process.argv[i + 1])] : []));
+  if (arg('--runs')) {
+    await compare(dirs.length ? dirs : [path.join(root, 'build/web')], Number(arg('--runs')), process.argv.includes('--fit'));
+  } else {
+    const r = await audit({ dir: dirs[0] });
+    report(r);
+    if (arg('--json')) writeFileSync(arg('--json'), JSON.stringify(r.lhr));
+  }
 }

@@ -71,8 +71,13 @@ try {
   assert.ok(home.mean <= kMeanBound, `mean difference ${home.mean} above ${kMeanBound}`);
   assert.ok(home.far < home.width * home.height * kFarShare, `${home.far} pixels far from the software picture`);
 
+  // Sound waits for the player's first touch (no browser plays it before one), so the page's
+  // start does not pay for it; the touch opens it.
+  const hasSound = () => page.evaluate(() => !!(Module.SDL2 && Module.SDL2.audioContext));
+  assert.equal(await hasSound(), false, 'the sound device opened before any touch');
   await playFromHome(page);
-  step('PLAY tapped: stage 1 is on the board');
+  assert.equal(await hasSound(), true, 'the first touch did not open the sound device');
+  step('PLAY tapped: stage 1 is on the board, and the touch opened the sound device');
 
   const cdp = await context.newCDPSession(page);
   for (const t of solution.throws) {

@@ -172,12 +172,15 @@ void FrontEnd::openAudio() {
   eng::AudioFormat format;  // 44100 Hz stereo: the clips' own rate, so no resampling
   auto& audio = world_->AddSystem(std::make_unique<eng::Audio>(format, eng::Audio::Drive::Frames));
   if (!host_.opensSoundLater()) return openSoundDevice(audio);
-  auto* ahead = world_->system<eng::WorkAhead>();
-  if (!ahead) ahead = &world_->AddSystem(std::make_unique<eng::WorkAhead>());
-  ahead->add([this, &audio] {
-    openSoundDevice(audio);
-    if (audioDevice_ && !paused_) SDL_PauseAudioDevice(audioDevice_, 0);
-  });
+  soundWaiting_ = &audio;
+}
+
+void FrontEnd::openSound() {
+  if (!soundWaiting_ || !world_) return;
+  eng::Audio& audio = *soundWaiting_;
+  soundWaiting_ = nullptr;
+  openSoundDevice(audio);
+  if (audioDevice_ && !paused_) SDL_PauseAudioDevice(audioDevice_, 0);
 }
 
 void FrontEnd::openSoundDevice(eng::Audio& audio) {
@@ -284,7 +287,7 @@ bool FrontEnd::buildWorld() {
   if (auto* ahead = world_->system<eng::WorkAhead>())
     for (int t = 0; t < static_cast<int>(eng::FontSet::kTiers.size()); ++t)
       for (eng::FontStyle style : {eng::FontStyle::Normal, eng::FontStyle::Bold})
-        ahead->add([this, style, t] { fonts_.packAhead(style, t); });
+        ahead->addSteps([this, style, t] { return fonts_.packAheadStep(style, t); });
   fitTouchTargets(ow);
   // The daily report lives from the start-up scene on and needs the app-events service it made.
   host_.placePublisher(*world_, *prefs_, clock_, world_->system<eng::AppEventsLocal>(), dataDir);

@@ -115,8 +115,9 @@ class Host {
   virtual bool keepsFrame() const { return false; }
   // After a pass in which the preference store or the events log may have been written.
   virtual void afterFrame() {}
-  // The sound device may be opened a second into the logo rather than before the first frame
-  // (a page's audio costs it a long first task, and plays nothing before a touch anyway).
+  // The sound device is opened at the player's first touch (FrontEnd::openSound) rather than
+  // before the first frame: a page's audio costs it a long task, and plays nothing before a
+  // touch anyway.
   virtual bool opensSoundLater() const { return false; }
   // Once the World is gone: lets go of what the World's components pointed into.
   virtual void shutdown() {}
@@ -152,6 +153,8 @@ class FrontEnd final : private ScriptHands {
 
   // The background rule: a hidden page or a window without focus.
   void setPaused(bool paused);
+  // Opens the sound device a host left for later (none before the game is built, or twice).
+  void openSound();
   // A link's daily stage (`#daily=YYYY-MM-DD`, `--daily`): opens that date's, or today's for a
   // bad or future date. False while the game scene is not up or has no daily entry.
   bool openDaily(std::string_view date);
@@ -278,6 +281,7 @@ class FrontEnd final : private ScriptHands {
   ShownFrame shown_;         // what the window shows, where it keeps it
   std::unique_ptr<SdlRenderer> renderer_;
   SDL_AudioDeviceID audioDevice_ = 0;
+  eng::Audio* soundWaiting_ = nullptr;  // opensSoundLater(): the mixer whose device openSound() opens
   struct AudioLink {
     std::atomic<eng::Mixer*> mixer{nullptr};
     int channels = 2;

@@ -121,6 +121,11 @@ EMSCRIPTEN_KEEPALIVE void lumen_background(int hidden) {
   // A hidden page runs no animation frame that could stop the loop, so it stops here.
   if (game->paused()) host->idle();
 }
+// The player's first touch: sound may start now (the page's listener, inside the touch, so
+// every browser lets it play).
+EMSCRIPTEN_KEEPALIVE void lumen_open_sound() {
+  if (game) game->openSound();
+}
 // Input, a resize or the alarm of a resting or paused game: the loop runs again.
 EMSCRIPTEN_KEEPALIVE void lumen_wake() {
   if (host) host->wake();
@@ -237,18 +242,23 @@ int main() {
   options.locales = browserLanguages(options.language);
   host = new web::WebHost;  // both live as long as the page
   game = new frontend::FrontEnd(options, *host);
-  if (!game->startWindow()) {
-    std::fprintf(stderr, "lumenshot: the game could not start (%d)\n", game->finish());
-    return 1;
-  }
-  // The browser gets a turn between the window and the game.
+  // The browser gets a turn before the window, and another between the window and the game:
+  // the page answers a touch in between.
   emscripten_async_call(
       [](void*) {
-        if (!game->startGame()) {
+        if (!game->startWindow()) {
           std::fprintf(stderr, "lumenshot: the game could not start (%d)\n", game->finish());
           return;
         }
-        emscripten_set_main_loop(pass, 0, 0);
+        emscripten_async_call(
+            [](void*) {
+              if (!game->startGame()) {
+                std::fprintf(stderr, "lumenshot: the game could not start (%d)\n", game->finish());
+                return;
+              }
+              emscripten_set_main_loop(pass, 0, 0);
+            },
+            nullptr, 0);
       },
       nullptr, 0);
   return 0;

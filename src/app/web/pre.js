@@ -1,8 +1,8 @@
 // The page's side of the game, run before main: the data folder kept in IndexedDB, the
-// settings.ini served beside the page, log lines into the console by their level, sound woken
-// by the first touch (browsers start audio only after one), and a hidden page told to the game
-// at once (the browser stops drawing frames for it, so the game would hear it only on return),
-// a phone turned on its side, and the screen kept awake during play.
+// settings.ini served beside the page, log lines into the console by their level, sound opened
+// and woken by the first touch (browsers start audio only after one), and a hidden page told to
+// the game at once (the browser stops drawing frames for it, so the game would hear it only on
+// return), a phone turned on its side, and the screen kept awake during play.
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   FS.mkdir('/data');
@@ -30,13 +30,26 @@ Module.preRun.push(function () {
 });
 
 // The game's WebGL canvas keeps its drawing buffer between frames, so a resting frame need draw
-// only the corner that changed (the game asks whether it was kept: Module.lumenKeepsFrame).
+// only the corner that changed (the game asks whether it was kept: Module.lumenKeepsFrame). The
+// game draws flat pictures in order and never tests depth, so the canvas has no depth buffer
+// (less to make at the start and to keep per frame).
+// The renderer compiles all its shaders as it starts and asks after each whether it compiled,
+// and every such question waits for the compiler: the page would stall there at its start.
+// The answer is taken as yes; a shader that did not compile still fails its program's link,
+// which is asked for at the program's first use and reported as before.
 (function () {
   var getContext = HTMLCanvasElement.prototype.getContext;
   HTMLCanvasElement.prototype.getContext = function (type, attributes) {
     if (this.id !== 'canvas' || !/^(webgl|experimental-webgl)/.test(type)) return getContext.apply(this, arguments);
-    var ctx = getContext.call(this, type, Object.assign({}, attributes || {}, { preserveDrawingBuffer: true }));
+    var ctx = getContext.call(this, type, Object.assign({}, attributes || {}, { preserveDrawingBuffer: true, depth: false }));
     if (ctx && ctx.getContextAttributes) Module.lumenKeepsFrame = !!(ctx.getContextAttributes() || {}).preserveDrawingBuffer;
+    if (ctx && !ctx.lumenAsksLater) {
+      ctx.lumenAsksLater = true;
+      var shaderParameter = ctx.getShaderParameter;
+      ctx.getShaderParameter = function (shader, name) {
+        return name === ctx.COMPILE_STATUS && !ctx.isContextLost() ? true : shaderParameter.apply(ctx, arguments);
+      };
+    }
     return ctx;
   };
 })();
@@ -67,6 +80,7 @@ Module.lumenStore = (function () {
 Module.postRun = Module.postRun || [];
 Module.postRun.push(function () {
   function wakeSound() {
+    if (!Module.SDL2 || !Module.SDL2.audioContext) Module.ccall('lumen_open_sound', null, [], []);
     var sdl = Module.SDL2;
     if (sdl && sdl.audioContext && sdl.audioContext.state === 'suspended') sdl.audioContext.resume();
   }

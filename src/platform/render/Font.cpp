@@ -105,6 +105,21 @@ struct FontSet::Family {
     float advance;  // per em
     bool blank;     // no outline (spaces): no quad
   };
+  // A tier packed ahead whose glyphs are still being drawn into it, a few a step: one run of
+  // characters per font, placed all at once as a single pack would place them.
+  struct Pending {
+    struct Run {
+      std::vector<int> cps, slotOf;
+      std::vector<stbtt_packedchar> packed;
+      std::vector<stbrp_rect> rects;
+      stbtt_pack_range range{};
+      stbtt_fontinfo info{};
+      int missing = -1;  // the one missing-glyph box drawn; later missing characters share it
+    };
+    std::vector<Run> runs;
+    size_t run = 0, next = 0;
+    size_t slotCount = 0;
+  };
   // An atlas and the packer that filled it, kept open: characters met later go into its free
   // space, so the glyphs already placed (and quads already drawn this frame) keep their place.
   struct Tier {
@@ -115,6 +130,7 @@ struct FontSet::Family {
     int w = 0, h = 0;
     bool open = false;
     bool ahead = false;  // packed ahead of its first use; its picture is made at that use
+    std::unique_ptr<Pending> pending;
     stbtt_pack_context pc{};
     Tier() = default;
     Tier(const Tier&) = delete;
@@ -123,6 +139,7 @@ struct FontSet::Family {
     void close() {
       if (open) stbtt_PackEnd(&pc);
       open = false;
+      pending.reset();
     }
   };
 
@@ -183,9 +200,10 @@ struct FontSet::Family {
     slots.resize(ok ? kFixedSlots : 0);
     extra.clear();
     for (Tier& t : tiers) {
+      const bool unused = t.ahead || t.pending;  // back to a fresh tier, as if never packed
       t.close();
       t.bakedSlots = 0;
-      if (t.ahead) forgetAhead(t);
+      if (unused) forgetAhead(t);
     }
   }
 
@@ -228,19 +246,124 @@ struct FontSet::Family {
     tr.alpha.clear();
   }
 
-  // Packs a tier's glyphs before any text needs it; the picture is made at its first use, so
-  // pictures are made in the same order either way.
-  void packAhead(size_t t) {
+  // Packs a tier's glyphs before any text needs it, a step at a time (false once done); the
+  // picture is made at its first use, so pictures are made in the same order either way. The
+  // atlas comes out byte for byte as one bake at first use makes it: the boxes are placed by
+  // the same packs, and each glyph is drawn into its own box alone.
+  bool packAheadStep(size_t t) {
     Tier& tr = tiers[t];
-    if (tr.atlas || tr.ahead) return;
-    bake(tr, t);
+    if (tr.atlas || tr.ahead) return false;
+    if (!tr.pending) return planAhead(tr, t);
+    Pending& p = *tr.pending;
+    const int px = kTiers[t];
+    size_t budget = static_cast<size_t>(std::max(1, 65536 / (px * px)));  // about as much drawing a step at any size
+    while (budget > 0 && p.run < p.runs.size()) {
+      Pending::Run& r = p.runs[p.run];
+      const size_t n = std::min(budget, r.cps.size() - p.next);
+      stbtt_pack_range part = r.range;
+      part.array_of_unicode_codepoints = r.cps.data() + p.next;
+      part.num_chars = static_cast<int>(n);
+      part.chardata_for_range = r.packed.data() + p.next;
+      stbtt_PackFontRangesRenderIntoRects(&tr.pc, &r.info, &part, 1, r.rects.data() + p.next);
+      for (size_t j = p.next; j < p.next + n; ++j)
+        if (r.rects[j].w == 0 && r.rects[j].h == 0) r.packed[j] = r.packed[static_cast<size_t>(r.missing)];
+      p.next += n;
+      budget -= n;
+      if (p.next == r.cps.size()) ++p.run, p.next = 0;
+    }
+    if (p.run < p.runs.size()) return true;
+    tr.chars.resize(p.slotCount);
+    for (const Pending::Run& r : p.runs)
+      for (size_t j = 0; j < r.packed.size(); ++j) tr.chars[static_cast<size_t>(r.slotOf[j])] = r.packed[j];
+    tr.bakedSlots = p.slotCount;
+    tr.pending.reset();
     tr.ahead = true;
+    return false;
+  }
+  void finishAhead(Tier& tr, size_t t) {
+    while (tr.pending && packAheadStep(t)) {
+    }
+  }
+
+  // Places every box as bake() would on a fresh tier, drawing nothing yet; a pack that bake()
+  // would only partly manage (a box that does not fit anywhere) is left to bake() itself.
+  bool planAhead(Tier& tr, size_t t) {
+    const int px = kTiers[t];
+    if (tr.open) {  // not fresh: packing ahead is one bake
+      bake(tr, t);
+      tr.ahead = true;
+      return false;
+    }
+    auto p = std::make_unique<Pending>();
+    p->slotCount = slots.size();
+    int w = std::max(128, px * 8), h = w;
+    bool fits = false;
+    for (int attempt = 0; attempt < 10 && !fits; ++attempt) {
+      tr.close();
+      tr.alpha.assign(static_cast<size_t>(w) * h, 0);
+      tr.w = w;
+      tr.h = h;
+      if (!stbtt_PackBegin(&tr.pc, tr.alpha.data(), w, h, 0, 2, nullptr)) break;
+      tr.open = true;
+      stbtt_PackSetOversampling(&tr.pc, px <= 32 ? 2 : 1, px <= 32 ? 2 : 1);
+      fits = placeAhead(tr, px, *p);
+      if (!fits) (w <= h ? w : h) *= 2;
+    }
+    if (!fits) {
+      tr.close();
+      tr.alpha.clear();
+      tr.w = tr.h = 0;
+      bake(tr, t);
+      tr.ahead = true;
+      return false;
+    }
+    tr.pending = std::move(p);
+    return true;
+  }
+
+  // One run per font, its boxes placed in the open packer; false when bake()'s pack would fail.
+  bool placeAhead(Tier& tr, int px, Pending& p) {
+    p.runs.assign(fallbacks.size() + 1, {});
+    for (size_t i = 0; i < slots.size(); ++i) {
+      Pending::Run& r = p.runs[static_cast<size_t>(slots[i].face)];
+      r.cps.push_back(static_cast<int>(slots[i].cp));
+      r.slotOf.push_back(static_cast<int>(i));
+    }
+    for (size_t k = 0; k < p.runs.size(); ++k) {
+      Pending::Run& r = p.runs[k];
+      if (r.cps.empty()) continue;
+      const std::vector<unsigned char>& bytes = faceAt(static_cast<int>(k)).bytes;
+      r.info.userdata = nullptr;
+      stbtt_InitFont(&r.info, bytes.data(), stbtt_GetFontOffsetForIndex(bytes.data(), 0));
+      r.packed.assign(r.cps.size(), stbtt_packedchar{});
+      r.rects.assign(r.cps.size(), stbrp_rect{});
+      r.range.font_size = STBTT_POINT_SIZE(static_cast<float>(px));
+      r.range.array_of_unicode_codepoints = r.cps.data();
+      r.range.num_chars = static_cast<int>(r.cps.size());
+      r.range.chardata_for_range = r.packed.data();
+      const int n = stbtt_PackFontRangesGatherRects(&tr.pc, &r.info, &r.range, 1, r.rects.data());
+      stbtt_PackFontRangesPackRects(&tr.pc, r.rects.data(), n);
+      // What the drawing pass would refuse: a box left out, or a missing character before any
+      // missing-glyph box was drawn.
+      for (size_t j = 0; j < r.rects.size(); ++j) {
+        const stbrp_rect& box = r.rects[j];
+        if (box.was_packed && box.w != 0 && box.h != 0) {
+          if (stbtt_FindGlyphIndex(&r.info, r.cps[j]) == 0) r.missing = static_cast<int>(j);
+        } else if (!(box.was_packed && box.w == 0 && box.h == 0 && r.missing >= 0)) {
+          return false;
+        }
+      }
+    }
+    p.runs.erase(std::remove_if(p.runs.begin(), p.runs.end(), [](const Pending::Run& r) { return r.cps.empty(); }),
+                 p.runs.end());
+    return true;
   }
 
   // New characters go into the atlas's free space; when it is full, everything is packed again
   // into one twice the size.
   Tier& tier(size_t t) {
     Tier& tr = tiers[t];
+    finishAhead(tr, t);
     if (tr.atlas && tr.bakedSlots == slots.size()) return tr;
     if (tr.ahead && tr.bakedSlots != slots.size()) forgetAhead(tr);
     if (!tr.ahead) bake(tr, t);
@@ -321,7 +444,14 @@ void FontSet::preferFallback(std::string_view tag) {
 void FontSet::packAhead(FontStyle style, int tierIndex) {
   if (tierIndex < 0 || tierIndex >= static_cast<int>(kTiers.size())) return;
   Family& fam = style == FontStyle::Bold ? *bold_ : *regular_;
-  if (fam.ok) fam.packAhead(static_cast<size_t>(tierIndex));
+  while (fam.ok && fam.packAheadStep(static_cast<size_t>(tierIndex))) {
+  }
+}
+
+bool FontSet::packAheadStep(FontStyle style, int tierIndex) {
+  if (tierIndex < 0 || tierIndex >= static_cast<int>(kTiers.size())) return false;
+  Family& fam = style == FontStyle::Bold ? *bold_ : *regular_;
+  return fam.ok && fam.packAheadStep(static_cast<size_t>(tierIndex));
 }
 
 void FontSet::require(std::string_view text) {

@@ -75,6 +75,9 @@ class FontSet {
   // Packs the glyphs of one style's atlas of one size before a text needs them (the work of a
   // first text drawn at that size); what is drawn stays the same.
   void packAhead(FontStyle style, int tier);
+  // The same in small steps, for the end of a frame: true while there is more to do. A text
+  // needing the tier meanwhile finishes it at once.
+  bool packAheadStep(FontStyle style, int tier);
   // Adds the characters of `text` to every atlas ahead of use (one bake, not one per text).
   void require(std::string_view text);
   // Whether every character of `text` has a glyph in the style's fonts (else '?' is drawn).
