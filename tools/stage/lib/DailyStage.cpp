@@ -333,7 +333,7 @@ std::string prove(StageInfo info, const DailyBand& band, bool widened, StageSolu
   // keeps a candidate, it only turns most of them away for a fraction of the full proof.
   WindowMemo memo;
   SolveOptions screen;
-  screen.stepDeg = 0.2f;
+  screen.stepDeg = 0.4f;
   screen.keepStates = 100;
   screen.candidates = 2;
   screen.confirmEdges = false;
@@ -353,11 +353,12 @@ std::string prove(StageInfo info, const DailyBand& band, bool widened, StageSolu
     info = trimmed(info, throws);
     doc = StageFile::Write(info);
   }
-  // The coarse share lands near the fine one; far outside the band is outside it.
+  // The coarse share mostly lands within a few per cent of the fine one, which is dear to work
+  // out when outside the band: a little outside is turned away here.
   const float lo = band.minShare * (widened ? 0.5f : 1.0f), hi = band.maxShare * (widened ? 1.5f : 1.0f);
   const float coarse = modelPlanShare(doc, screen);
   phases.mark("screen share");
-  if (coarse < lo * 0.6f || coarse > hi * 1.4f) return no(coarse < lo * 0.6f ? "screen: share too low" : "screen: share too high");
+  if (coarse < lo * 0.9f || coarse > hi * 1.05f) return no(coarse < lo * 0.9f ? "screen: share too low" : "screen: share too high");
   SolveOptions full;
   full.memo = &memo;
   StageSolution s;
