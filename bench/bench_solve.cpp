@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "lib/FirstThrowScan.h"
 #include "lib/Solver.h"
 #include "stage/ShippedStages.h"
 
@@ -60,3 +61,15 @@ void BM_ModelFlight(benchmark::State& state) {
 BENCHMARK(BM_ModelFlight)->Arg(40)->Arg(70)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// Whether a finger finds a one-throw clear, on a shipped stage with none: the full scan of
+// every first throw (arg 0) against the daily's, which throws only what can change the answer
+// (arg 1). Both answer alike; the ratio is what the daily's proof saves.
+void BM_FirstThrowFindable(benchmark::State& state) {
+  const std::string doc(ShippedStages()[47].text);
+  bool findable = false;
+  for (auto _ : state)
+    findable = state.range(0) == 0 ? stagetool::scanFirstThrows(doc).findable() : stagetool::firstThrowFindable(doc);
+  state.counters["findable"] = findable;
+}
+BENCHMARK(BM_FirstThrowFindable)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);

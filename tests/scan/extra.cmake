@@ -6,3 +6,4 @@ target_compile_definitions(${exe} PRIVATE
   LUMEN_SOLUTIONS="${PROJECT_SOURCE_DIR}/data/solutions/solutions.json"
   LUMEN_STAGE_TOOL="$<TARGET_FILE:lumenshot-stage>")
 target_compile_definitions(${exe} PRIVATE LUMEN_SCAN_FIXTURES="${CMAKE_CURRENT_LIST_DIR}/fixtures")
+target_compile_definitions(${exe} PRIVATE LUMEN_STAGE_DIR="${PROJECT_SOURCE_DIR}/data/stages")

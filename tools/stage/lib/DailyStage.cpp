@@ -294,7 +294,7 @@ bool luckyFirstThrow(const std::string& document, const BoardModel& model) {
     if ((f.litAtEnd & all) == all) ++clears;
   }
   if (clears == 0) return false;
-  return scanFirstThrows(document).findable();
+  return firstThrowFindable(document);
 }
 
 // The stage with only its first `throws` balls: the fewest throws are then the three-star ones.
@@ -316,9 +316,9 @@ struct Phases {
   }
 };
 
-// One candidate through every check, cheapest first; the proved document, or empty. The plan
-// search runs first without measuring its windows on the real scene (the share of aims comes
-// from the model alone either way), and only a candidate in the band is measured in full.
+// One candidate through every check, cheapest first; the proved document, or empty. A coarse
+// plan search on the model alone sets the balls, the stage is cut to them, and only a cut
+// stage whose share of aims falls in the band is searched finely and measured on the real scene.
 std::string prove(StageInfo info, const DailyBand& band, bool widened, StageSolution& out, bool& searched) {
   searched = false;
   Phases phases;
@@ -331,44 +331,53 @@ std::string prove(StageInfo info, const DailyBand& band, bool widened, StageSolu
   searched = true;
   // The screen: coarser samples, fewer states kept, no measuring on the real scene. It never
   // keeps a candidate, it only turns most of them away for a fraction of the full proof.
+  WindowMemo memo;
   SolveOptions screen;
-  screen.stepDeg = 0.2f;
+  screen.stepDeg = 0.4f;
   screen.keepStates = 100;
   screen.candidates = 2;
   screen.confirmEdges = false;
   screen.bridgeCloseCalls = false;
+  screen.planShare = false;
+  screen.memo = &memo;
   StageSolution first = solveStage(doc, screen);
   phases.mark("screen");
   if (!first.solved) return no("screen: no plan");
   const int slack = widened ? 1 : 0;
-  if (static_cast<int>(first.throws.size()) > band.maxThrows + slack) return no("screen: too many throws");
-  // The coarse share lands near the fine one; far outside the band is outside it.
-  const float lo = band.minShare * (widened ? 0.5f : 1.0f), hi = band.maxShare * (widened ? 1.5f : 1.0f);
-  if (first.planShare < lo * 0.6f || first.planShare > hi * 1.4f)
-    return no(first.planShare < lo * 0.6f ? "screen: share too low" : "screen: share too high");
-  // The plan's windows again for the share, and for the stage cut to the plan's balls.
-  WindowMemo memo;
-  SolveOptions full;
-  full.planShare = false;
-  full.memo = &memo;
-  StageSolution s = solveStage(doc, full);
-  phases.mark("plan");
-  if (!s.solved) return no("plan: none");
-  const int throws = static_cast<int>(s.throws.size());
-  if (throws < band.minThrows - slack || throws > band.maxThrows + slack) return no("plan: throws outside the band");
-  if (static_cast<size_t>(throws) < info.ballTypeList.size()) {
-    info = trimmed(info, static_cast<size_t>(throws));
+  size_t throws = first.throws.size();
+  if (static_cast<int>(throws) > band.maxThrows + slack) return no("screen: too many throws");
+  if (static_cast<int>(throws) < band.minThrows - slack) return no("screen: too few throws");
+  // The share is the kept stage's, cut to its plan's balls: with a ball to spare almost any
+  // first throw still leads to a clear, and the whole stage would look easy.
+  if (throws < info.ballTypeList.size()) {
+    info = trimmed(info, throws);
     doc = StageFile::Write(info);
   }
-  SolveOptions withShare;
-  withShare.memo = &memo;
-  // The share from the model first: outside the band, the real scene need not measure the plan.
-  if (!shareInBand(band, modelPlanShare(doc, withShare), widened)) return no("share: outside the band");
-  StageSolution shared = solveStage(doc, withShare);
-  phases.mark("share");
-  if (!shared.solved || static_cast<int>(shared.throws.size()) != throws || !inBand(band, shared, widened))
-    return no("share: outside the band");
-  s = shared;
+  // The coarse share mostly lands within a few per cent of the fine one, which is dear to work
+  // out when outside the band: a little outside is turned away here.
+  const float lo = band.minShare * (widened ? 0.5f : 1.0f), hi = band.maxShare * (widened ? 1.5f : 1.0f);
+  const float coarse = modelPlanShare(doc, screen);
+  phases.mark("screen share");
+  if (coarse < lo * 0.9f || coarse > hi * 1.05f) return no(coarse < lo * 0.9f ? "screen: share too low" : "screen: share too high");
+  SolveOptions full;
+  full.memo = &memo;
+  StageSolution s;
+  // The fine search may find fewer throws than the coarse one: the stage is cut again to them.
+  for (int again = 0; again < 3; ++again) {
+    // The share from the model first: outside the band, the real scene need not measure the plan.
+    if (!shareInBand(band, modelPlanShare(doc, full), widened)) return no("share: outside the band");
+    s = solveStage(doc, full);
+    phases.mark("plan");
+    if (!s.solved) return no("plan: none");
+    if (s.throws.size() >= throws) break;
+    throws = s.throws.size();
+    info = trimmed(info, throws);
+    doc = StageFile::Write(info);
+  }
+  if (!s.solved || s.throws.size() != throws) return no("plan: throws do not settle");
+  if (static_cast<int>(throws) < band.minThrows - slack || static_cast<int>(throws) > band.maxThrows + slack)
+    return no("plan: throws outside the band");
+  if (!inBand(band, s, widened)) return no("share: outside the band");
   RealBoard real(doc);
   real.game().startStage(0);
   BoardModel model = BoardModel::fromGame(real.game());

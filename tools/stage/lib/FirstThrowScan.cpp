@@ -55,4 +55,57 @@ FirstThrowScan scanThrowsAfter(const std::string& document, const std::vector<en
   return scan;
 }
 
+// A run of clears as wide as the room holds a span's aims and more, so the span's count alone
+// decides; every span holds each remainder of its length once, hence the first pass's pattern.
+bool firstThrowFindable(const std::string& document, float stepDeg) {
+  StageInfo info;
+  StageFile::Read(document, info);
+  const int span = static_cast<int>(std::lround(fingerRoom(info.stageID) / stepDeg)) + 1;
+  const int need = (span + 1) / 2;
+  headless::BoardGameLease lease({document});
+  headless::BoardGame& game = *lease;
+  game.setFrameSeconds(0.02f);
+  game.startStage(0);
+  const eng::Vec2 slot = game.board().ballSpawner->spawnBallList.front()->transform().position().xy();
+  const int samples = static_cast<int>((kFanTo - kFanFrom) / stepDeg) + 1;
+  enum : char { kUnknown, kMiss, kClear };
+  std::vector<char> seen(static_cast<size_t>(samples), kUnknown);
+  auto look = [&](int k) {
+    if (seen[static_cast<size_t>(k)] != kUnknown) return;
+    bool clears = false;
+    if (auto aim = aimFor(slot, kFanFrom + stepDeg * static_cast<float>(k))) {
+      game.startStage(0);
+      game.throwAt(*aim, /*settle=*/false);
+      clears = game.outcome().cleared;
+    }
+    seen[static_cast<size_t>(k)] = clears ? kClear : kMiss;
+  };
+  // A short fan is one span, as the full scan counts it.
+  const int width = std::min(span, samples);
+  for (int k = 0; k < samples; ++k)
+    if (k % span < need) look(k);
+  for (;;) {
+    bool more = false;
+    int clears = 0, unknown = 0;
+    for (int k = 0; k < samples; ++k) {
+      clears += seen[static_cast<size_t>(k)] == kClear;
+      unknown += seen[static_cast<size_t>(k)] == kUnknown;
+      if (k >= width) {
+        clears -= seen[static_cast<size_t>(k - width)] == kClear;
+        unknown -= seen[static_cast<size_t>(k - width)] == kUnknown;
+      }
+      if (k + 1 < width) continue;
+      if (2 * clears >= span) return true;
+      if (unknown > 0 && 2 * (clears + unknown) >= span) {
+        for (int j = k + 1 - width; j <= k; ++j) look(j);
+        more = true;
+        clears = unknown = 0;
+        for (int j = std::max(0, k + 1 - width); j <= k; ++j) clears += seen[static_cast<size_t>(j)] == kClear;
+        if (2 * clears >= span) return true;
+      }
+    }
+    if (!more) return false;
+  }
+}
+
 }  // namespace stagetool

@@ -28,6 +28,11 @@ struct FirstThrowScan {
 // Throws at every `stepDeg` from -12 to 192 degrees off the slot, each on the freshly built
 // stage with one physics step a frame (what a throw meets is the same at any frame rate).
 FirstThrowScan scanFirstThrows(const std::string& document, float stepDeg = 0.05f);
+// scanFirstThrows(document, stepDeg).findable(), throwing only what can change the answer: a
+// one-throw clear is findable only where a room-wide span holds half its aims in clears, so
+// first every span gets half its aims thrown plus one, and the rest only where the unthrown
+// could still make half.
+bool firstThrowFindable(const std::string& document, float stepDeg = 0.05f);
 // The same for the throw after `before` (aim points thrown first, each to its end): what a
 // finger finds among the throws that clear the stage from the board they leave.
 FirstThrowScan scanThrowsAfter(const std::string& document, const std::vector<eng::Vec2>& before,
