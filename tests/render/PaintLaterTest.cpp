@@ -239,3 +239,32 @@ TEST(WorkAhead, GlyphAtlasPackedAheadDrawsTheSame) {
     EXPECT_EQ(out.atlas->version(), 2u) << "made and filled once";
   }
 }
+
+// With every character in the font (no missing-glyph box to share), packing ahead in steps
+// still draws what one bake at first use draws; spaces among them (their boxes are emptied
+// by drawing) once made the steps read before the glyph table.
+TEST(WorkAhead, GlyphAtlasPackedAheadInStepsWithNothingMissing) {
+  auto draw = [](bool ahead) {
+    FontSet fonts;
+    fonts.require("SPACE BAR");
+    if (ahead)
+      for (int t = 0; t < static_cast<int>(FontSet::kTiers.size()); ++t)
+        while (fonts.packAheadStep(FontStyle::Bold, t)) {
+        }
+    TextLayoutRequest r;
+    r.text = "SPACE BAR";
+    r.fontSize = 120;
+    r.style = FontStyle::Bold;
+    r.boxSize = {2000, 400};
+    TextLayout out;
+    fonts.layout(r, out);
+    std::vector<float> at;
+    for (const GlyphPlacement& g : out.glyphs) at.insert(at.end(), {g.min.x, g.u0, g.v0, g.u1, g.v1});
+    return std::make_pair(out.atlas ? out.atlas->pixels() : std::vector<uint8_t>{}, at);
+  };
+  if (!FontSet{}.available(FontStyle::Bold)) GTEST_SKIP() << "no DejaVu fonts here";
+  auto once = draw(false), stepped = draw(true);
+  ASSERT_FALSE(once.first.empty());
+  EXPECT_EQ(stepped.first, once.first);
+  EXPECT_EQ(stepped.second, once.second);
+}

@@ -264,9 +264,13 @@ struct FontSet::Family {
       part.array_of_unicode_codepoints = r.cps.data() + p.next;
       part.num_chars = static_cast<int>(n);
       part.chardata_for_range = r.packed.data() + p.next;
-      stbtt_PackFontRangesRenderIntoRects(&tr.pc, &r.info, &part, 1, r.rects.data() + p.next);
+      // Which boxes are empty must be asked before drawing: drawing takes the padding off each
+      // box, which leaves a space's box empty too.
+      std::vector<size_t> copies;
       for (size_t j = p.next; j < p.next + n; ++j)
-        if (r.rects[j].w == 0 && r.rects[j].h == 0) r.packed[j] = r.packed[static_cast<size_t>(r.missing)];
+        if (r.rects[j].w == 0 && r.rects[j].h == 0) copies.push_back(j);
+      stbtt_PackFontRangesRenderIntoRects(&tr.pc, &r.info, &part, 1, r.rects.data() + p.next);
+      for (size_t j : copies) r.packed[j] = r.packed[static_cast<size_t>(r.missing)];
       p.next += n;
       budget -= n;
       if (p.next == r.cps.size()) ++p.run, p.next = 0;
