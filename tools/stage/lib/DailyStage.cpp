@@ -23,14 +23,15 @@ namespace stagetool {
 namespace {
 
 // The chapters' plans and shares (the middle of each chapter's spread, so most of its stages
-// fall inside); the days between two chapters take the overlap of both.
+// fall inside); the days between two chapters take the overlap of both. Chapter 2 has no
+// three-throw stage; chapter 4's take mostly two throws, so Saturday takes them too.
 constexpr std::array<DailyBand, 7> kBands{{
     {"chapter 1", 1, 3, 0.18f, 0.52f},
-    {"chapters 1 and 2", 1, 3, 0.13f, 0.50f},
-    {"chapter 2", 2, 3, 0.10f, 0.40f},
+    {"chapters 1 and 2", 1, 2, 0.13f, 0.50f},
+    {"chapter 2", 1, 2, 0.10f, 0.40f},
     {"chapter 3", 2, 3, 0.08f, 0.38f},
     {"chapter 4", 2, 3, 0.05f, 0.27f},
-    {"chapters 4 and 5", 3, 4, 0.04f, 0.22f},
+    {"chapters 4 and 5", 2, 4, 0.04f, 0.22f},
     {"chapter 5", 3, 4, 0.03f, 0.21f},
 }};
 
