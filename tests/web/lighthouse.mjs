@@ -16,9 +16,9 @@ import { root, serve } from './browser.mjs';
 export const thresholds = { performance: 95, accessibility: 95, bestPractices: 100 };
 // What make test-web fails below. Performance here scores 96-99 on a quiet machine and 87-97
 // while the shared cores are busiest (the phone Lighthouse simulates is this machine's CPU
-// slowed, so whatever else runs counts as the page's); 90 keeps a margin below that. (With
-// its start in long tasks the page scored 90-95 quiet and 83-93 busy: the 95 reported as
-// aimed for is what tells such a return apart on a quiet machine.)
+// slowed, so whatever else runs counts as the page's); 90 keeps a margin below that, and make
+// test-web asks for the 95 aimed for in one of its runs. (With its start in long tasks the page
+// scored 90-95 quiet and 83-93 busy.)
 export const enforced = { performance: 90, accessibility: 95, bestPractices: 100 };
 
 // Lighthouse's phone is this machine's CPU slowed 4 times. On a busy machine Lighthouse's own

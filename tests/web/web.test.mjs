@@ -448,7 +448,7 @@ try {
 if (failed) process.exit(1);
 
 // Lighthouse's phone audit of the page as served: every score at its enforced mark in two runs
-// of at most three (the median of three), and whether performance reached the 95 aimed for.
+// of at most three (the median of three), and performance at the 95 aimed for in one of them.
 // Its simulated phone multiplies what the page does on this machine, so a run that met a busy
 // moment of the shared cores scores lower: after the first run, the CPU slowdown is set from
 // the benchmark index Lighthouse measured (slowdownFor), so the phone stays the one of a quiet
@@ -456,6 +456,7 @@ if (failed) process.exit(1);
 try {
   const runs = [];
   const median = (key) => runs.map((r) => r[key]).sort((a, b) => a - b)[Math.floor((runs.length - 1) / 2)];
+  const best = () => Math.max(...runs.map((r) => r.performance));
   const met = (r) => r.performance >= enforced.performance && r.accessibility >= enforced.accessibility &&
     r.bestPractices >= enforced.bestPractices;
   while (runs.length < 3) {
@@ -463,13 +464,15 @@ try {
     report(r);
     runs.push(r);
     const passed = runs.filter(met).length;
-    if (passed >= 2 || runs.length - passed >= 2) break;
+    if ((passed >= 2 && best() >= thresholds.performance) || runs.length - passed >= 2) break;
   }
   const m = { performance: median('performance'), accessibility: median('accessibility'), bestPractices: median('bestPractices') };
   console.log(`test-web: lighthouse over ${runs.length} runs: performance ${runs.map((r) => r.performance).join(', ')}; ` +
     `median performance ${m.performance}, accessibility ${m.accessibility}, best practices ${m.bestPractices}`);
   assert.ok(runs.filter(met).length >= 2, `lighthouse below its marks in two runs (performance ${enforced.performance}, ` +
     `accessibility ${enforced.accessibility}, best practices ${enforced.bestPractices})`);
+  assert.ok(best() >= thresholds.performance, `lighthouse performance never reached ${thresholds.performance} ` +
+    `(best ${best()})`);
   if (m.performance < thresholds.performance)
     console.log(`test-web: lighthouse performance ${m.performance} is below the ${thresholds.performance} aimed for`);
   step('lighthouse: performance, accessibility and best practices at their marks');
