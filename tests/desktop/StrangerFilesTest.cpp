@@ -41,10 +41,12 @@ class StrangerFiles : public ::testing::Test {
     if (!dir_.empty() && !HasFailure()) fs::remove_all(dir_);
   }
 
-  // The program on a virtual display; its temporary files (not the display's) go under the
-  // test's folder.
+  // The program on a virtual display; its temporary files and the display's key go under the
+  // test's folder (xvfb-run's own temporary folder at times could not be removed under a full
+  // sanitizer run, which made its exit code its own).
   Ran lumenshot(const std::string& args) {
-    return runCommand("SDL_AUDIODRIVER=dummy " + kNoSystemLeakCheck + "timeout 120 xvfb-run -a -s '-screen 0 1280x1200x24' env TMPDIR=" +
+    return runCommand("SDL_AUDIODRIVER=dummy " + kNoSystemLeakCheck + "timeout 120 xvfb-run -a -f " +
+                      quoted((dir_ / "Xauthority").string()) + " -s '-screen 0 1280x1200x24' env TMPDIR=" +
                       quoted((dir_ / "tmp").string()) + " " + quoted(LUMEN_DESKTOP_APP) + " --window 540x960 " + args +
                       " 2>&1 </dev/null");
   }
