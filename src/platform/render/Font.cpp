@@ -303,13 +303,7 @@ struct FontSet::Family {
     int w = std::max(128, px * 8), h = w;
     bool fits = false;
     for (int attempt = 0; attempt < 10 && !fits; ++attempt) {
-      tr.close();
-      tr.alpha.assign(static_cast<size_t>(w) * h, 0);
-      tr.w = w;
-      tr.h = h;
-      if (!stbtt_PackBegin(&tr.pc, tr.alpha.data(), w, h, 0, 2, nullptr)) break;
-      tr.open = true;
-      stbtt_PackSetOversampling(&tr.pc, px <= 32 ? 2 : 1, px <= 32 ? 2 : 1);
+      if (!openAtlas(tr, px, w, h)) break;
       fits = placeAhead(tr, px, *p);
       if (!fits) (w <= h ? w : h) *= 2;
     }
@@ -377,6 +371,18 @@ struct FontSet::Family {
     return tr;
   }
 
+  // A fresh, empty atlas of w x h with its packer open, as every pack of a tier starts.
+  bool openAtlas(Tier& tr, int px, int w, int h) {
+    tr.close();
+    tr.alpha.assign(static_cast<size_t>(w) * h, 0);
+    tr.w = w;
+    tr.h = h;
+    if (!stbtt_PackBegin(&tr.pc, tr.alpha.data(), w, h, 0, 2, nullptr)) return false;
+    tr.open = true;
+    stbtt_PackSetOversampling(&tr.pc, px <= 32 ? 2 : 1, px <= 32 ? 2 : 1);
+    return true;
+  }
+
   void bake(Tier& tr, size_t t) {
     const int px = kTiers[t];
     bool fits = tr.open && tr.bakedSlots > 0 && pack(tr, px, tr.bakedSlots);
@@ -384,13 +390,7 @@ struct FontSet::Family {
       int w = std::max({128, px * 8, tr.w}), h = std::max(w, tr.h);
       if (tr.open && tr.bakedSlots > 0) (w <= h ? w : h) *= 2;  // it was full
       for (int attempt = 0; attempt < 10 && !fits; ++attempt) {
-        tr.close();
-        tr.alpha.assign(static_cast<size_t>(w) * h, 0);
-        tr.w = w;
-        tr.h = h;
-        if (!stbtt_PackBegin(&tr.pc, tr.alpha.data(), w, h, 0, 2, nullptr)) break;
-        tr.open = true;
-        stbtt_PackSetOversampling(&tr.pc, px <= 32 ? 2 : 1, px <= 32 ? 2 : 1);
+        if (!openAtlas(tr, px, w, h)) break;
         fits = pack(tr, px, 0);
         if (!fits) (w <= h ? w : h) *= 2;
       }
