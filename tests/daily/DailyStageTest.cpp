@@ -67,7 +67,7 @@ TEST_P(DailyWeek, MadeStageIsTheKeptOneAndHoldsEveryRule) {
     EXPECT_FALSE(scan.findable()) << "widest one-throw clear " << scan.widest << ", " << scan.densest << " of "
                                   << scan.span;
   }
-  const stagetool::DailyBand& band = stagetool::dailyBand(date.weekday());
+  const stagetool::DailyBand band = stagetool::dailyBand(date.weekday()).forThrows(static_cast<int>(aims.size()));
   if (p.inBand) {
     EXPECT_GE(static_cast<int>(aims.size()), band.minThrows);
     EXPECT_LE(static_cast<int>(aims.size()), band.maxThrows);

@@ -32,7 +32,8 @@ constexpr std::array<DailyBand, 7> kBands{{
     {"chapter 3", 2, 3, 0.08f, 0.38f},
     {"chapter 4", 2, 3, 0.05f, 0.27f},
     {"chapters 4 and 5", 2, 4, 0.04f, 0.22f},
-    {"chapter 5", 3, 4, 0.03f, 0.21f},
+    // Four of chapter 5's sixteen take two throws, three of them with a share of 1-7 %.
+    {"chapter 5", 3, 4, 0.03f, 0.21f, 0.01f, 0.07f},
 }};
 
 // What a day's candidate is made of, by weekday.
@@ -320,7 +321,7 @@ struct Phases {
 // One candidate through every check, cheapest first; the proved document, or empty. A coarse
 // plan search on the model alone sets the balls, the stage is cut to them, and only a cut
 // stage whose share of aims falls in the band is searched finely and measured on the real scene.
-std::string prove(StageInfo info, const DailyBand& band, bool widened, StageSolution& out, bool& searched) {
+std::string prove(StageInfo info, const DailyBand& weekday, bool widened, StageSolution& out, bool& searched) {
   searched = false;
   Phases phases;
   auto no = [&](const char* why) {
@@ -346,6 +347,8 @@ std::string prove(StageInfo info, const DailyBand& band, bool widened, StageSolu
   if (!first.solved) return no("screen: no plan");
   const int slack = widened ? 1 : 0;
   size_t throws = first.throws.size();
+  // The widened band's slack already takes a throw fewer.
+  DailyBand band = widened ? weekday : weekday.forThrows(static_cast<int>(throws));
   if (static_cast<int>(throws) > band.maxThrows + slack) return no("screen: too many throws");
   if (static_cast<int>(throws) < band.minThrows - slack) return no("screen: too few throws");
   // The share is the kept stage's, cut to its plan's balls: with a ball to spare almost any
@@ -362,6 +365,10 @@ std::string prove(StageInfo info, const DailyBand& band, bool widened, StageSolu
   if (coarse < lo * 0.9f || coarse > hi * 1.05f) return no(coarse < lo * 0.9f ? "screen: share too low" : "screen: share too high");
   SolveOptions full;
   full.memo = &memo;
+  // Model plans the real scene turns down are dear to replay and seldom followed by one it
+  // takes: another candidate is cheaper.
+  full.candidates = 4;
+  full.strictAgain = false;
   StageSolution s;
   // The fine search may find fewer throws than the coarse one: the stage is cut again to them.
   for (int again = 0; again < 3; ++again) {
@@ -372,6 +379,7 @@ std::string prove(StageInfo info, const DailyBand& band, bool widened, StageSolu
     if (!s.solved) return no("plan: none");
     if (s.throws.size() >= throws) break;
     throws = s.throws.size();
+    if (!widened) band = weekday.forThrows(static_cast<int>(throws));
     info = trimmed(info, throws);
     doc = StageFile::Write(info);
   }
@@ -413,6 +421,11 @@ StageInfo fallbackStage(int stageID) {
 }
 
 }  // namespace
+
+DailyBand DailyBand::forThrows(int throws) const {
+  if (throws != minThrows - 1 || shortMaxShare <= 0) return *this;
+  return {like, throws, throws, shortMinShare, shortMaxShare, 0, 0};
+}
 
 const DailyBand& dailyBand(int weekday) { return kBands[static_cast<size_t>(std::clamp(weekday, 0, 6))]; }
 

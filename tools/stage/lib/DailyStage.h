@@ -20,6 +20,11 @@ struct DailyBand {
   const char* like;  // "chapter 1" .. "chapter 5", for the tool's report
   int minThrows, maxThrows;
   float minShare, maxShare;  // 0 to 1
+  // A plan one throw short of minThrows still fits with a first throw as hard to find as the
+  // chapter's shortest stages: a share in this range. Both 0: never.
+  float shortMinShare = 0, shortMaxShare = 0;
+  // The band a plan of `throws` is held to.
+  DailyBand forThrows(int throws) const;
 };
 const DailyBand& dailyBand(int weekday);
 

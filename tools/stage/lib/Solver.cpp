@@ -560,7 +560,7 @@ StageSolution solveStage(const std::string& document, const SolveOptions& opt) {
     break;
   }
   }
-  if (!out.solved && !blocked && opt.bridgeCloseCalls) {
+  if (!out.solved && !blocked && opt.bridgeCloseCalls && opt.strictAgain) {
     SolveOptions strict = opt;
     strict.bridgeCloseCalls = false;
     StageSolution again = solveStage(document, strict);

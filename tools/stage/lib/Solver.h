@@ -114,6 +114,9 @@ struct SolveOptions {
   // Close calls inside a window that come out the same do not split it. Without, every window
   // is one of clean samples only (the solver falls back to that when the first finds no plan).
   bool bridgeCloseCalls = true;
+  // With bridging and no plan held on the real scene, search once more without it (dear: every
+  // window again). A caller with other boards to try may rather try one.
+  bool strictAgain = true;
   WindowMemo* memo = nullptr;  // none: windows are kept for this solve only
 };
 
