@@ -3,12 +3,15 @@
 // at once (the room wide or packed in a span) and on stages that never do.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "lib/FirstThrowScan.h"
+#include "lib/Solver.h"
 
 namespace {
 
@@ -31,6 +34,13 @@ TEST_P(FindableScan, AnswersAsTheFullScan) {
       << "widest " << full.widest << ", densest " << full.densest << " of " << full.span;
   // A coarser fan has spans of few aims, where one clear more or less tips the count.
   EXPECT_EQ(stagetool::firstThrowFindable(doc, 0.25f), stagetool::scanFirstThrows(doc, 0.25f).findable());
+  // Told where to throw: the densest span alone answers as the whole fan, no aim at all finds nothing.
+  const size_t samples = static_cast<size_t>((stagetool::kFanTo - stagetool::kFanFrom) / 0.05f) + 1;
+  std::vector<bool> none(samples, false), densest(samples, false);
+  const long from = std::lround((full.densestAt - stagetool::kFanFrom) / 0.05f);
+  for (long k = from; k < from + full.span && k < static_cast<long>(samples); ++k) densest[static_cast<size_t>(k)] = true;
+  EXPECT_FALSE(stagetool::firstThrowFindable(doc, 0.05f, &none));
+  EXPECT_EQ(stagetool::firstThrowFindable(doc, 0.05f, &densest), full.findable());
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, FindableScan,

@@ -285,18 +285,24 @@ bool inBand(const DailyBand& band, const StageSolution& s, bool widened) {
 }
 
 // A first throw that clears a stage whose plan takes more, as the scan finds it. The model's
-// flights are looked at first: when none of them clears, the real scene is not asked.
-bool luckyFirstThrow(const std::string& document, const BoardModel& model) {
-  int clears = 0;
+// flights are looked at first: the real scene is asked only within a finger's room of an aim
+// the model sees clear (the year's documents are scanned whole by the tests).
+bool luckyFirstThrow(const std::string& document, const BoardModel& model, int stageID) {
+  const float step = 0.05f;
+  const int samples = static_cast<int>((kFanTo - kFanFrom) / step) + 1;
+  const int reach = static_cast<int>(std::lround(fingerRoom(stageID) / step)) + 1;
+  std::vector<bool> near(static_cast<size_t>(samples), false);
+  bool any = false;
   const uint32_t all = model.allBulbs();
-  for (int k = 0; k * 0.05f <= kFanTo - kFanFrom; ++k) {
-    const float a = kFanFrom + 0.05f * static_cast<float>(k);
+  for (int k = 0; k < samples; ++k) {
+    const float a = kFanFrom + step * static_cast<float>(k);
     if (!aimFor(model.slot, a)) continue;
     Flight f = model.fly({}, directionOf(a), model.balls.front());
-    if ((f.litAtEnd & all) == all) ++clears;
+    if ((f.litAtEnd & all) != all) continue;
+    any = true;
+    for (int j = std::max(0, k - reach); j <= std::min(samples - 1, k + reach); ++j) near[static_cast<size_t>(j)] = true;
   }
-  if (clears == 0) return false;
-  return firstThrowFindable(document);
+  return any && firstThrowFindable(document, step, &near);
 }
 
 // The stage with only its first `throws` balls: the fewest throws are then the three-star ones.
@@ -390,7 +396,7 @@ std::string prove(StageInfo info, const DailyBand& weekday, bool widened, StageS
   RealBoard real(doc);
   real.game().startStage(0);
   BoardModel model = BoardModel::fromGame(real.game());
-  if (throws > 1 && luckyFirstThrow(doc, model)) return no("scan: a lucky first throw");
+  if (throws > 1 && luckyFirstThrow(doc, model, info.stageID)) return no("scan: a lucky first throw");
   phases.mark("scan");
   // The hint arrow: the first stretch of the plan's first throw, as the editor adds it, on a
   // grid of 1/256: the traced path's last bits come from the C library's cos and sin, which

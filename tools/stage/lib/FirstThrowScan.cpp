@@ -57,7 +57,7 @@ FirstThrowScan scanThrowsAfter(const std::string& document, const std::vector<en
 
 // A run of clears as wide as the room holds a span's aims and more, so the span's count alone
 // decides; every span holds each remainder of its length once, hence the first pass's pattern.
-bool firstThrowFindable(const std::string& document, float stepDeg) {
+bool firstThrowFindable(const std::string& document, float stepDeg, const std::vector<bool>* near) {
   StageInfo info;
   StageFile::Read(document, info);
   const int span = static_cast<int>(std::lround(fingerRoom(info.stageID) / stepDeg)) + 1;
@@ -73,7 +73,8 @@ bool firstThrowFindable(const std::string& document, float stepDeg) {
   auto look = [&](int k) {
     if (seen[static_cast<size_t>(k)] != kUnknown) return;
     bool clears = false;
-    if (auto aim = aimFor(slot, kFanFrom + stepDeg * static_cast<float>(k))) {
+    const bool thrown = !near || (static_cast<size_t>(k) < near->size() && (*near)[static_cast<size_t>(k)]);
+    if (auto aim = thrown ? aimFor(slot, kFanFrom + stepDeg * static_cast<float>(k)) : std::nullopt) {
       game.startStage(0);
       game.throwAt(*aim, /*settle=*/false);
       clears = game.outcome().cleared;

@@ -32,7 +32,8 @@ FirstThrowScan scanFirstThrows(const std::string& document, float stepDeg = 0.05
 // one-throw clear is findable only where a room-wide span holds half its aims in clears, so
 // first every span gets half its aims thrown plus one, and the rest only where the unthrown
 // could still make half.
-bool firstThrowFindable(const std::string& document, float stepDeg = 0.05f);
+// With `near` (one flag a sample), only flagged aims are thrown and the rest count as misses.
+bool firstThrowFindable(const std::string& document, float stepDeg = 0.05f, const std::vector<bool>* near = nullptr);
 // The same for the throw after `before` (aim points thrown first, each to its end): what a
 // finger finds among the throws that clear the stage from the board they leave.
 FirstThrowScan scanThrowsAfter(const std::string& document, const std::vector<eng::Vec2>& before,
