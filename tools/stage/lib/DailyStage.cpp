@@ -379,8 +379,12 @@ std::string prove(StageInfo info, const DailyBand& weekday, bool widened, StageS
   // The fine search may find fewer throws than the coarse one: the stage is cut again to them.
   for (int again = 0; again < 3; ++again) {
     // The share from the model first: outside the band, the real scene need not measure the plan.
-    if (!shareInBand(band, modelPlanShare(doc, full), widened)) return no("share: outside the band");
+    const float share = modelPlanShare(doc, full);
+    if (!shareInBand(band, share, widened)) return no("share: outside the band");
+    // The solve would work the same share out once more.
+    full.planShare = false;
     s = solveStage(doc, full);
+    s.planShare = share;
     phases.mark("plan");
     if (!s.solved) return no("plan: none");
     if (s.throws.size() >= throws) break;
