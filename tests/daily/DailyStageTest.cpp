@@ -101,6 +101,24 @@ TEST(DailyStage, MakerOnAThreadMakesTheKeptStageAndStopsWhenDropped) {
   dropped.reset();
 }
 
+// The browser shares a date's candidates among workers and keeps the passing one of lowest
+// index: each candidate must come out the same proved alone, in any order.
+TEST(DailyStage, CandidatesProvedAloneAndBackwardsGiveTheMakersStage) {
+  const DailyDate date = *DailyDate::parse("2027-01-19");
+  const stagetool::DailyProof made = stagetool::makeDailyStage(date);
+  ASSERT_GE(made.candidates, 3) << "pick a date the maker tries a few candidates on";
+  for (int i = made.candidates - 1; i >= 0; --i) {
+    const stagetool::DailyCandidate c = stagetool::proveDailyCandidate(date, i);
+    if (i + 1 < made.candidates) {
+      EXPECT_TRUE(c.document.empty()) << "candidate " << i << " passed alone but not in the maker";
+    } else {
+      EXPECT_EQ(c.document, made.document);
+      EXPECT_TRUE(c.inBand);
+    }
+  }
+  EXPECT_TRUE(stagetool::proveDailyCandidate(date, stagetool::dailyLastCandidate()).fallback);
+}
+
 TEST(DailyStage, DatesADayApartGetDifferentStages) {
   const auto kept = digests();
   ASSERT_GE(kept.size(), 366u);

@@ -5,7 +5,9 @@
 // LANES workers (default 1) share the dates, each on its own; --cold starts a new worker for
 // every date, as the game does (its start is then part of the last figure). --dir DIR serves
 // DIR in place of build/web; --workers A.js,B.js makes every date with each in turn (a sixth
-// column names which), so two builds are timed interleaved on the same machine state.
+// column names which), so two builds are timed interleaved on the same machine state. The worker
+// shares a date's candidates among lanes of its own as it does for the page (up to 4, one core
+// left over); --pool N asks for N lanes (1: the worker alone).
 import { createHash } from 'node:crypto';
 import { serve, launch } from './browser.mjs';
 
@@ -15,6 +17,7 @@ const option = (name) => {
   return i >= 0 ? argv.splice(i, 2)[1] : undefined;
 };
 const dir = option('--dir');
+const pool = option('--pool');
 const scripts = (option('--workers') || 'lumenshot-daily.js').split(',');
 const cold = argv.includes('--cold');
 const args = argv.filter((a) => a !== '--cold');
@@ -41,7 +44,7 @@ try {
     const sum = createHash('md5').update(m.doc).digest('hex');
     console.log(`${m.date} ${sum} ${m.seconds.toFixed(3)} ${m.candidates} ${m.wall.toFixed(3)}${scripts.length > 1 ? ` ${m.script}` : ''}`);
   });
-  await page.evaluate(async ({ dates, lanes, cold, scripts }) => {
+  await page.evaluate(async ({ dates, lanes, cold, scripts, pool }) => {
     let next = 0;
     const lane = async () => {
       const workers = scripts.map(() => null);
@@ -57,7 +60,7 @@ try {
           const made = await new Promise((done) => {
             worker.onmessage = (e) => { if (typeof e.data.doc === 'string') done(e.data); };
             worker.onerror = (e) => done({ doc: '', candidates: 0, seconds: 0, error: e.message });
-            worker.postMessage(date);
+            worker.postMessage(pool ? { make: date, lanes: pool } : date);
           });
           await window.lumenDone(JSON.stringify({ date, ...made, wall: (performance.now() - t0) / 1000, script: scripts[w] }));
         }
@@ -65,7 +68,7 @@ try {
       workers.forEach((w) => w && w.terminate());
     };
     await Promise.all(Array.from({ length: lanes }, lane));
-  }, { dates, lanes: Number(lanes), cold, scripts });
+  }, { dates, lanes: Number(lanes), cold, scripts, pool: pool ? Number(pool) : 0 });
 } finally {
   await browser.close();
   await server.close();

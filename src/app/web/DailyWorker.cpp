@@ -1,6 +1,8 @@
 // The daily stage's maker in a Web Worker of its own (lumenshot-daily.js), so the page keeps
 // drawing however long a date takes: the page posts a date, the worker posts its progress after
-// every candidate and then the document (empty when no stage could be made).
+// every candidate and then the document (empty when no stage could be made). Where the device
+// has cores to spare, the worker shares the candidates among workers of its own (lanes, see
+// daily-worker.js); the kept stage is the same, as it is the passing candidate of lowest index.
 #include <emscripten.h>
 
 #include <optional>
@@ -19,6 +21,20 @@ extern "C" EMSCRIPTEN_KEEPALIVE void lumen_daily_make(const char* text) {
   const stagetool::DailyProof& p = maker.proof();
   EM_ASM({ postMessage({doc : UTF8ToString($0), candidates : $1, seconds : $2}); }, p.document.c_str(), p.candidates,
          p.seconds);
+}
+
+// One candidate for a lane (see daily-worker.js), posted once decided.
+extern "C" EMSCRIPTEN_KEEPALIVE void lumen_daily_candidate(const char* text, int index) {
+  std::optional<DailyDate> date = DailyDate::parse(text ? text : "");
+  const int last = stagetool::dailyLastCandidate();
+  if (!date || index < 0 || index > last) {
+    EM_ASM({ postMessage({index : -1, doc : String(), last : $0}); }, last);
+    return;
+  }
+  const stagetool::DailyCandidate c = stagetool::proveDailyCandidate(*date, index);
+  // unit: the progress one decided candidate makes.
+  EM_ASM({ postMessage({index : $0, doc : UTF8ToString($1), last : $2, unit : $3}); }, index, c.document.c_str(), last,
+         stagetool::dailyProgress(1));
 }
 
 int main() {

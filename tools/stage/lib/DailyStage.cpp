@@ -441,35 +441,46 @@ const DailyBand& dailyBand(int weekday) { return kBands[static_cast<size_t>(std:
 
 int dailyStageID(const DailyDate& date) { return date.year * 10000 + date.month * 100 + date.day; }
 
-DailyMaker::DailyMaker(const DailyDate& date) : seed_(seedOf(date.text())) { proof_.date = date; }
+DailyMaker::DailyMaker(const DailyDate& date) { proof_.date = date; }
 
-float DailyMaker::progress() const {
-  if (done_) return 1.0f;
-  return std::min(0.95f, static_cast<float>(proof_.candidates) / static_cast<float>(kStrictCandidates));
+float dailyProgress(int decided) {
+  return std::min(0.95f, static_cast<float>(decided) / static_cast<float>(kStrictCandidates));
+}
+
+float DailyMaker::progress() const { return done_ ? 1.0f : dailyProgress(proof_.candidates); }
+
+int dailyLastCandidate() { return kAnyCandidates; }
+
+DailyCandidate proveDailyCandidate(const DailyDate& date, int index) {
+  DailyCandidate c;
+  const int weekday = date.weekday();
+  const int id = dailyStageID(date);
+  if (index >= kAnyCandidates) {
+    c.document = prove(fallbackStage(id), kAnyBand, false, c.solution, c.searched);
+    c.fallback = true;
+    return c;
+  }
+  // Each candidate draws from its own stream, so a change to how one is drawn leaves the
+  // others as they were.
+  Drawer drawer(seedOf(date.text()) + 0x9E3779B97F4A7C15ull * static_cast<uint64_t>(index + 1), weekday);
+  const bool widened = index >= kStrictCandidates;
+  const bool any = index >= kMaxCandidates;
+  c.document = prove(drawer.draw(id), any ? kAnyBand : dailyBand(weekday), widened && !any, c.solution, c.searched);
+  c.inBand = !widened;
+  return c;
 }
 
 bool DailyMaker::step() {
   if (done_) return true;
   const auto started = std::chrono::steady_clock::now();
-  const int weekday = proof_.date.weekday();
-  const DailyBand& band = dailyBand(weekday);
-  const int id = dailyStageID(proof_.date);
-  // Each candidate draws from its own stream, so a change to how one is drawn leaves the
-  // others as they were.
-  Drawer drawer(seed_ + 0x9E3779B97F4A7C15ull * static_cast<uint64_t>(proof_.candidates + 1), weekday);
-  const bool widened = proof_.candidates >= kStrictCandidates;
-  const bool any = proof_.candidates >= kMaxCandidates;
+  DailyCandidate c = proveDailyCandidate(proof_.date, proof_.candidates);
   ++proof_.candidates;
-  bool searched = false;
-  std::string doc = prove(drawer.draw(id), any ? kAnyBand : band, widened && !any, proof_.solution, searched);
-  proof_.proved += searched;
-  if (!doc.empty()) {
-    proof_.document = doc;
-    proof_.inBand = !widened;
-    done_ = true;
-  } else if (proof_.candidates >= kAnyCandidates) {
-    proof_.document = prove(fallbackStage(id), kAnyBand, false, proof_.solution, searched);
-    proof_.fallback = true;
+  proof_.proved += c.searched;
+  if (!c.document.empty() || c.fallback) {
+    proof_.document = std::move(c.document);
+    proof_.solution = std::move(c.solution);
+    proof_.inBand = c.inBand && !c.fallback;
+    proof_.fallback = c.fallback;
     done_ = true;
   }
   spent_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

@@ -43,6 +43,23 @@ struct DailyProof {
   double seconds = 0;
 };
 
+// One of a date's candidates on its own (index from 0, as the maker tries them; the last
+// index is the small stage of last resort). Candidates do not depend on one another, so they
+// may be proved in any order or side by side: the date's stage is the one of the lowest index
+// that passes.
+struct DailyCandidate {
+  std::string document;  // empty: turned away
+  StageSolution solution;
+  bool searched = false;  // reached the plan search
+  bool inBand = false;
+  bool fallback = false;
+};
+DailyCandidate proveDailyCandidate(const DailyDate& date, int index);
+// The index of the stage of last resort: no date has more candidates.
+int dailyLastCandidate();
+// 0 to 1 once `decided` candidates are turned away or kept (for a progress cue).
+float dailyProgress(int decided);
+
 // Makes the stage a candidate at a time, so a front-end can step it between frames.
 class DailyMaker {
  public:
@@ -56,7 +73,6 @@ class DailyMaker {
 
  private:
   DailyProof proof_;
-  uint64_t seed_ = 0;
   bool done_ = false;
   double spent_ = 0;
 };
