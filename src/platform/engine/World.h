@@ -158,6 +158,11 @@ class World {
 
   size_t liveComponentCount() const;
 
+  // A world nothing draws (a tool's board): effects keep their timing and counts, not their
+  // looks. Set it before anything plays.
+  void setUnseen(bool unseen) { unseen_ = unseen; }
+  bool unseen() const { return unseen_; }
+
  private:
   friend class GameObject;
   friend class Component;
@@ -218,6 +223,7 @@ class World {
   uint64_t nextSerial_ = 1;
   RoutineId nextRoutine_ = 1;
   bool tearingDown_ = false;
+  bool unseen_ = false;
 };
 
 // Steps a World with a fixed real delta, so tests and replays are deterministic.

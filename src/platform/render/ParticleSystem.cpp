@@ -64,6 +64,14 @@ void ParticleSystem::spawnOne() {
   ensurePool();
   if (count_ >= pool_.size()) return;
   const ParticleSettings& s = settings_;
+  if (world().unseen()) {
+    // Only how many are out and until when can matter: the same draws keep the sequence.
+    for (int i = 0; i < 4; ++i) random01();
+    Particle& p = pool_[count_++];
+    p.age = 0;
+    p.lifetime = std::max(1e-3f, s.startLifetime * (1.0f - s.lifetimeRandomness * random01()));
+    return;
+  }
   float angle = s.direction + (random01() - 0.5f) * s.spread;
   float speed = s.startSpeed * (1.0f - s.speedRandomness * random01());
   Vec2 dir = rotateDeg({1, 0}, angle);
@@ -89,6 +97,7 @@ void ParticleSystem::emit(int count) {
 
 void ParticleSystem::simulate(float dt) {
   if (dt < 0) dt = 0;
+  const bool moving = !world().unseen();
   // Age and move what is out, dropping the dead by swapping in the last live one.
   for (size_t i = 0; i < count_;) {
     Particle& p = pool_[i];
@@ -97,8 +106,10 @@ void ParticleSystem::simulate(float dt) {
       p = pool_[--count_];
       continue;
     }
-    p.velocity += settings_.gravity * dt;
-    p.position += p.velocity * dt;
+    if (moving) {
+      p.velocity += settings_.gravity * dt;
+      p.position += p.velocity * dt;
+    }
     ++i;
   }
   if (!playing_) {
