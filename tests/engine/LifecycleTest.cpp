@@ -148,3 +148,50 @@ TEST(Frame, StartRunsBeforeFirstRender) {
 }
 
 }  // namespace
+
+namespace {
+// Frame callbacks that come from a base class the component does not name, or only one of the
+// two: the host must still find them.
+struct Counts {
+  int updates = 0, fixedUpdates = 0;
+};
+struct StepsOnly : eng::Component {
+  explicit StepsOnly(Counts& c) : counts(c) {}
+  void FixedUpdate() override { ++counts.fixedUpdates; }
+  Counts& counts;
+};
+struct FramesOnly : eng::Component {
+  explicit FramesOnly(Counts& c) : counts(c) {}
+  void Update() override { ++counts.updates; }
+  Counts& counts;
+};
+struct InheritsFrames : FramesOnly {
+  using FramesOnly::FramesOnly;
+};
+struct InheritsBoth : StepsOnly {
+  using StepsOnly::StepsOnly;
+  void Update() override { ++counts.updates; }
+};
+}  // namespace
+
+TEST(Frame, UpdatesReachEveryClassThatHasOneWhereverItIsDeclared) {
+  eng::World world;
+  Counts steps, frames, inherited, both;
+  world.time().fixedDeltaTime = 0.01f;
+  auto& doomed = world.CreateObject("doomed").AddComponent<FramesOnly>(frames);
+  world.CreateObject("plain").AddComponent<eng::Component>();
+  world.tick(0.01f);
+  world.Destroy(&doomed.gameObject());  // a hole in the host's list before the others
+  world.tick(0.01f);
+  frames = {};
+  world.CreateObject("a").AddComponent<StepsOnly>(steps);
+  world.CreateObject("b").AddComponent<InheritsFrames>(inherited);
+  world.CreateObject("c").AddComponent<InheritsBoth>(both);
+  for (int i = 0; i < 3; ++i) world.tick(0.01f);
+  EXPECT_EQ(steps.fixedUpdates, 3);
+  EXPECT_EQ(steps.updates, 0);
+  EXPECT_EQ(inherited.updates, 3);
+  EXPECT_EQ(both.updates, 3);
+  EXPECT_EQ(both.fixedUpdates, 3);
+  EXPECT_EQ(frames.updates, 0) << "a destroyed component is not called";
+}

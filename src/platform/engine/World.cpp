@@ -195,7 +195,10 @@ void World::tearDownComponent(Component& c) {
     call(c, "OnDisable", [&] { c.OnDisable(); });
   }
   if (c.awoken_) call(c, "OnDestroy", [&] { c.OnDestroy(); });
-  if (c.regIndex_ < registry_.size() && registry_[c.regIndex_] == &c) registry_[c.regIndex_] = nullptr;
+  if (c.regIndex_ < registry_.size() && registry_[c.regIndex_] == &c) {
+    registry_[c.regIndex_] = nullptr;
+    registryHoles_ = true;
+  }
   if (c.startQueued_) std::erase(startQueue_, &c);
   std::erase(awakeQueue_, &c);
 }
@@ -227,6 +230,8 @@ void World::processDestroys() {
 }
 
 void World::compactRegistry() {
+  if (!registryHoles_) return;
+  registryHoles_ = false;
   size_t out = 0;
   for (Component* c : registry_) {
     if (!c) continue;
@@ -400,7 +405,7 @@ void World::runFixedStep() {
   size_t n = registry_.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = registry_[i];
-    if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
+    if (!c || !c->fixedUpdates_ || !c->started_ || !c->isActiveAndEnabled()) continue;
     call(*c, "FixedUpdate", [&] { c->FixedUpdate(); });
   }
   for (auto& s : systems_) s->onPhysicsStep(*this);
@@ -413,7 +418,7 @@ void World::runUpdate() {
   size_t n = registry_.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = registry_[i];
-    if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
+    if (!c || !c->updates_ || !c->started_ || !c->isActiveAndEnabled()) continue;
     call(*c, "Update", [&] { c->Update(); });
   }
 }

@@ -206,6 +206,7 @@ class World {
 
   std::vector<std::unique_ptr<GameObject>> roots_;
   std::vector<Component*> registry_;       // creation order; null where destroyed
+  bool registryHoles_ = false;
   std::vector<Component*> awakeQueue_;     // held back by an open batch
   std::vector<Component*> startQueue_;
   std::vector<GameObject*> destroyQueue_;
