@@ -158,8 +158,8 @@ class World {
 
   size_t liveComponentCount() const;
 
-  // A world nothing draws (a tool's board): effects keep their timing and counts, not their
-  // looks. Set it before anything plays.
+  // A world no one watches or hears (a tool's board): effects keep their timing and counts,
+  // not their looks, and sounds are not played. Set it before anything plays.
   void setUnseen(bool unseen) { unseen_ = unseen; }
   bool unseen() const { return unseen_; }
 
