@@ -176,22 +176,27 @@ struct InheritsBoth : StepsOnly {
 
 TEST(Frame, UpdatesReachEveryClassThatHasOneWhereverItIsDeclared) {
   eng::World world;
-  Counts steps, frames, inherited, both;
+  Counts steps, doomedCounts, inherited, both, late;
   world.time().fixedDeltaTime = 0.01f;
-  auto& doomed = world.CreateObject("doomed").AddComponent<FramesOnly>(frames);
+  auto& doomed = world.CreateObject("doomed").AddComponent<FramesOnly>(doomedCounts);
   world.CreateObject("plain").AddComponent<eng::Component>();
-  world.tick(0.01f);
-  world.Destroy(&doomed.gameObject());  // a hole in the host's list before the others
-  world.tick(0.01f);
-  frames = {};
   world.CreateObject("a").AddComponent<StepsOnly>(steps);
-  world.CreateObject("b").AddComponent<InheritsFrames>(inherited);
+  auto& gone = world.CreateObject("b").AddComponent<InheritsFrames>(inherited);
   world.CreateObject("c").AddComponent<InheritsBoth>(both);
+  world.Destroy(&doomed.gameObject());  // a hole before the others: they move up
   for (int i = 0; i < 3; ++i) world.tick(0.01f);
   EXPECT_EQ(steps.fixedUpdates, 3);
   EXPECT_EQ(steps.updates, 0);
   EXPECT_EQ(inherited.updates, 3);
   EXPECT_EQ(both.updates, 3);
   EXPECT_EQ(both.fixedUpdates, 3);
-  EXPECT_EQ(frames.updates, 0) << "a destroyed component is not called";
+  EXPECT_EQ(doomedCounts.updates, 0) << "a destroyed component is not called";
+
+  world.Destroy(&gone.gameObject());  // removed from where it moved to
+  world.CreateObject("d").AddComponent<FramesOnly>(late);
+  for (int i = 0; i < 2; ++i) world.tick(0.01f);
+  EXPECT_EQ(inherited.updates, 3);
+  EXPECT_EQ(both.updates, 5);
+  EXPECT_EQ(steps.fixedUpdates, 5);
+  EXPECT_EQ(late.updates, 2);
 }

@@ -206,6 +206,8 @@ class World {
 
   std::vector<std::unique_ptr<GameObject>> roots_;
   std::vector<Component*> registry_;       // creation order; null where destroyed
+  // The same, of the components with an Update or a FixedUpdate: most of a board has neither.
+  std::vector<Component*> updaters_, fixedUpdaters_;
   bool registryHoles_ = false;
   std::vector<Component*> awakeQueue_;     // held back by an open batch
   std::vector<Component*> startQueue_;
