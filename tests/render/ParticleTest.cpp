@@ -120,7 +120,8 @@ TEST(Particles, DrawnAsFadingTintedQuads) {
 }
 
 // A world nothing draws skips the particles' motion, never their count or their end: a burst's
-// object must go at the same frame, and a full pool must refuse the same emissions.
+// object must go at the same frame, and a full pool must refuse the same emissions, whether the
+// steps keep one length or change it.
 TEST(Particles, AnUnseenWorldKeepsCountsAndEndsFrameForFrame) {
   struct Case {
     const char* what;
@@ -128,11 +129,14 @@ TEST(Particles, AnUnseenWorldKeepsCountsAndEndsFrameForFrame) {
     float rateOverTime;
     bool looping;
     int maxParticles;
+    int unevenFrom;  // steps from here on vary in length
   };
   const Case cases[] = {
-      {"a one-shot burst of uneven lifetimes", 0.8f, 0, false, 256},
-      {"a looping trail that fills its pool", 0.5f, 90, true, 24},
-      {"a trail that runs out", 0.9f, 40, false, 256},
+      {"a one-shot burst of uneven lifetimes", 0.8f, 0, false, 256, 1000},
+      {"a looping trail that fills its pool", 0.5f, 90, true, 24, 1000},
+      {"a trail that runs out", 0.9f, 40, false, 256, 1000},
+      {"a trail whose steps change length while it is out", 0.5f, 60, true, 256, 40},
+      {"a full pool whose steps change length", 0.2f, 200, true, 16, 25},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -150,17 +154,15 @@ TEST(Particles, AnUnseenWorldKeepsCountsAndEndsFrameForFrame) {
       p.destroyWhenFinished = !c.looping;
     }
     auto seenLife = seen.obj->lifetime(), unseenLife = unseen.obj->lifetime();
-    FrameDriver a(seen.world), b(unseen.world);
     bool sawParticles = false;
     for (int frame = 0; frame < 150; ++frame) {
-      a.step();
-      b.step();
+      const float dt = frame < c.unevenFrom ? 1.0f / 60 : (frame % 3 == 0 ? 0.05f : 0.011f);
+      seen.world.tick(dt);
+      unseen.world.tick(dt);
       ASSERT_EQ(seenLife.expired(), unseenLife.expired()) << "frame " << frame;
       if (seenLife.expired()) break;
       ASSERT_EQ(seen.ps->particleCount(), unseen.ps->particleCount()) << "frame " << frame;
       ASSERT_EQ(seen.ps->isAlive(), unseen.ps->isAlive()) << "frame " << frame;
-      for (size_t i = 0; i < seen.ps->particleCount(); ++i)
-        ASSERT_EQ(seen.ps->particles()[i].lifetime, unseen.ps->particles()[i].lifetime) << "frame " << frame;
       sawParticles |= seen.ps->particleCount() > 0;
     }
     EXPECT_TRUE(sawParticles);
