@@ -5,6 +5,7 @@
 #include "pieces/PieceKit.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
+#include "platform/engine/World.h"
 #include "platform/render/SpriteRenderer.h"
 
 namespace {
@@ -77,6 +78,7 @@ void LightEffecter::LightOnEffect() {
 }
 
 void LightEffecter::LoopTweenAnim() {
+  if (world().unseen()) return;  // an endless blink only moves sprites no one draws
   auto& light = pieces::Need(thisSprite, "LightEffecter", "light");
   auto& glow = pieces::Need(glowTrans, "LightEffecter", "glow");
   auto& mask = pieces::Need(maskTrans, "LightEffecter", "mask");

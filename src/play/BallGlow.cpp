@@ -40,7 +40,7 @@ void BallGlow::SpawnBallGlow(eng::Color col) {
 
 void BallGlow::IdleGlow() {
   auto* tweens = world().system<eng::Tweens>();
-  if (!tweens) return;
+  if (!tweens || world().unseen()) return;  // an endless pulse of a sprite no one draws
   currentTween = tweens->sequence()
                      .append(tweens->scale(*thisTrans, {1.2f, 1.2f, 1}, kPulseHalfSeconds).setEase(eng::Ease::Linear))
                      .append(tweens->scale(*thisTrans, {1, 1, 1}, kPulseHalfSeconds).setEase(eng::Ease::Linear))

@@ -60,6 +60,22 @@ TEST_F(AudioWorld, SilentCases) {
   EXPECT_TRUE(log.contains("disabled source"));
 }
 
+// A tool's board throws thousands of times: its sounds would fill every voice and warn.
+TEST_F(AudioWorld, AnUnseenWorldPlaysNothingAndWarnsOfNoBusyVoices) {
+  eng::log::CaptureSink log;
+  eng::FrameDriver frames(world, 0.05f);
+  world.setUnseen(true);
+  for (int i = 0; i < 40; ++i) source.PlayOneShot(constant("bound", 0.1f, 2.0));
+  frames.step(2);
+  EXPECT_EQ(audio.mixer().playingCount(), 0u);
+  EXPECT_EQ(log.count("busy"), 0u);
+  world.setUnseen(false);
+  source.PlayOneShot(constant("heard", 0.1f, 0.1));
+  EXPECT_EQ(audio.mixer().playingCount(), 1u);
+  frames.step(3);
+  EXPECT_EQ(audio.mixer().playingCount(), 0u) << "ended by real time again";
+}
+
 TEST(AudioSourceAlone, NoAudioSystemStaysSilent) {
   eng::World world;
   auto& source = world.CreateObject("s").AddComponent<eng::AudioSource>();

@@ -148,3 +148,55 @@ TEST(Frame, StartRunsBeforeFirstRender) {
 }
 
 }  // namespace
+
+namespace {
+// Frame callbacks that come from a base class the component does not name, or only one of the
+// two: the host must still find them.
+struct Counts {
+  int updates = 0, fixedUpdates = 0;
+};
+struct StepsOnly : eng::Component {
+  explicit StepsOnly(Counts& c) : counts(c) {}
+  void FixedUpdate() override { ++counts.fixedUpdates; }
+  Counts& counts;
+};
+struct FramesOnly : eng::Component {
+  explicit FramesOnly(Counts& c) : counts(c) {}
+  void Update() override { ++counts.updates; }
+  Counts& counts;
+};
+struct InheritsFrames : FramesOnly {
+  using FramesOnly::FramesOnly;
+};
+struct InheritsBoth : StepsOnly {
+  using StepsOnly::StepsOnly;
+  void Update() override { ++counts.updates; }
+};
+}  // namespace
+
+TEST(Frame, UpdatesReachEveryClassThatHasOneWhereverItIsDeclared) {
+  eng::World world;
+  Counts steps, doomedCounts, inherited, both, late;
+  world.time().fixedDeltaTime = 0.01f;
+  auto& doomed = world.CreateObject("doomed").AddComponent<FramesOnly>(doomedCounts);
+  world.CreateObject("plain").AddComponent<eng::Component>();
+  world.CreateObject("a").AddComponent<StepsOnly>(steps);
+  auto& gone = world.CreateObject("b").AddComponent<InheritsFrames>(inherited);
+  world.CreateObject("c").AddComponent<InheritsBoth>(both);
+  world.Destroy(&doomed.gameObject());  // a hole before the others: they move up
+  for (int i = 0; i < 3; ++i) world.tick(0.01f);
+  EXPECT_EQ(steps.fixedUpdates, 3);
+  EXPECT_EQ(steps.updates, 0);
+  EXPECT_EQ(inherited.updates, 3);
+  EXPECT_EQ(both.updates, 3);
+  EXPECT_EQ(both.fixedUpdates, 3);
+  EXPECT_EQ(doomedCounts.updates, 0) << "a destroyed component is not called";
+
+  world.Destroy(&gone.gameObject());  // removed from where it moved to
+  world.CreateObject("d").AddComponent<FramesOnly>(late);
+  for (int i = 0; i < 2; ++i) world.tick(0.01f);
+  EXPECT_EQ(inherited.updates, 3);
+  EXPECT_EQ(both.updates, 5);
+  EXPECT_EQ(steps.fixedUpdates, 5);
+  EXPECT_EQ(late.updates, 2);
+}

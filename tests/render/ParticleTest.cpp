@@ -118,3 +118,54 @@ TEST(Particles, DrawnAsFadingTintedQuads) {
   s.render();
   EXPECT_TRUE(render_test::near(s.at(45, 80), {0, 0.5f, 0, 1}, 0.01f));
 }
+
+// A world nothing draws skips the particles' motion, never their count or their end: a burst's
+// object must go at the same frame, and a full pool must refuse the same emissions, whether the
+// steps keep one length or change it.
+TEST(Particles, AnUnseenWorldKeepsCountsAndEndsFrameForFrame) {
+  struct Case {
+    const char* what;
+    float lifetimeRandomness;
+    float rateOverTime;
+    bool looping;
+    int maxParticles;
+    int unevenFrom;  // steps from here on vary in length
+  };
+  const Case cases[] = {
+      {"a one-shot burst of uneven lifetimes", 0.8f, 0, false, 256, 1000},
+      {"a looping trail that fills its pool", 0.5f, 90, true, 24, 1000},
+      {"a trail that runs out", 0.9f, 40, false, 256, 1000},
+      {"a trail whose steps change length while it is out", 0.5f, 60, true, 256, 40},
+      {"a full pool whose steps change length", 0.2f, 200, true, 16, 25},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FxScene seen, unseen;
+    unseen.world.setUnseen(true);
+    for (FxScene* s : {&seen, &unseen}) {
+      ParticleSettings& p = s->ps->settings();
+      p.lifetimeRandomness = c.lifetimeRandomness;
+      p.rateOverTime = c.rateOverTime;
+      p.looping = c.looping;
+      p.maxParticles = c.maxParticles;
+      p.duration = 0.7f;
+      p.shapeRadius = 0.3f;
+      p.space = ParticleSpace::World;
+      p.destroyWhenFinished = !c.looping;
+    }
+    auto seenLife = seen.obj->lifetime(), unseenLife = unseen.obj->lifetime();
+    bool sawParticles = false;
+    for (int frame = 0; frame < 150; ++frame) {
+      const float dt = frame < c.unevenFrom ? 1.0f / 60 : (frame % 3 == 0 ? 0.05f : 0.011f);
+      seen.world.tick(dt);
+      unseen.world.tick(dt);
+      ASSERT_EQ(seenLife.expired(), unseenLife.expired()) << "frame " << frame;
+      if (seenLife.expired()) break;
+      ASSERT_EQ(seen.ps->particleCount(), unseen.ps->particleCount()) << "frame " << frame;
+      ASSERT_EQ(seen.ps->isAlive(), unseen.ps->isAlive()) << "frame " << frame;
+      sawParticles |= seen.ps->particleCount() > 0;
+    }
+    EXPECT_TRUE(sawParticles);
+    EXPECT_EQ(seenLife.expired(), !c.looping) << "a one-shot ends within the frames stepped";
+  }
+}

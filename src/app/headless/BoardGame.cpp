@@ -76,6 +76,7 @@ void BoardGame::setCatalogue(std::vector<std::string> documents) {
   services_.stageList->stageList = catalogueOf(std::move(documents));
   services_.stageList->stageSellect->stageStarCountList.assign(services_.stageList->stageList.size(), -1);
   setFrameSeconds(1.0f / 60.0f);
+  world_.setUnseen(false);
 }
 
 namespace {

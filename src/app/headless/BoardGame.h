@@ -61,6 +61,9 @@ class BoardGame {
     jitter_ = {};
   }
   float frameSeconds() const { return frame_; }
+  // For tools that only read outcomes: effects keep their timing but are not worked out for
+  // drawing, and sounds are not played. Off again for each new lease.
+  void setUnseen(bool unseen) { world_.setUnseen(unseen); }
   // Frames of uneven length, each drawn between `shortest` and `longest` seconds from `seed`: a
   // browser's animation frames on a busy machine.
   void setFrameJitter(float shortest, float longest, uint32_t seed);

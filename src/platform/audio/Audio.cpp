@@ -10,6 +10,7 @@ namespace eng {
 Audio::Audio(AudioFormat format, Drive drive) : mixer_(format), drive_(drive) {}
 
 void Audio::onEndOfFrame(World& world) {
+  if (world.unseen()) return;  // nothing was played into it
   if (drive_ == Drive::Frames) {
     owedFrames_ += static_cast<double>(world.time().unscaledDeltaTime) * mixer_.format().sampleRate;
     const double whole = std::floor(owedFrames_);

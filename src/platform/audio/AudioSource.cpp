@@ -27,6 +27,7 @@ void AudioSource::PlayOneShot(const AudioClipPtr& clip, float volumeScale) {
     log::warn("audio: cannot play on a disabled source (\"", gameObject().name(), "\")");
     return;
   }
+  if (world().unseen()) return;
   if (Audio* audio = output()) audio->playOneShot(clip, volume_ * std::max(0.0f, volumeScale));
 }
 

@@ -1,5 +1,7 @@
 // Component: behaviour attached to a GameObject, called by the World in a fixed order.
 // Override only the callbacks you need; the host skips none of them and catches what they throw.
+// (A frame's Update and FixedUpdate are not called where a class keeps the empty ones here:
+// most of a board's components have neither, and the host would walk them every frame.)
 #pragma once
 #include <cstdint>
 #include <string>
@@ -62,6 +64,9 @@ class Component {
   bool destroyed_ = false;   // Destroy requested: no further calls
   uint64_t serial_ = 0;      // creation order, for stable iteration
   size_t regIndex_ = 0;      // slot in the World registry
+  size_t updIndex_ = 0, fixIndex_ = 0;  // and in its lists of those with frame callbacks
+  bool updates_ = true;      // overrides Update
+  bool fixedUpdates_ = true; // overrides FixedUpdate
 };
 
 }  // namespace eng

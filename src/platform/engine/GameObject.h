@@ -52,6 +52,8 @@ class GameObject {
     static_assert(std::is_base_of_v<Component, T>);
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *owned;
+    ref.updates_ = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+    ref.fixedUpdates_ = !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
     attach(std::move(owned));
     return ref;
   }

@@ -68,6 +68,8 @@ void World::registerComponent(Component& c) {
   c.serial_ = nextSerial_++;
   c.regIndex_ = registry_.size();
   registry_.push_back(&c);
+  if (c.updates_) c.updIndex_ = updaters_.size(), updaters_.push_back(&c);
+  if (c.fixedUpdates_) c.fixIndex_ = fixedUpdaters_.size(), fixedUpdaters_.push_back(&c);
   if (c.owner_->destroyed_) {
     c.destroyed_ = true;
     return;
@@ -195,7 +197,12 @@ void World::tearDownComponent(Component& c) {
     call(c, "OnDisable", [&] { c.OnDisable(); });
   }
   if (c.awoken_) call(c, "OnDestroy", [&] { c.OnDestroy(); });
-  if (c.regIndex_ < registry_.size() && registry_[c.regIndex_] == &c) registry_[c.regIndex_] = nullptr;
+  if (c.regIndex_ < registry_.size() && registry_[c.regIndex_] == &c) {
+    registry_[c.regIndex_] = nullptr;
+    registryHoles_ = true;
+    if (c.updIndex_ < updaters_.size() && updaters_[c.updIndex_] == &c) updaters_[c.updIndex_] = nullptr;
+    if (c.fixIndex_ < fixedUpdaters_.size() && fixedUpdaters_[c.fixIndex_] == &c) fixedUpdaters_[c.fixIndex_] = nullptr;
+  }
   if (c.startQueued_) std::erase(startQueue_, &c);
   std::erase(awakeQueue_, &c);
 }
@@ -227,13 +234,20 @@ void World::processDestroys() {
 }
 
 void World::compactRegistry() {
-  size_t out = 0;
-  for (Component* c : registry_) {
-    if (!c) continue;
-    c->regIndex_ = out;
-    registry_[out++] = c;
-  }
-  registry_.resize(out);
+  if (!registryHoles_) return;
+  registryHoles_ = false;
+  auto compact = [](std::vector<Component*>& list, size_t Component::*index) {
+    size_t out = 0;
+    for (Component* c : list) {
+      if (!c) continue;
+      c->*index = out;
+      list[out++] = c;
+    }
+    list.resize(out);
+  };
+  compact(registry_, &Component::regIndex_);
+  compact(updaters_, &Component::updIndex_);
+  compact(fixedUpdaters_, &Component::fixIndex_);
 }
 
 GameObject* World::Find(const std::string& name) const {
@@ -397,9 +411,9 @@ void World::runFixedStep() {
   time_.deltaTime = time_.fixedDeltaTime;
   ++time_.fixedStepCount;
   for (auto& s : systems_) s->onStepBegin(*this);
-  size_t n = registry_.size();
+  size_t n = fixedUpdaters_.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = registry_[i];
+    Component* c = fixedUpdaters_[i];
     if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
     call(*c, "FixedUpdate", [&] { c->FixedUpdate(); });
   }
@@ -410,9 +424,9 @@ void World::runFixedStep() {
 }
 
 void World::runUpdate() {
-  size_t n = registry_.size();
+  size_t n = updaters_.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = registry_[i];
+    Component* c = updaters_[i];
     if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
     call(*c, "Update", [&] { c->Update(); });
   }

@@ -158,6 +158,11 @@ class World {
 
   size_t liveComponentCount() const;
 
+  // A world no one watches or hears (a tool's board): effects keep their timing and counts,
+  // not their looks, and sounds are not played. Set it before anything plays.
+  void setUnseen(bool unseen) { unseen_ = unseen; }
+  bool unseen() const { return unseen_; }
+
  private:
   friend class GameObject;
   friend class Component;
@@ -201,6 +206,9 @@ class World {
 
   std::vector<std::unique_ptr<GameObject>> roots_;
   std::vector<Component*> registry_;       // creation order; null where destroyed
+  // The same, of the components with an Update or a FixedUpdate: most of a board has neither.
+  std::vector<Component*> updaters_, fixedUpdaters_;
+  bool registryHoles_ = false;
   std::vector<Component*> awakeQueue_;     // held back by an open batch
   std::vector<Component*> startQueue_;
   std::vector<GameObject*> destroyQueue_;
@@ -218,6 +226,7 @@ class World {
   uint64_t nextSerial_ = 1;
   RoutineId nextRoutine_ = 1;
   bool tearingDown_ = false;
+  bool unseen_ = false;
 };
 
 // Steps a World with a fixed real delta, so tests and replays are deterministic.

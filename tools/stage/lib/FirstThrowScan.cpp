@@ -27,6 +27,7 @@ FirstThrowScan scanThrowsAfter(const std::string& document, const std::vector<en
   headless::BoardGameLease lease({document});
   headless::BoardGame& game = *lease;
   game.setFrameSeconds(0.02f);
+  game.setUnseen(true);
   game.startStage(0);
   const eng::Vec2 slot = game.board().ballSpawner->spawnBallList.front()->transform().position().xy();
   const int samples = static_cast<int>((kFanTo - kFanFrom) / stepDeg) + 1;
@@ -65,6 +66,7 @@ bool firstThrowFindable(const std::string& document, float stepDeg, const std::v
   headless::BoardGameLease lease({document});
   headless::BoardGame& game = *lease;
   game.setFrameSeconds(0.02f);
+  game.setUnseen(true);
   game.startStage(0);
   const eng::Vec2 slot = game.board().ballSpawner->spawnBallList.front()->transform().position().xy();
   const int samples = static_cast<int>((kFanTo - kFanFrom) / stepDeg) + 1;

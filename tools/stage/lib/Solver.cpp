@@ -176,7 +176,7 @@ std::vector<AimWindow> aimWindows(const BoardModel& m, const BoardState& s, Colo
 
 // ---------------------------------------------------------------- real scene
 
-RealBoard::RealBoard(const std::string& document) : game_({document}) {}
+RealBoard::RealBoard(const std::string& document) : game_({document}) { game_->setUnseen(true); }
 
 RealBoard::Result RealBoard::play(const std::vector<Vec2>& aims) {
   game_->startStage(0);
