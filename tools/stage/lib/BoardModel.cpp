@@ -2,6 +2,7 @@
 #include "lib/BoardModel.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -77,11 +78,19 @@ bool rayEnter(const Outline& poly, Vec2 o, Vec2 d, float maxT, float* tHit, Vec2
 
 // Whether the ray can enter the outline before maxT: it must enter the outline's box grown by a
 // margin far wider than any rounding, and the outline lies that margin inside it.
-bool mayEnter(const Outline& poly, Vec2 o, Vec2 d, Vec2 inv, float maxT) {
-  constexpr float kMargin = 1e-3f;
+struct CastBox {
+  float lo[2], hi[2];
+};
+constexpr float kCastMargin = 1e-3f;
+CastBox castBox(const Outline& poly) {
+  return {{poly.lo.x - kCastMargin, poly.lo.y - kCastMargin}, {poly.hi.x + kCastMargin, poly.hi.y + kCastMargin}};
+}
+
+bool mayEnter(const CastBox& box, Vec2 o, Vec2 d, Vec2 inv, float maxT) {
   float t0 = -std::numeric_limits<float>::infinity(), t1 = std::numeric_limits<float>::infinity();
   const float from[2] = {o.x, o.y}, by[2] = {d.x, d.y}, over[2] = {inv.x, inv.y};
-  const float lo[2] = {poly.lo.x - kMargin, poly.lo.y - kMargin}, hi[2] = {poly.hi.x + kMargin, poly.hi.y + kMargin};
+  const float* lo = box.lo;
+  const float* hi = box.hi;
   for (int c = 0; c < 2; ++c) {
     if (by[c] == 0) {
       if (from[c] < lo[c] || from[c] > hi[c]) return false;
@@ -290,12 +299,15 @@ void BoardModel::trace(const BoardState& s, Vec2 dir, std::vector<Vec2>& path, i
   reflections = 0;
   // The pieces the line can meet on this board, in board order.
   thread_local std::vector<int> meets;
+  thread_local std::vector<CastBox> boxes;  // of meets, worked out once for every reflection
   meets.clear();
+  boxes.clear();
   for (size_t k = 0; k < pieces.size(); ++k) {
     const Piece& p = pieces[k];
     if (p.role == Role::Prison || p.role == Role::Key || p.role == Role::Battery) continue;
     if (p.role == Role::Bulb && !live(s, p.index)) continue;
     meets.push_back(static_cast<int>(k));
+    boxes.push_back(castBox(p.shape));
   }
   Vec2 origin = slot, d = dir;
   int skip = -1;
@@ -304,10 +316,11 @@ void BoardModel::trace(const BoardState& s, Vec2 dir, std::vector<Vec2>& path, i
     int hit = -1;
     Vec2 normal{0, 0};
     const Vec2 inv{d.x != 0 ? 1.0f / d.x : 0.0f, d.y != 0 ? 1.0f / d.y : 0.0f};
-    for (int k : meets) {
+    for (size_t j = 0; j < meets.size(); ++j) {
+      const int k = meets[j];
       if (k == skip) continue;
+      if (!mayEnter(boxes[j], origin, d, inv, best)) continue;
       const Outline& shape = pieces[k].shape;
-      if (!mayEnter(shape, origin, d, inv, best)) continue;
       float t;
       Vec2 n;
       if (rayEnter(shape, origin, d, best, &t, &n)) best = t, hit = k, normal = n;
@@ -403,10 +416,11 @@ bool firstTouch(const StepMove& m, const Outline& o, float* toi, float* closest)
   return found;
 }
 
-// The least distance from segment ab to the outline, 0 when they meet. Only ever compared with a
-// wide margin: it rules pieces out of a step, never decides a touch.
-float segmentDistance(const Outline& o, Vec2 a, Vec2 b) {
-  if (o.n < 2) return 0.0f;
+// Whether segment ab comes within `clear` of the outline (meeting it counts). Only ever asked
+// with a wide margin: it rules pieces out of a step, never decides a touch. The first close pair
+// answers it.
+bool segmentWithin(const Outline& o, Vec2 a, Vec2 b, float clear) {
+  if (o.n < 2) return true;
   bool apart = false;
   for (int i = 0; i < o.n && !apart; ++i) {
     Vec2 e = o.v[(i + 1) % o.n] - o.v[i];
@@ -418,13 +432,13 @@ float segmentDistance(const Outline& o, Vec2 a, Vec2 b) {
     for (int i = 0; i < o.n; ++i) (cross2(ab, o.v[i] - a) < 0 ? below : above)++;
     apart = below == 0 || above == 0;
   }
-  if (!apart) return 0.0f;
-  float d = std::numeric_limits<float>::infinity();
+  if (!apart) return true;
   for (int i = 0; i < o.n; ++i) {
     Vec2 c = o.v[i], e = o.v[(i + 1) % o.n];
-    d = std::min({d, segmentPointDistance(c, e, a), segmentPointDistance(c, e, b), segmentPointDistance(a, b, c)});
+    if (segmentPointDistance(c, e, a) <= clear || segmentPointDistance(c, e, b) <= clear || segmentPointDistance(a, b, c) <= clear)
+      return true;
   }
-  return d;
+  return false;
 }
 
 // Ordering ties as the physics does: by where the pieces lie, lower left first.
@@ -574,14 +588,19 @@ Flight BoardModel::fly(const BoardState& start, Vec2 dir, ColorType ball) const 
     }
   };
   // The standing beams light the bulbs they reach, step by step as they grow.
+  // Batteries fired in this flight; only their beams grow here.
+  uint32_t bornMask = 0;
   auto beamsAt = [&](int step) {
     s.lit |= freedInBeam;
     freedInBeam = 0;
-    for (size_t c = 0; c < batteries.size(); ++c) {
-      if (beamBorn[c] < 0 || step <= beamBorn[c]) continue;
+    for (uint32_t left = bornMask; left; left &= left - 1) {
+      const int c = std::countr_zero(left);
+      if (step <= beamBorn[c]) continue;
       float grown = std::min(1.0f, (step - beamBorn[c]) * kStep / kBeamSeconds);
-      for (size_t bi = 0; bi < bulbs.size(); ++bi) {
-        if (!(batteries[c].reach[bi] <= grown) || !live(s, static_cast<int>(bi))) continue;
+      // A bulb the standing beam misses has an infinite reach: only its own bulbs can light.
+      for (uint32_t mine = batteries[c].bulbs; mine; mine &= mine - 1) {
+        const int bi = std::countr_zero(mine);
+        if (!(batteries[c].reach[bi] <= grown) || !live(s, bi)) continue;
         if (std::fabs(batteries[c].reach[bi] - grown) < 1e-3f) f.clean = false, f.why = "beam";
         s.lit |= 1u << bi;
       }
@@ -702,7 +721,7 @@ Flight BoardModel::fly(const BoardState& start, Vec2 dir, ColorType ball) const 
           continue;
         }
         bool far = true;
-        for (int i = 1; i < m.n && far; ++i) far = segmentDistance(p.shape, m.pts[i - 1], m.pts[i]) > clear;
+        for (int i = 1; i < m.n && far; ++i) far = !segmentWithin(p.shape, m.pts[i - 1], m.pts[i], clear);
         if (far) {
           touching[k] = 0;
           continue;
@@ -786,6 +805,7 @@ Flight BoardModel::fly(const BoardState& start, Vec2 dir, ColorType ball) const 
         case Role::Battery:
           s.fired |= 1u << p.index;
           beamBorn[p.index] = step;
+          bornMask |= 1u << p.index;
           break;
         default:
           break;
