@@ -485,12 +485,32 @@ struct BallScale {
   }
 };
 
+// A stable sort: the order it leaves is the only stable one, so the same as std::stable_sort's,
+// without the buffer std::stable_sort asks the heap for on every call (short lists, every step).
+template <class T, class Less>
+void stableSortShort(std::vector<T>& v, Less less) {
+  if (v.size() > 64) {
+    std::stable_sort(v.begin(), v.end(), less);
+    return;
+  }
+  for (size_t i = 1; i < v.size(); ++i) {
+    T x = v[i];
+    size_t j = i;
+    for (; j > 0 && less(x, v[j - 1]); --j) v[j] = v[j - 1];
+    v[j] = x;
+  }
+}
+
 struct Begin {
   float toi;
   int piece;
 };
 struct Stretch {
   float from, to;
+  int piece;
+};
+struct NearBox {
+  float lo[2], hi[2];
   int piece;
 };
 // Each thread's working lists, kept from flight to flight.
@@ -500,6 +520,7 @@ struct FlightScratch {
   std::vector<int> beamBorn, open, candidates, wasNear, seenAt;
   std::vector<Begin> begins;
   std::vector<Stretch> stretches;
+  std::vector<NearBox> near;
 };
 thread_local FlightScratch scratch;
 
@@ -614,18 +635,26 @@ Flight BoardModel::fly(const BoardState& start, Vec2 dir, ColorType ball) const 
   constexpr float kPad = 1e-3f;  // the rounding of a point placed by its distance
   std::vector<Stretch>& stretches = scratch.stretches;
   stretches.clear();
+  // The pieces that can touch, with their boxes grown by the reach, for every segment.
+  std::vector<NearBox>& near = scratch.near;
+  near.clear();
+  for (size_t k = 0; k < pieces.size(); ++k) {
+    const Piece& p = pieces[k];
+    if (p.role == Role::Wall || p.role == Role::Floor || p.role == Role::Prison) continue;
+    near.push_back({{p.shape.lo.x - kFar, p.shape.lo.y - kFar}, {p.shape.hi.x + kFar, p.shape.hi.y + kFar}, static_cast<int>(k)});
+  }
   for (size_t i = 1; i < np; ++i) {
     const Vec2 a = f.path[i - 1], ab = f.path[i] - a;
     const float len = along[i] - along[i - 1];
-    for (size_t k = 0; k < pieces.size(); ++k) {
-      const Piece& p = pieces[k];
-      if (p.role == Role::Wall || p.role == Role::Floor || p.role == Role::Prison) continue;
-      if (std::max(a.x, a.x + ab.x) < p.shape.lo.x - kFar || std::min(a.x, a.x + ab.x) > p.shape.hi.x + kFar ||
-          std::max(a.y, a.y + ab.y) < p.shape.lo.y - kFar || std::min(a.y, a.y + ab.y) > p.shape.hi.y + kFar)
+    for (const NearBox& box : near) {
+      const float* lo = box.lo;
+      const float* hi = box.hi;
+      if (std::max(a.x, a.x + ab.x) < lo[0] || std::min(a.x, a.x + ab.x) > hi[0] ||
+          std::max(a.y, a.y + ab.y) < lo[1] || std::min(a.y, a.y + ab.y) > hi[1])
         continue;
+      const int k = box.piece;
       // The part of the segment inside the piece's box grown by the reach.
       float t0 = 0, t1 = 1;
-      const float lo[2] = {p.shape.lo.x - kFar, p.shape.lo.y - kFar}, hi[2] = {p.shape.hi.x + kFar, p.shape.hi.y + kFar};
       const float from[2] = {a.x, a.y}, by[2] = {ab.x, ab.y};
       for (int c = 0; c < 2 && t0 <= t1; ++c) {
         if (by[c] == 0) {
@@ -640,7 +669,7 @@ Flight BoardModel::fly(const BoardState& start, Vec2 dir, ColorType ball) const 
       stretches.push_back({along[i - 1] + t0 * len - kPad, along[i - 1] + t1 * len + kPad, static_cast<int>(k)});
     }
   }
-  std::stable_sort(stretches.begin(), stretches.end(), [](const Stretch& x, const Stretch& y) { return x.from < y.from; });
+  stableSortShort(stretches, [](const Stretch& x, const Stretch& y) { return x.from < y.from; });
   size_t nextStretch = 0;
   std::vector<int>& open = scratch.open;  // stretches reached and not yet passed
   std::vector<int>& candidates = scratch.candidates;
@@ -764,7 +793,7 @@ Flight BoardModel::fly(const BoardState& start, Vec2 dir, ColorType ball) const 
           float closest = 0;
           firstTouch(m, pieces[e.piece].shape, &e.toi, &closest);
         }
-    std::stable_sort(begins.begin(), begins.end(), [&](const Begin& x, const Begin& y) {
+    stableSortShort(begins, [&](const Begin& x, const Begin& y) {
       if (x.toi != y.toi) return x.toi < y.toi;
       return lowerLeft(pieces[x.piece].shape, pieces[y.piece].shape);
     });
