@@ -47,6 +47,14 @@ float segmentPointDistance(Vec2 a, Vec2 b, Vec2 p) {
   return (a + ab * t - p).length();
 }
 
+// segmentPointDistance along the outline's edge from v[i], its vector and length kept.
+float edgePointDistance(const Outline& o, int i, Vec2 p) {
+  const Vec2 a = o.v[i], ab = o.edge[i];
+  const float len2 = o.len2[i];
+  float t = len2 > 0 ? std::clamp(eng::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+  return (a + ab * t - p).length();
+}
+
 Vec2 edgeNormal(const Outline& o, int i) { return o.normal[i]; }
 
 // Entry parameter of o + t d into the outline, t in (0, maxT]; the normal of the entry edge.
@@ -126,6 +134,8 @@ Outline makeOutline(const Vec2* pts, int n) {
   for (int i = 0; i < o.n; ++i) {
     Vec2 e = o.v[(i + 1) % o.n] - o.v[i];
     o.normal[i] = Vec2{e.y, -e.x}.normalized();  // outward for counter-clockwise points
+    o.edge[i] = e;
+    o.len2[i] = eng::dot(e, e);
   }
   o.lo = o.hi = o.v[0];
   for (int i = 1; i < o.n; ++i) {
@@ -138,13 +148,12 @@ Outline makeOutline(const Vec2* pts, int n) {
 // The root of the least square: sqrt rounds correctly, so it is the least of the edges' distances.
 float pointDistance(const Outline& o, Vec2 p) {
   bool inside = true;
-  for (int i = 0; i < o.n && inside; ++i) inside = !(cross2(o.v[i + 1 < o.n ? i + 1 : 0] - o.v[i], p - o.v[i]) < 0);
+  for (int i = 0; i < o.n && inside; ++i) inside = !(cross2(o.edge[i], p - o.v[i]) < 0);
   if (inside) return 0.0f;
   float d2 = std::numeric_limits<float>::infinity();
   for (int i = 0; i < o.n; ++i) {
-    Vec2 a = o.v[i], b = o.v[i + 1 < o.n ? i + 1 : 0];
-    Vec2 ab = b - a;
-    float len2 = eng::dot(ab, ab);
+    const Vec2 a = o.v[i], ab = o.edge[i];
+    const float len2 = o.len2[i];
     float t = len2 > 0 ? std::clamp(eng::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
     Vec2 e = a + ab * t - p;
     d2 = std::min(d2, e.x * e.x + e.y * e.y);
@@ -423,7 +432,7 @@ bool segmentWithin(const Outline& o, Vec2 a, Vec2 b, float clear) {
   if (o.n < 2) return true;
   bool apart = false;
   for (int i = 0; i < o.n && !apart; ++i) {
-    Vec2 e = o.v[(i + 1) % o.n] - o.v[i];
+    const Vec2 e = o.edge[i];
     apart = cross2(e, a - o.v[i]) < 0 && cross2(e, b - o.v[i]) < 0;
   }
   if (!apart && !(a == b)) {
@@ -434,8 +443,8 @@ bool segmentWithin(const Outline& o, Vec2 a, Vec2 b, float clear) {
   }
   if (!apart) return true;
   for (int i = 0; i < o.n; ++i) {
-    Vec2 c = o.v[i], e = o.v[(i + 1) % o.n];
-    if (segmentPointDistance(c, e, a) <= clear || segmentPointDistance(c, e, b) <= clear || segmentPointDistance(a, b, c) <= clear)
+    const Vec2 c = o.v[i];
+    if (edgePointDistance(o, i, a) <= clear || edgePointDistance(o, i, b) <= clear || segmentPointDistance(a, b, c) <= clear)
       return true;
   }
   return false;
