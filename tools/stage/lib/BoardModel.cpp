@@ -137,6 +137,9 @@ Outline makeOutline(const Vec2* pts, int n) {
     o.edge[i] = e;
     o.len2[i] = eng::dot(e, e);
   }
+  o.convex = o.n >= 2;
+  for (int i = 0; i < o.n; ++i)
+    for (int j = 0; j < o.n; ++j) o.convex = o.convex && eng::dot(o.normal[i], o.v[j] - o.v[i]) <= 1e-5f;
   o.lo = o.hi = o.v[0];
   for (int i = 1; i < o.n; ++i) {
     o.lo = {std::min(o.lo.x, o.v[i].x), std::min(o.lo.y, o.v[i].y)};
@@ -430,6 +433,13 @@ bool firstTouch(const StepMove& m, const Outline& o, float* toi, float* closest)
 // answers it.
 bool segmentWithin(const Outline& o, Vec2 a, Vec2 b, float clear) {
   if (o.n < 2) return true;
+  // An edge with the whole segment this far out on its side keeps it farther than that from the
+  // outline: far beyond the rounding of the exact test, which would say the same.
+  constexpr float kBoundMargin = 1e-3f;
+  for (int i = 0; i < o.n && o.convex; ++i) {
+    const Vec2 n = o.normal[i], v = o.v[i];
+    if (std::min(eng::dot(n, a - v), eng::dot(n, b - v)) > clear + kBoundMargin) return false;
+  }
   bool apart = false;
   for (int i = 0; i < o.n && !apart; ++i) {
     const Vec2 e = o.edge[i];
