@@ -218,3 +218,27 @@ INSTANTIATE_TEST_SUITE_P(ShippedStages, BoardModelAgrees, ::testing::Range(0, 80
                          [](const auto& p) { return "stage" + std::to_string(p.param); });
 
 }  // namespace
+
+// The flight rules pieces out of a step by an edge's side only for outlines that lie wholly on
+// the inner side of every edge: a notch or a crossed outline must not pass for one.
+TEST(BoardModelOutline, TellsOutlinesEveryEdgeBoundsFromOthers) {
+  using eng::Vec2;
+  struct Case {
+    const char* what;
+    std::vector<Vec2> pts;
+    bool convex;
+  } cases[] = {
+      {"a square", {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, true},
+      {"a square wound the other way", {{0, 0}, {0, 1}, {1, 1}, {1, 0}}, true},
+      {"a turned thin bar", {{0, 0}, {3, 3}, {2.9f, 3.1f}, {-0.1f, 0.1f}}, true},
+      {"a corner repeated", {{0, 0}, {1, 0}, {1, 0}, {1, 1}, {0, 1}}, true},
+      {"an L", {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}, false},
+      {"a notched square", {{0, 0}, {1, 0}, {1, 1}, {0.5f, 0.2f}, {0, 1}}, false},
+      {"a crossed outline", {{0, 0}, {1, 1}, {1, 0}, {0, 1}}, false},
+      {"a five-pointed star drawn in one line", {{0, 1}, {0.59f, -0.81f}, {-0.95f, 0.31f}, {0.95f, 0.31f}, {-0.59f, -0.81f}}, false},
+      {"a lone point", {{1, 1}}, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(stagetool::makeOutline(c.pts.data(), static_cast<int>(c.pts.size())).convex, c.convex) << c.what;
+}
+

@@ -2,6 +2,7 @@
 #include "lib/BoardModel.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -46,6 +47,14 @@ float segmentPointDistance(Vec2 a, Vec2 b, Vec2 p) {
   return (a + ab * t - p).length();
 }
 
+// segmentPointDistance along the outline's edge from v[i], its vector and length kept.
+float edgePointDistance(const Outline& o, int i, Vec2 p) {
+  const Vec2 a = o.v[i], ab = o.edge[i];
+  const float len2 = o.len2[i];
+  float t = len2 > 0 ? std::clamp(eng::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+  return (a + ab * t - p).length();
+}
+
 Vec2 edgeNormal(const Outline& o, int i) { return o.normal[i]; }
 
 // Entry parameter of o + t d into the outline, t in (0, maxT]; the normal of the entry edge.
@@ -77,11 +86,19 @@ bool rayEnter(const Outline& poly, Vec2 o, Vec2 d, float maxT, float* tHit, Vec2
 
 // Whether the ray can enter the outline before maxT: it must enter the outline's box grown by a
 // margin far wider than any rounding, and the outline lies that margin inside it.
-bool mayEnter(const Outline& poly, Vec2 o, Vec2 d, Vec2 inv, float maxT) {
-  constexpr float kMargin = 1e-3f;
+struct CastBox {
+  float lo[2], hi[2];
+};
+constexpr float kCastMargin = 1e-3f;
+CastBox castBox(const Outline& poly) {
+  return {{poly.lo.x - kCastMargin, poly.lo.y - kCastMargin}, {poly.hi.x + kCastMargin, poly.hi.y + kCastMargin}};
+}
+
+bool mayEnter(const CastBox& box, Vec2 o, Vec2 d, Vec2 inv, float maxT) {
   float t0 = -std::numeric_limits<float>::infinity(), t1 = std::numeric_limits<float>::infinity();
   const float from[2] = {o.x, o.y}, by[2] = {d.x, d.y}, over[2] = {inv.x, inv.y};
-  const float lo[2] = {poly.lo.x - kMargin, poly.lo.y - kMargin}, hi[2] = {poly.hi.x + kMargin, poly.hi.y + kMargin};
+  const float* lo = box.lo;
+  const float* hi = box.hi;
   for (int c = 0; c < 2; ++c) {
     if (by[c] == 0) {
       if (from[c] < lo[c] || from[c] > hi[c]) return false;
@@ -117,7 +134,12 @@ Outline makeOutline(const Vec2* pts, int n) {
   for (int i = 0; i < o.n; ++i) {
     Vec2 e = o.v[(i + 1) % o.n] - o.v[i];
     o.normal[i] = Vec2{e.y, -e.x}.normalized();  // outward for counter-clockwise points
+    o.edge[i] = e;
+    o.len2[i] = eng::dot(e, e);
   }
+  o.convex = o.n >= 2;
+  for (int i = 0; i < o.n; ++i)
+    for (int j = 0; j < o.n; ++j) o.convex = o.convex && eng::dot(o.normal[i], o.v[j] - o.v[i]) <= 1e-5f;
   o.lo = o.hi = o.v[0];
   for (int i = 1; i < o.n; ++i) {
     o.lo = {std::min(o.lo.x, o.v[i].x), std::min(o.lo.y, o.v[i].y)};
@@ -129,13 +151,12 @@ Outline makeOutline(const Vec2* pts, int n) {
 // The root of the least square: sqrt rounds correctly, so it is the least of the edges' distances.
 float pointDistance(const Outline& o, Vec2 p) {
   bool inside = true;
-  for (int i = 0; i < o.n && inside; ++i) inside = !(cross2(o.v[i + 1 < o.n ? i + 1 : 0] - o.v[i], p - o.v[i]) < 0);
+  for (int i = 0; i < o.n && inside; ++i) inside = !(cross2(o.edge[i], p - o.v[i]) < 0);
   if (inside) return 0.0f;
   float d2 = std::numeric_limits<float>::infinity();
   for (int i = 0; i < o.n; ++i) {
-    Vec2 a = o.v[i], b = o.v[i + 1 < o.n ? i + 1 : 0];
-    Vec2 ab = b - a;
-    float len2 = eng::dot(ab, ab);
+    const Vec2 a = o.v[i], ab = o.edge[i];
+    const float len2 = o.len2[i];
     float t = len2 > 0 ? std::clamp(eng::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
     Vec2 e = a + ab * t - p;
     d2 = std::min(d2, e.x * e.x + e.y * e.y);
@@ -290,12 +311,15 @@ void BoardModel::trace(const BoardState& s, Vec2 dir, std::vector<Vec2>& path, i
   reflections = 0;
   // The pieces the line can meet on this board, in board order.
   thread_local std::vector<int> meets;
+  thread_local std::vector<CastBox> boxes;  // of meets, worked out once for every reflection
   meets.clear();
+  boxes.clear();
   for (size_t k = 0; k < pieces.size(); ++k) {
     const Piece& p = pieces[k];
     if (p.role == Role::Prison || p.role == Role::Key || p.role == Role::Battery) continue;
     if (p.role == Role::Bulb && !live(s, p.index)) continue;
     meets.push_back(static_cast<int>(k));
+    boxes.push_back(castBox(p.shape));
   }
   Vec2 origin = slot, d = dir;
   int skip = -1;
@@ -304,10 +328,11 @@ void BoardModel::trace(const BoardState& s, Vec2 dir, std::vector<Vec2>& path, i
     int hit = -1;
     Vec2 normal{0, 0};
     const Vec2 inv{d.x != 0 ? 1.0f / d.x : 0.0f, d.y != 0 ? 1.0f / d.y : 0.0f};
-    for (int k : meets) {
+    for (size_t j = 0; j < meets.size(); ++j) {
+      const int k = meets[j];
       if (k == skip) continue;
+      if (!mayEnter(boxes[j], origin, d, inv, best)) continue;
       const Outline& shape = pieces[k].shape;
-      if (!mayEnter(shape, origin, d, inv, best)) continue;
       float t;
       Vec2 n;
       if (rayEnter(shape, origin, d, best, &t, &n)) best = t, hit = k, normal = n;
@@ -403,13 +428,21 @@ bool firstTouch(const StepMove& m, const Outline& o, float* toi, float* closest)
   return found;
 }
 
-// The least distance from segment ab to the outline, 0 when they meet. Only ever compared with a
-// wide margin: it rules pieces out of a step, never decides a touch.
-float segmentDistance(const Outline& o, Vec2 a, Vec2 b) {
-  if (o.n < 2) return 0.0f;
+// Whether segment ab comes within `clear` of the outline (meeting it counts). Only ever asked
+// with a wide margin: it rules pieces out of a step, never decides a touch. The first close pair
+// answers it.
+bool segmentWithin(const Outline& o, Vec2 a, Vec2 b, float clear) {
+  if (o.n < 2) return true;
+  // An edge with the whole segment this far out on its side keeps it farther than that from the
+  // outline: far beyond the rounding of the exact test, which would say the same.
+  constexpr float kBoundMargin = 1e-3f;
+  for (int i = 0; i < o.n && o.convex; ++i) {
+    const Vec2 n = o.normal[i], v = o.v[i];
+    if (std::min(eng::dot(n, a - v), eng::dot(n, b - v)) > clear + kBoundMargin) return false;
+  }
   bool apart = false;
   for (int i = 0; i < o.n && !apart; ++i) {
-    Vec2 e = o.v[(i + 1) % o.n] - o.v[i];
+    const Vec2 e = o.edge[i];
     apart = cross2(e, a - o.v[i]) < 0 && cross2(e, b - o.v[i]) < 0;
   }
   if (!apart && !(a == b)) {
@@ -418,13 +451,13 @@ float segmentDistance(const Outline& o, Vec2 a, Vec2 b) {
     for (int i = 0; i < o.n; ++i) (cross2(ab, o.v[i] - a) < 0 ? below : above)++;
     apart = below == 0 || above == 0;
   }
-  if (!apart) return 0.0f;
-  float d = std::numeric_limits<float>::infinity();
+  if (!apart) return true;
   for (int i = 0; i < o.n; ++i) {
-    Vec2 c = o.v[i], e = o.v[(i + 1) % o.n];
-    d = std::min({d, segmentPointDistance(c, e, a), segmentPointDistance(c, e, b), segmentPointDistance(a, b, c)});
+    const Vec2 c = o.v[i];
+    if (edgePointDistance(o, i, a) <= clear || edgePointDistance(o, i, b) <= clear || segmentPointDistance(a, b, c) <= clear)
+      return true;
   }
-  return d;
+  return false;
 }
 
 // Ordering ties as the physics does: by where the pieces lie, lower left first.
@@ -471,12 +504,32 @@ struct BallScale {
   }
 };
 
+// A stable sort: the order it leaves is the only stable one, so the same as std::stable_sort's,
+// without the buffer std::stable_sort asks the heap for on every call (short lists, every step).
+template <class T, class Less>
+void stableSortShort(std::vector<T>& v, Less less) {
+  if (v.size() > 64) {
+    std::stable_sort(v.begin(), v.end(), less);
+    return;
+  }
+  for (size_t i = 1; i < v.size(); ++i) {
+    T x = v[i];
+    size_t j = i;
+    for (; j > 0 && less(x, v[j - 1]); --j) v[j] = v[j - 1];
+    v[j] = x;
+  }
+}
+
 struct Begin {
   float toi;
   int piece;
 };
 struct Stretch {
   float from, to;
+  int piece;
+};
+struct NearBox {
+  float lo[2], hi[2];
   int piece;
 };
 // Each thread's working lists, kept from flight to flight.
@@ -486,6 +539,7 @@ struct FlightScratch {
   std::vector<int> beamBorn, open, candidates, wasNear, seenAt;
   std::vector<Begin> begins;
   std::vector<Stretch> stretches;
+  std::vector<NearBox> near;
 };
 thread_local FlightScratch scratch;
 
@@ -574,14 +628,19 @@ Flight BoardModel::fly(const BoardState& start, Vec2 dir, ColorType ball) const 
     }
   };
   // The standing beams light the bulbs they reach, step by step as they grow.
+  // Batteries fired in this flight; only their beams grow here.
+  uint32_t bornMask = 0;
   auto beamsAt = [&](int step) {
     s.lit |= freedInBeam;
     freedInBeam = 0;
-    for (size_t c = 0; c < batteries.size(); ++c) {
-      if (beamBorn[c] < 0 || step <= beamBorn[c]) continue;
+    for (uint32_t left = bornMask; left; left &= left - 1) {
+      const int c = std::countr_zero(left);
+      if (step <= beamBorn[c]) continue;
       float grown = std::min(1.0f, (step - beamBorn[c]) * kStep / kBeamSeconds);
-      for (size_t bi = 0; bi < bulbs.size(); ++bi) {
-        if (!(batteries[c].reach[bi] <= grown) || !live(s, static_cast<int>(bi))) continue;
+      // A bulb the standing beam misses has an infinite reach: only its own bulbs can light.
+      for (uint32_t mine = batteries[c].bulbs; mine; mine &= mine - 1) {
+        const int bi = std::countr_zero(mine);
+        if (!(batteries[c].reach[bi] <= grown) || !live(s, bi)) continue;
         if (std::fabs(batteries[c].reach[bi] - grown) < 1e-3f) f.clean = false, f.why = "beam";
         s.lit |= 1u << bi;
       }
@@ -595,18 +654,26 @@ Flight BoardModel::fly(const BoardState& start, Vec2 dir, ColorType ball) const 
   constexpr float kPad = 1e-3f;  // the rounding of a point placed by its distance
   std::vector<Stretch>& stretches = scratch.stretches;
   stretches.clear();
+  // The pieces that can touch, with their boxes grown by the reach, for every segment.
+  std::vector<NearBox>& near = scratch.near;
+  near.clear();
+  for (size_t k = 0; k < pieces.size(); ++k) {
+    const Piece& p = pieces[k];
+    if (p.role == Role::Wall || p.role == Role::Floor || p.role == Role::Prison) continue;
+    near.push_back({{p.shape.lo.x - kFar, p.shape.lo.y - kFar}, {p.shape.hi.x + kFar, p.shape.hi.y + kFar}, static_cast<int>(k)});
+  }
   for (size_t i = 1; i < np; ++i) {
     const Vec2 a = f.path[i - 1], ab = f.path[i] - a;
     const float len = along[i] - along[i - 1];
-    for (size_t k = 0; k < pieces.size(); ++k) {
-      const Piece& p = pieces[k];
-      if (p.role == Role::Wall || p.role == Role::Floor || p.role == Role::Prison) continue;
-      if (std::max(a.x, a.x + ab.x) < p.shape.lo.x - kFar || std::min(a.x, a.x + ab.x) > p.shape.hi.x + kFar ||
-          std::max(a.y, a.y + ab.y) < p.shape.lo.y - kFar || std::min(a.y, a.y + ab.y) > p.shape.hi.y + kFar)
+    for (const NearBox& box : near) {
+      const float* lo = box.lo;
+      const float* hi = box.hi;
+      if (std::max(a.x, a.x + ab.x) < lo[0] || std::min(a.x, a.x + ab.x) > hi[0] ||
+          std::max(a.y, a.y + ab.y) < lo[1] || std::min(a.y, a.y + ab.y) > hi[1])
         continue;
+      const int k = box.piece;
       // The part of the segment inside the piece's box grown by the reach.
       float t0 = 0, t1 = 1;
-      const float lo[2] = {p.shape.lo.x - kFar, p.shape.lo.y - kFar}, hi[2] = {p.shape.hi.x + kFar, p.shape.hi.y + kFar};
       const float from[2] = {a.x, a.y}, by[2] = {ab.x, ab.y};
       for (int c = 0; c < 2 && t0 <= t1; ++c) {
         if (by[c] == 0) {
@@ -621,7 +688,7 @@ Flight BoardModel::fly(const BoardState& start, Vec2 dir, ColorType ball) const 
       stretches.push_back({along[i - 1] + t0 * len - kPad, along[i - 1] + t1 * len + kPad, static_cast<int>(k)});
     }
   }
-  std::stable_sort(stretches.begin(), stretches.end(), [](const Stretch& x, const Stretch& y) { return x.from < y.from; });
+  stableSortShort(stretches, [](const Stretch& x, const Stretch& y) { return x.from < y.from; });
   size_t nextStretch = 0;
   std::vector<int>& open = scratch.open;  // stretches reached and not yet passed
   std::vector<int>& candidates = scratch.candidates;
@@ -702,7 +769,7 @@ Flight BoardModel::fly(const BoardState& start, Vec2 dir, ColorType ball) const 
           continue;
         }
         bool far = true;
-        for (int i = 1; i < m.n && far; ++i) far = segmentDistance(p.shape, m.pts[i - 1], m.pts[i]) > clear;
+        for (int i = 1; i < m.n && far; ++i) far = !segmentWithin(p.shape, m.pts[i - 1], m.pts[i], clear);
         if (far) {
           touching[k] = 0;
           continue;
@@ -745,7 +812,7 @@ Flight BoardModel::fly(const BoardState& start, Vec2 dir, ColorType ball) const 
           float closest = 0;
           firstTouch(m, pieces[e.piece].shape, &e.toi, &closest);
         }
-    std::stable_sort(begins.begin(), begins.end(), [&](const Begin& x, const Begin& y) {
+    stableSortShort(begins, [&](const Begin& x, const Begin& y) {
       if (x.toi != y.toi) return x.toi < y.toi;
       return lowerLeft(pieces[x.piece].shape, pieces[y.piece].shape);
     });
@@ -786,6 +853,7 @@ Flight BoardModel::fly(const BoardState& start, Vec2 dir, ColorType ball) const 
         case Role::Battery:
           s.fired |= 1u << p.index;
           beamBorn[p.index] = step;
+          bornMask |= 1u << p.index;
           break;
         default:
           break;

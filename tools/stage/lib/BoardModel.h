@@ -28,6 +28,9 @@ using eng::Vec2;
 struct Outline {
   Vec2 v[8];
   Vec2 normal[8];  // outward, of the edge from v[i]
+  Vec2 edge[8];    // from v[i] to the next corner
+  float len2[8];   // the edge's squared length
+  bool convex = false;  // every corner on the inner side of every edge (within a rounding)
   int n = 0;
   Vec2 lo{0, 0}, hi{0, 0};
 };

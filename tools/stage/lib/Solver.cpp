@@ -12,6 +12,10 @@
 #include <thread>
 #include <tuple>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 #include "core/StageInfo.h"
 #include "lib/FirstThrowScan.h"
 #include "play/GuideLineDrawer.h"
@@ -207,6 +211,20 @@ struct Plan {
   float narrowest = 0;
 };
 
+// The cores this process may run on: a process pinned to one core gains nothing from threads
+// but the cost of starting them at every level.
+unsigned usableCores() {
+  static const unsigned cores = [] {
+#if defined(__linux__)
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+#endif
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  }();
+  return cores;
+}
+
 // The windows of every state of a level not yet in the cache, worked out on all cores: the
 // model is read-only and each flight keeps its own scratch.
 void expandAll(const BoardModel& m, const std::vector<Node>& level, ColorType ball, float stepDeg,
@@ -224,7 +242,7 @@ void expandAll(const BoardModel& m, const std::vector<Node>& level, ColorType ba
       found[i] = aimWindows(m, s, ball, stepDeg, false, bridge, room);
     }
   };
-  unsigned threads = std::max(1u, std::min(std::thread::hardware_concurrency(), static_cast<unsigned>(todo.size())));
+  unsigned threads = std::min(usableCores(), static_cast<unsigned>(todo.size()));
   std::vector<std::thread> pool;
   for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
   work();
