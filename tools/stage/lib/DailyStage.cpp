@@ -60,6 +60,9 @@ constexpr int kMaxCandidates = 48;
 // the one-bulb stage of last resort).
 constexpr int kAnyCandidates = 72;
 constexpr DailyBand kAnyBand{"any chapter", 1, 4, 0.0f, 1.0f};
+// Boards (a state and a ball) the screen may work out windows for before a candidate is too
+// dear to prove.
+constexpr size_t kDearBoards = 160;
 
 // Turns a piece may take, with their cosines and sines written out so no build computes them.
 struct Turn {
@@ -369,6 +372,9 @@ std::string prove(StageInfo info, const DailyBand& weekday, bool widened, StageS
   const float coarse = modelPlanShare(doc, screen);
   phases.mark("screen share");
   if (coarse < lo * 0.9f || coarse > hi * 1.05f) return no(coarse < lo * 0.9f ? "screen: share too low" : "screen: share too high");
+  // The fine proof's cost follows the boards the screen worked out: past this many it takes
+  // seconds on a phone, and another candidate is cheaper to find.
+  if (memo.byOptions[{screen.stepDeg, screen.bridgeCloseCalls}].size() > kDearBoards) return no("screen: too dear to prove");
   SolveOptions full;
   full.memo = &memo;
   // Model plans the real scene turns down are dear to replay and seldom followed by one it
