@@ -48,7 +48,7 @@ bool better(const Node& a, const Node& b) {
 using CacheKey = std::tuple<uint32_t, uint32_t, uint32_t, int>;
 // Every state's windows by ball, shared by the plan searches and the share pass of one solve:
 // the share pass walks the same states again.
-using WindowCache = std::map<CacheKey, std::vector<AimWindow>>;
+using WindowCache = WindowMemo::Windows;
 
 }  // namespace
 
@@ -71,11 +71,13 @@ std::optional<Vec2> aimAlong(Vec2 slot, Vec2 d) {
   return a;
 }
 
-// Every window of a throw, the widest per outcome (everyRun: every run, in fan order).
-std::vector<AimWindow> aimWindows(const BoardModel& m, const BoardState& s, ColorType ball, float stepDeg,
-                                  bool everyRun, bool bridge, float room) {
+namespace {
+
+// One sweep of the fan: every run in fan order into *everyRun when asked, and the widest window
+// per outcome unless only the runs are wanted (the runs come out the same either way).
+std::vector<AimWindow> sweepWindows(const BoardModel& m, const BoardState& s, ColorType ball, float stepDeg, bool bridge,
+                                    float room, std::vector<AimWindow>* everyRun, bool wantWindows) {
   using Outcome = std::tuple<uint32_t, uint32_t, uint32_t, bool>;
-  std::vector<AimWindow> runs;
   std::map<Outcome, AimWindow> widest;
   std::vector<std::pair<Outcome, int>> cleanSamples;  // for the dense spans
   bool open = false;
@@ -92,7 +94,7 @@ std::vector<AimWindow> aimWindows(const BoardModel& m, const BoardState& s, Colo
       if (std::fabs(a - run.centre()) < std::fabs(run.aim - run.centre()) &&
           std::none_of(run.closeCalls.begin(), run.closeCalls.end(), [&](float c) { return std::fabs(c - a) < stepDeg * 0.5f; }))
         run.aim = a;
-    if (everyRun) runs.push_back(run);
+    if (everyRun) everyRun->push_back(run);
     auto key = std::make_tuple(run.after.lit, run.after.open, run.after.fired, run.clears);
     auto it = widest.find(key);
     if (it == widest.end() || it->second.width() < run.width()) widest[key] = run;
@@ -134,7 +136,7 @@ std::vector<AimWindow> aimWindows(const BoardModel& m, const BoardState& s, Colo
     lastClean = a;
   }
   close();
-  if (everyRun) return runs;
+  if (!wantWindows) return {};
   if (room > 0) {
     const int span = static_cast<int>(std::lround(room / stepDeg)) + 1;
     std::stable_sort(cleanSamples.begin(), cleanSamples.end(),
@@ -176,6 +178,17 @@ std::vector<AimWindow> aimWindows(const BoardModel& m, const BoardState& s, Colo
   std::vector<AimWindow> out;
   for (auto& [key, w] : widest) out.push_back(w);
   return out;
+}
+
+}  // namespace
+
+// Every window of a throw, the widest per outcome (everyRun: every run, in fan order).
+std::vector<AimWindow> aimWindows(const BoardModel& m, const BoardState& s, ColorType ball, float stepDeg,
+                                  bool everyRun, bool bridge, float room) {
+  if (!everyRun) return sweepWindows(m, s, ball, stepDeg, bridge, room, nullptr, true);
+  std::vector<AimWindow> runs;
+  sweepWindows(m, s, ball, stepDeg, bridge, room, &runs, false);
+  return runs;
 }
 
 // ---------------------------------------------------------------- real scene
@@ -232,14 +245,20 @@ void expandAll(const BoardModel& m, const std::vector<Node>& level, ColorType ba
   std::vector<CacheKey> todo;
   for (const Node& n : level) {
     CacheKey key{n.state.lit, n.state.open, n.state.fired, static_cast<int>(ball)};
-    if (!cache.count(key) && std::find(todo.begin(), todo.end(), key) == todo.end()) todo.push_back(key);
+    if (!cache.byState.count(key) && std::find(todo.begin(), todo.end(), key) == todo.end()) todo.push_back(key);
   }
   std::vector<std::vector<AimWindow>> found(todo.size());
+  // The same sweep gives the first throw's every run, which the share asks for next.
+  const bool first = !m.balls.empty() && ball == m.balls.front() && !cache.firstRuns.count(static_cast<int>(ball));
+  std::vector<AimWindow> firstRuns;
+  int firstAt = -1;
   std::atomic<size_t> next{0};
   auto work = [&] {
     for (size_t i = next++; i < todo.size(); i = next++) {
       BoardState s{std::get<0>(todo[i]), std::get<1>(todo[i]), std::get<2>(todo[i])};
-      found[i] = aimWindows(m, s, ball, stepDeg, false, bridge, room);
+      const bool runs = first && s == BoardState{};
+      if (runs) firstAt = static_cast<int>(i);
+      found[i] = sweepWindows(m, s, ball, stepDeg, bridge, room, runs ? &firstRuns : nullptr, true);
     }
   };
   unsigned threads = std::min(usableCores(), static_cast<unsigned>(todo.size()));
@@ -247,7 +266,23 @@ void expandAll(const BoardModel& m, const std::vector<Node>& level, ColorType ba
   for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
   work();
   for (auto& t : pool) t.join();
-  for (size_t i = 0; i < todo.size(); ++i) cache.emplace(todo[i], std::move(found[i]));
+  for (size_t i = 0; i < todo.size(); ++i) cache.byState.emplace(todo[i], std::move(found[i]));
+  if (firstAt >= 0) cache.firstRuns.emplace(static_cast<int>(ball), std::move(firstRuns));
+}
+
+// The first throw's every run, in fan order, from the empty board; its widest windows are kept
+// too, for the plan search that asks for them next.
+const std::vector<AimWindow>& firstThrowRuns(const BoardModel& m, float stepDeg, WindowCache& cache, bool bridge,
+                                             float room) {
+  const ColorType ball = m.balls.front();
+  auto found = cache.firstRuns.find(static_cast<int>(ball));
+  if (found != cache.firstRuns.end()) return found->second;
+  std::vector<AimWindow> runs;
+  const CacheKey key{0, 0, 0, static_cast<int>(ball)};
+  const bool windows = !cache.byState.count(key);
+  std::vector<AimWindow> widest = sweepWindows(m, {}, ball, stepDeg, bridge, room, &runs, windows);
+  if (windows) cache.byState.emplace(key, std::move(widest));
+  return cache.firstRuns.emplace(static_cast<int>(ball), std::move(runs)).first->second;
 }
 
 // The windows worked out so far: the caller's memo of them where it keeps one (for these
@@ -276,7 +311,7 @@ std::vector<Plan> searchPlans(const BoardModel& m, int maxThrows, float minWindo
     for (size_t n = 0; n < levels[k].size(); ++n) {
       const Node& from = levels[k][n];
       CacheKey key{from.state.lit, from.state.open, from.state.fired, static_cast<int>(ball)};
-      auto it = cache.find(key);
+      auto it = cache.byState.find(key);
       for (const AimWindow& w : it->second) {
         const float roomy = roominess(w, minWindow, room);
         if (roomy < 0) continue;
@@ -328,7 +363,7 @@ float planShare(const BoardModel& m, int maxThrows, float minWindow, float room,
                 WindowCache& cache) {
   using Key = std::tuple<uint32_t, uint32_t, uint32_t>;
   auto keyOf = [](const BoardState& s) { return Key{s.lit, s.open, s.fired}; };
-  std::vector<AimWindow> first = aimWindows(m, {}, m.balls.front(), opt.stepDeg, /*everyRun=*/true, opt.bridgeCloseCalls);
+  const std::vector<AimWindow>& first = firstThrowRuns(m, opt.stepDeg, cache, opt.bridgeCloseCalls, room);
   // levels[k]: the states after k + 1 throws that have not cleared yet, and where they lead.
   std::vector<std::vector<Key>> levels(1);
   std::vector<std::map<Key, std::vector<Key>>> next(1);
@@ -353,7 +388,7 @@ float planShare(const BoardModel& m, int maxThrows, float minWindow, float room,
     for (const Node& n : nodes) {
       const Key from = keyOf(n.state);
       std::vector<Key>& to = next[static_cast<size_t>(k - 1)][from];
-      for (const AimWindow& w : cache[CacheKey{n.state.lit, n.state.open, n.state.fired, static_cast<int>(ball)}]) {
+      for (const AimWindow& w : cache.byState[CacheKey{n.state.lit, n.state.open, n.state.fired, static_cast<int>(ball)}]) {
         if (roominess(w, minWindow, room) < 0) continue;
         if (w.clears) {
           good[static_cast<size_t>(k - 1)][from] = true;

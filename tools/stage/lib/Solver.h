@@ -98,8 +98,11 @@ class RealBoard {
 // The windows a solve worked out, for the next solve of the same pieces: a window hangs on the
 // board and the ball's colour, not on the magazine, so a stage cut to fewer balls reuses them.
 struct WindowMemo {
-  std::map<std::pair<float, bool>, std::map<std::tuple<uint32_t, uint32_t, uint32_t, int>, std::vector<AimWindow>>>
-      byOptions;  // by sampling step and bridging
+  struct Windows {
+    std::map<std::tuple<uint32_t, uint32_t, uint32_t, int>, std::vector<AimWindow>> byState;  // and ball
+    std::map<int, std::vector<AimWindow>> firstRuns;  // every run of the first throw, by ball
+  };
+  std::map<std::pair<float, bool>, Windows> byOptions;  // by sampling step and bridging
 };
 
 struct SolveOptions {
