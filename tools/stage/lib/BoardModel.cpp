@@ -111,6 +111,36 @@ bool mayEnter(const CastBox& box, Vec2 o, Vec2 d, Vec2 inv, float maxT) {
   return t0 <= t1 && t1 > 0 && t0 <= maxT;
 }
 
+// The cast boxes of a trace side by side, so that a ray's span in all of them is one pass.
+struct CastBoxes {
+  std::vector<float> loX, loY, hiX, hiY;
+  void clear() { loX.clear(), loY.clear(), hiX.clear(), hiY.clear(); }
+  void push(const CastBox& b) { loX.push_back(b.lo[0]), loY.push_back(b.lo[1]), hiX.push_back(b.hi[0]), hiY.push_back(b.hi[1]); }
+};
+
+// Where a ray with no zero component enters every box as mayEnter works it out, before the
+// nearest hit is known.
+#if defined(__GNUC__) && !defined(__clang__)
+[[gnu::optimize("tree-vectorize", "vect-cost-model=dynamic")]]
+#endif
+void boxSpans(const CastBoxes& b, size_t n, Vec2 o, Vec2 inv, float* __restrict enters) {
+  const float* __restrict loX = b.loX.data();
+  const float* __restrict loY = b.loY.data();
+  const float* __restrict hiX = b.hiX.data();
+  const float* __restrict hiY = b.hiY.data();
+  for (size_t j = 0; j < n; ++j) {
+    float t0 = -std::numeric_limits<float>::infinity(), t1 = std::numeric_limits<float>::infinity();
+    float u0 = (loX[j] - o.x) * inv.x, u1 = (hiX[j] - o.x) * inv.x;
+    float a = u0 > u1 ? u1 : u0, c = u0 > u1 ? u0 : u1;
+    t0 = std::max(t0, a), t1 = std::min(t1, c);
+    u0 = (loY[j] - o.y) * inv.y, u1 = (hiY[j] - o.y) * inv.y;
+    a = u0 > u1 ? u1 : u0, c = u0 > u1 ? u0 : u1;
+    t0 = std::max(t0, a), t1 = std::min(t1, c);
+    // A box the ray misses or has behind it enters at no parameter: no comparison holds.
+    enters[j] = t0 <= t1 && t1 > 0 ? t0 : std::numeric_limits<float>::quiet_NaN();
+  }
+}
+
 Outline worldOutline(const eng::Collider2D& c, const eng::Affine2& m) {
   Vec2 local[eng::Collider2D::kMaxLocalVertices];
   float radius = 0;
@@ -312,15 +342,20 @@ void BoardModel::trace(const BoardState& s, Vec2 dir, std::vector<Vec2>& path, i
   // The pieces the line can meet on this board, in board order.
   thread_local std::vector<int> meets;
   thread_local std::vector<CastBox> boxes;  // of meets, worked out once for every reflection
+  thread_local CastBoxes side;  // the same boxes side by side
+  thread_local std::vector<float> enters;  // where the ray enters each box
   meets.clear();
   boxes.clear();
+  side.clear();
   for (size_t k = 0; k < pieces.size(); ++k) {
     const Piece& p = pieces[k];
     if (p.role == Role::Prison || p.role == Role::Key || p.role == Role::Battery) continue;
     if (p.role == Role::Bulb && !live(s, p.index)) continue;
     meets.push_back(static_cast<int>(k));
     boxes.push_back(castBox(p.shape));
+    side.push(boxes.back());
   }
+  enters.resize(meets.size());
   Vec2 origin = slot, d = dir;
   int skip = -1;
   for (int i = 0; i <= kMaxReflections; ++i) {
@@ -328,10 +363,15 @@ void BoardModel::trace(const BoardState& s, Vec2 dir, std::vector<Vec2>& path, i
     int hit = -1;
     Vec2 normal{0, 0};
     const Vec2 inv{d.x != 0 ? 1.0f / d.x : 0.0f, d.y != 0 ? 1.0f / d.y : 0.0f};
+    // A slanted ray's span in every box at once, as mayEnter works it out; only the nearest hit
+    // so far is left to ask in board order.
+    const bool slanted = d.x != 0 && d.y != 0;
+    if (slanted) boxSpans(side, meets.size(), origin, inv, enters.data());
     for (size_t j = 0; j < meets.size(); ++j) {
       const int k = meets[j];
       if (k == skip) continue;
-      if (!mayEnter(boxes[j], origin, d, inv, best)) continue;
+      if (slanted ? !(enters[j] <= best) : !mayEnter(boxes[j], origin, d, inv, best))
+        continue;
       const Outline& shape = pieces[k].shape;
       float t;
       Vec2 n;
