@@ -596,12 +596,20 @@ thread_local FlightScratch scratch;
 
 Flight BoardModel::fly(const BoardState& start, Vec2 dir, ColorType ball) const {
   Flight f;
+  fly(start, dir, ball, f);
+  return f;
+}
+
+void BoardModel::fly(const BoardState& start, Vec2 dir, ColorType ball, Flight& f) const {
+  f.litAtEnd = 0;
+  f.clean = true;
+  f.why = "";
   trace(start, dir, f.path, f.reflections);
   BoardState s = start;
   f.after = s;
   if (f.path.size() < 2) {
     f.clean = false;
-    return f;
+    return;
   }
   const size_t np = f.path.size();
   std::vector<float>& along = scratch.along;
@@ -952,7 +960,6 @@ Flight BoardModel::fly(const BoardState& start, Vec2 dir, ColorType ball) const 
   // After the flight the beams still grow to their full length before the next throw.
   for (int step = last + 1; step <= last + static_cast<int>(kBeamSeconds / kStep) + 2; ++step) beamsAt(step);
   f.after = s;
-  return f;
 }
 
 }  // namespace stagetool

@@ -73,6 +73,18 @@ std::optional<Vec2> aimAlong(Vec2 slot, Vec2 d) {
 
 namespace {
 
+// The fan's directions at a sampling step, each thread working them out once (cos and sin are
+// dear next to a sweep's bookkeeping).
+const std::vector<Vec2>& fanDirections(float stepDeg, int samples) {
+  thread_local std::map<float, std::vector<Vec2>> byStep;
+  std::vector<Vec2>& dirs = byStep[stepDeg];
+  if (dirs.size() != static_cast<size_t>(samples)) {
+    dirs.clear();
+    for (int i = 0; i < samples; ++i) dirs.push_back(directionOf(kFanFrom + stepDeg * i));
+  }
+  return dirs;
+}
+
 // One sweep of the fan: every run in fan order into *everyRun when asked, and the widest window
 // per outcome unless only the runs are wanted (the runs come out the same either way).
 std::vector<AimWindow> sweepWindows(const BoardModel& m, const BoardState& s, ColorType ball, float stepDeg, bool bridge,
@@ -100,13 +112,15 @@ std::vector<AimWindow> sweepWindows(const BoardModel& m, const BoardState& s, Co
     if (it == widest.end() || it->second.width() < run.width()) widest[key] = run;
   };
   const int samples = static_cast<int>((kFanTo - kFanFrom) / stepDeg) + 1;
+  const std::vector<Vec2>& directions = fanDirections(stepDeg, samples);
+  Flight f;  // its path's room kept from sample to sample
   for (int i = 0; i < samples; ++i) {
     float a = kFanFrom + stepDeg * i;
     if (!aimFor(m.slot, a)) {
       close();
       continue;
     }
-    Flight f = m.fly(s, directionOf(a), ball);
+    m.fly(s, directions[static_cast<size_t>(i)], ball, f);
     const bool clears = (f.litAtEnd & m.allBulbs()) == m.allBulbs();
     const bool same = open && f.after == run.after && clears == run.clears;
     if (room > 0 && f.clean) cleanSamples.push_back({Outcome{f.after.lit, f.after.open, f.after.fired, clears}, i});
@@ -159,7 +173,7 @@ std::vector<AimWindow> sweepWindows(const BoardModel& m, const BoardState& s, Co
     // sampled width leaves it open whether they have the room.
     auto same = [&](const AimWindow& w, float a) {
       if (!aimFor(m.slot, a)) return false;
-      Flight f = m.fly(s, directionOf(a), ball);
+      m.fly(s, directionOf(a), ball, f);
       return f.clean && f.after == w.after && ((f.litAtEnd & m.allBulbs()) == m.allBulbs()) == w.clears;
     };
     for (auto& [key, w] : widest) {
