@@ -87,8 +87,39 @@ const std::vector<Vec2>& fanDirections(float stepDeg, int samples) {
 
 // One sweep of the fan: every run in fan order into *everyRun when asked, and the widest window
 // per outcome unless only the runs are wanted (the runs come out the same either way).
+// The flights a sweep takes from a coarser one (its every `every`-th sample is the coarse one's
+// next), and where it keeps its own for a finer one.
+struct SweepFlights {
+  const std::vector<SampledFlight>* coarse = nullptr;
+  int every = 0;
+  std::vector<SampledFlight>* record = nullptr;
+};
+
+// Sweeps this coarse keep their flights: a finer one samples every angle of theirs again.
+constexpr float kKeptFlightsFrom = 0.2f;
+
+// What a sweep of the state at this step takes from the coarser sweeps and keeps for the finer.
+// A coarse step a whole number of times the fine one, exactly, gives the fine samples on the
+// coarse ones the very same angles (the same product, rounded once): the same flights.
+SweepFlights sweepFlights(WindowMemo::Flights* store, const CacheKey& key, float stepDeg,
+                          std::vector<SampledFlight>* record) {
+  SweepFlights out;
+  if (!store) return out;
+  for (auto it = store->upper_bound(stepDeg); it != store->end() && !out.coarse; ++it) {
+    const long every = std::lround(static_cast<double>(it->first) / stepDeg);
+    if (every < 2 || static_cast<double>(stepDeg) * static_cast<double>(every) != static_cast<double>(it->first)) continue;
+    auto found = it->second.find(key);
+    if (found == it->second.end()) continue;
+    out.coarse = &found->second;
+    out.every = static_cast<int>(every);
+  }
+  if (stepDeg >= kKeptFlightsFrom && !(store->count(stepDeg) && store->at(stepDeg).count(key))) out.record = record;
+  return out;
+}
+
 std::vector<AimWindow> sweepWindows(const BoardModel& m, const BoardState& s, ColorType ball, float stepDeg, bool bridge,
-                                    float room, std::vector<AimWindow>* everyRun, bool wantWindows) {
+                                    float room, std::vector<AimWindow>* everyRun, bool wantWindows,
+                                    const SweepFlights& kept = {}) {
   using Outcome = std::tuple<uint32_t, uint32_t, uint32_t, bool>;
   std::map<Outcome, AimWindow> widest;
   std::vector<std::pair<Outcome, int>> cleanSamples;  // for the dense spans
@@ -114,13 +145,24 @@ std::vector<AimWindow> sweepWindows(const BoardModel& m, const BoardState& s, Co
   const int samples = static_cast<int>((kFanTo - kFanFrom) / stepDeg) + 1;
   const std::vector<Vec2>& directions = fanDirections(stepDeg, samples);
   Flight f;  // its path's room kept from sample to sample
+  if (kept.record) kept.record->reserve(static_cast<size_t>(samples));
   for (int i = 0; i < samples; ++i) {
     float a = kFanFrom + stepDeg * i;
     if (!aimFor(m.slot, a)) {
+      if (kept.record) kept.record->push_back({});
       close();
       continue;
     }
-    m.fly(s, directions[static_cast<size_t>(i)], ball, f);
+    const SampledFlight* had = nullptr;
+    if (kept.coarse && i % kept.every == 0 && static_cast<size_t>(i / kept.every) < kept.coarse->size() &&
+        (*kept.coarse)[static_cast<size_t>(i / kept.every)].aimed)
+      had = &(*kept.coarse)[static_cast<size_t>(i / kept.every)];
+    if (had) {
+      f.after = had->after, f.litAtEnd = had->litAtEnd, f.reflections = had->reflections, f.clean = had->clean;
+    } else {
+      m.fly(s, directions[static_cast<size_t>(i)], ball, f);
+    }
+    if (kept.record) kept.record->push_back({f.after, f.litAtEnd, f.reflections, f.clean, true});
     const bool clears = (f.litAtEnd & m.allBulbs()) == m.allBulbs();
     const bool same = open && f.after == run.after && clears == run.clears;
     if (room > 0 && f.clean) cleanSamples.push_back({Outcome{f.after.lit, f.after.open, f.after.fired, clears}, i});
@@ -266,13 +308,16 @@ void expandAll(const BoardModel& m, const std::vector<Node>& level, ColorType ba
   const bool first = !m.balls.empty() && ball == m.balls.front() && !cache.firstRuns.count(static_cast<int>(ball));
   std::vector<AimWindow> firstRuns;
   int firstAt = -1;
+  std::vector<std::vector<SampledFlight>> flown(todo.size());
+  std::vector<SweepFlights> kept;
+  for (size_t i = 0; i < todo.size(); ++i) kept.push_back(sweepFlights(cache.flights, todo[i], stepDeg, &flown[i]));
   std::atomic<size_t> next{0};
   auto work = [&] {
     for (size_t i = next++; i < todo.size(); i = next++) {
       BoardState s{std::get<0>(todo[i]), std::get<1>(todo[i]), std::get<2>(todo[i])};
       const bool runs = first && s == BoardState{};
       if (runs) firstAt = static_cast<int>(i);
-      found[i] = sweepWindows(m, s, ball, stepDeg, bridge, room, runs ? &firstRuns : nullptr, true);
+      found[i] = sweepWindows(m, s, ball, stepDeg, bridge, room, runs ? &firstRuns : nullptr, true, kept[i]);
     }
   };
   unsigned threads = std::min(usableCores(), static_cast<unsigned>(todo.size()));
@@ -280,7 +325,10 @@ void expandAll(const BoardModel& m, const std::vector<Node>& level, ColorType ba
   for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
   work();
   for (auto& t : pool) t.join();
-  for (size_t i = 0; i < todo.size(); ++i) cache.byState.emplace(todo[i], std::move(found[i]));
+  for (size_t i = 0; i < todo.size(); ++i) {
+    cache.byState.emplace(todo[i], std::move(found[i]));
+    if (kept[i].record) (*cache.flights)[stepDeg].emplace(todo[i], std::move(flown[i]));
+  }
   if (firstAt >= 0) cache.firstRuns.emplace(static_cast<int>(ball), std::move(firstRuns));
 }
 
@@ -294,15 +342,21 @@ const std::vector<AimWindow>& firstThrowRuns(const BoardModel& m, float stepDeg,
   std::vector<AimWindow> runs;
   const CacheKey key{0, 0, 0, static_cast<int>(ball)};
   const bool windows = !cache.byState.count(key);
-  std::vector<AimWindow> widest = sweepWindows(m, {}, ball, stepDeg, bridge, room, &runs, windows);
+  std::vector<SampledFlight> flown;
+  const SweepFlights kept = sweepFlights(cache.flights, key, stepDeg, &flown);
+  std::vector<AimWindow> widest = sweepWindows(m, {}, ball, stepDeg, bridge, room, &runs, windows, kept);
   if (windows) cache.byState.emplace(key, std::move(widest));
+  if (kept.record) (*cache.flights)[stepDeg].emplace(key, std::move(flown));
   return cache.firstRuns.emplace(static_cast<int>(ball), std::move(runs)).first->second;
 }
 
 // The windows worked out so far: the caller's memo of them where it keeps one (for these
 // options), else `local`.
 WindowCache& cacheFor(const SolveOptions& opt, WindowCache& local) {
-  return opt.memo ? opt.memo->byOptions[{opt.stepDeg, opt.bridgeCloseCalls}] : local;
+  if (!opt.memo) return local;
+  WindowCache& windows = opt.memo->byOptions[{opt.stepDeg, opt.bridgeCloseCalls}];
+  windows.flights = &opt.memo->flights;
+  return windows;
 }
 
 // How roomy a throw is for a finger: its width, or the room itself when it was found in a dense
