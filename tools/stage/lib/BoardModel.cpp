@@ -111,6 +111,36 @@ bool mayEnter(const CastBox& box, Vec2 o, Vec2 d, Vec2 inv, float maxT) {
   return t0 <= t1 && t1 > 0 && t0 <= maxT;
 }
 
+// The cast boxes of a trace side by side, so that a ray's span in all of them is one pass.
+struct CastBoxes {
+  std::vector<float> loX, loY, hiX, hiY;
+  void clear() { loX.clear(), loY.clear(), hiX.clear(), hiY.clear(); }
+  void push(const CastBox& b) { loX.push_back(b.lo[0]), loY.push_back(b.lo[1]), hiX.push_back(b.hi[0]), hiY.push_back(b.hi[1]); }
+};
+
+// Where a ray with no zero component enters every box as mayEnter works it out, before the
+// nearest hit is known.
+#if defined(__GNUC__) && !defined(__clang__)
+[[gnu::optimize("tree-vectorize", "vect-cost-model=dynamic")]]
+#endif
+void boxSpans(const CastBoxes& b, size_t n, Vec2 o, Vec2 inv, float* __restrict enters) {
+  const float* __restrict loX = b.loX.data();
+  const float* __restrict loY = b.loY.data();
+  const float* __restrict hiX = b.hiX.data();
+  const float* __restrict hiY = b.hiY.data();
+  for (size_t j = 0; j < n; ++j) {
+    float t0 = -std::numeric_limits<float>::infinity(), t1 = std::numeric_limits<float>::infinity();
+    float u0 = (loX[j] - o.x) * inv.x, u1 = (hiX[j] - o.x) * inv.x;
+    float a = u0 > u1 ? u1 : u0, c = u0 > u1 ? u0 : u1;
+    t0 = std::max(t0, a), t1 = std::min(t1, c);
+    u0 = (loY[j] - o.y) * inv.y, u1 = (hiY[j] - o.y) * inv.y;
+    a = u0 > u1 ? u1 : u0, c = u0 > u1 ? u0 : u1;
+    t0 = std::max(t0, a), t1 = std::min(t1, c);
+    // A box the ray misses or has behind it enters at no parameter: no comparison holds.
+    enters[j] = t0 <= t1 && t1 > 0 ? t0 : std::numeric_limits<float>::quiet_NaN();
+  }
+}
+
 Outline worldOutline(const eng::Collider2D& c, const eng::Affine2& m) {
   Vec2 local[eng::Collider2D::kMaxLocalVertices];
   float radius = 0;
@@ -312,15 +342,20 @@ void BoardModel::trace(const BoardState& s, Vec2 dir, std::vector<Vec2>& path, i
   // The pieces the line can meet on this board, in board order.
   thread_local std::vector<int> meets;
   thread_local std::vector<CastBox> boxes;  // of meets, worked out once for every reflection
+  thread_local CastBoxes side;  // the same boxes side by side
+  thread_local std::vector<float> enters;  // where the ray enters each box
   meets.clear();
   boxes.clear();
+  side.clear();
   for (size_t k = 0; k < pieces.size(); ++k) {
     const Piece& p = pieces[k];
     if (p.role == Role::Prison || p.role == Role::Key || p.role == Role::Battery) continue;
     if (p.role == Role::Bulb && !live(s, p.index)) continue;
     meets.push_back(static_cast<int>(k));
     boxes.push_back(castBox(p.shape));
+    side.push(boxes.back());
   }
+  enters.resize(meets.size());
   Vec2 origin = slot, d = dir;
   int skip = -1;
   for (int i = 0; i <= kMaxReflections; ++i) {
@@ -328,10 +363,15 @@ void BoardModel::trace(const BoardState& s, Vec2 dir, std::vector<Vec2>& path, i
     int hit = -1;
     Vec2 normal{0, 0};
     const Vec2 inv{d.x != 0 ? 1.0f / d.x : 0.0f, d.y != 0 ? 1.0f / d.y : 0.0f};
+    // A slanted ray's span in every box at once, as mayEnter works it out; only the nearest hit
+    // so far is left to ask in board order.
+    const bool slanted = d.x != 0 && d.y != 0;
+    if (slanted) boxSpans(side, meets.size(), origin, inv, enters.data());
     for (size_t j = 0; j < meets.size(); ++j) {
       const int k = meets[j];
       if (k == skip) continue;
-      if (!mayEnter(boxes[j], origin, d, inv, best)) continue;
+      if (slanted ? !(enters[j] <= best) : !mayEnter(boxes[j], origin, d, inv, best))
+        continue;
       const Outline& shape = pieces[k].shape;
       float t;
       Vec2 n;
@@ -477,11 +517,19 @@ struct BallScale {
   };
   std::vector<Swell> swells;
   float last = kStartScale;
+  // Swells are born in step order and asked at later and later steps: the ones over before
+  // `over` stay over.
+  size_t over = 0;
+  static bool overAt(const Swell& s, int step) {
+    return (step - s.born) * static_cast<double>(kStep) > kSwellSeconds + kBackSeconds + kStep - kTweenEps;
+  }
   float at(int step) {
     double t = step * static_cast<double>(kStep);
     float v = last;
     if (t <= kGrowSeconds + kTweenEps) v = kStartScale + (1.0f - kStartScale) * static_cast<float>(std::min(t / kGrowSeconds, 1.0));
-    for (Swell& s : swells) {
+    while (over < swells.size() && overAt(swells[over], step)) ++over;
+    for (size_t i = over; i < swells.size(); ++i) {
+      Swell& s = swells[i];
       int age = step - s.born;
       double e = age * static_cast<double>(kStep);
       if (age < 1 || e > kSwellSeconds + kBackSeconds + kStep - kTweenEps) continue;
@@ -496,7 +544,8 @@ struct BallScale {
   // From `step` on nothing grows or swells: every later step keeps the last scale.
   bool settledAt(int step) const {
     if (step * static_cast<double>(kStep) <= kGrowSeconds + kTweenEps) return false;
-    for (const Swell& s : swells) {
+    for (size_t i = over; i < swells.size(); ++i) {
+      const Swell& s = swells[i];
       int age = step - s.born;
       if (age < 1 || !(age * static_cast<double>(kStep) > kSwellSeconds + kBackSeconds + kStep - kTweenEps)) return false;
     }
@@ -507,7 +556,7 @@ struct BallScale {
 // A stable sort: the order it leaves is the only stable one, so the same as std::stable_sort's,
 // without the buffer std::stable_sort asks the heap for on every call (short lists, every step).
 template <class T, class Less>
-void stableSortShort(std::vector<T>& v, Less less) {
+[[gnu::always_inline]] inline void stableSortShort(std::vector<T>& v, Less less) {
   if (v.size() > 64) {
     std::stable_sort(v.begin(), v.end(), less);
     return;
@@ -536,7 +585,7 @@ struct NearBox {
 struct FlightScratch {
   std::vector<float> along;
   std::vector<char> touching;
-  std::vector<int> beamBorn, open, candidates, wasNear, seenAt;
+  std::vector<int> beamBorn, open, candidates, wasNear, seenAt, allPieces;
   std::vector<Begin> begins;
   std::vector<Stretch> stretches;
   std::vector<NearBox> near;
@@ -547,12 +596,20 @@ thread_local FlightScratch scratch;
 
 Flight BoardModel::fly(const BoardState& start, Vec2 dir, ColorType ball) const {
   Flight f;
+  fly(start, dir, ball, f);
+  return f;
+}
+
+void BoardModel::fly(const BoardState& start, Vec2 dir, ColorType ball, Flight& f) const {
+  f.litAtEnd = 0;
+  f.clean = true;
+  f.why = "";
   trace(start, dir, f.path, f.reflections);
   BoardState s = start;
   f.after = s;
   if (f.path.size() < 2) {
     f.clean = false;
-    return f;
+    return;
   }
   const size_t np = f.path.size();
   std::vector<float>& along = scratch.along;
@@ -568,17 +625,17 @@ Flight BoardModel::fly(const BoardState& start, Vec2 dir, ColorType ball) const 
     double frac = seconds / kStep - std::floor(seconds / kStep + 0.5);
     if (std::fabs(frac) < 1e-4) f.clean = false, f.why = "end";  // the last step itself is a close call
   }
-  // How far along the path the tween is at t.
-  auto distanceAt = [&](double t) {
+  // The tween's progress at t, and how far along the path that is.
+  auto progressAt = [&](double t) {
     float e = seconds > 0 ? static_cast<float>(std::min(1.0, t / seconds)) : 1.0f;
     if (t >= seconds - kTweenEps) e = 1.0f;
-    return e * total;
+    return e;
   };
-  // Asked at later and later times: the segment is looked for from the last one on.
+  auto distanceAt = [&](double t) { return progressAt(t) * total; };
+  // Asked at later and later times: the segment is looked for from the last one on. Takes the
+  // progress the step has already worked out.
   size_t cursor = 1;
-  auto pointAt = [&](double t, size_t* segment) {
-    float e = seconds > 0 ? static_cast<float>(std::min(1.0, t / seconds)) : 1.0f;
-    if (t >= seconds - kTweenEps) e = 1.0f;
+  auto pointAt = [&](float e, size_t* segment) {
     float d = e * total;
     if (cursor > 1 && !(along[cursor - 1] <= d)) cursor = 1;
     size_t i = cursor;
@@ -694,6 +751,8 @@ Flight BoardModel::fly(const BoardState& start, Vec2 dir, ColorType ball) const 
   std::vector<int>& candidates = scratch.candidates;
   std::vector<int>& wasNear = scratch.wasNear;
   std::vector<int>& seenAt = scratch.seenAt;
+  std::vector<int>& allPieces = scratch.allPieces;
+  bool lastEveryPiece = false;
   open.clear(), candidates.clear(), wasNear.clear();
   seenAt.assign(pieces.size(), 0);
   float prevDistance = 0;
@@ -712,32 +771,49 @@ Flight BoardModel::fly(const BoardState& start, Vec2 dir, ColorType ball) const 
   int placed = 0;  // the step prev belongs to
   // Beyond the flight the beams go on growing; the judge of this throw has already looked.
   for (int step = 1; step <= last; ++step) {
-    const float distance = distanceAt(step * static_cast<double>(kStep));
+    const float progress = progressAt(step * static_cast<double>(kStep));
+    const float distance = progress * total;
     const float radius = kRadius * scale.at(step);
-    while (nextStretch < stretches.size() && stretches[nextStretch].from <= distance)
+    // The open stretches' pieces change only when a stretch opens or passes.
+    bool changed = false;
+    while (nextStretch < stretches.size() && stretches[nextStretch].from <= distance) {
       open.push_back(static_cast<int>(nextStretch++));
-    std::erase_if(open, [&](int i) { return stretches[i].to < prevDistance; });
-    candidates.clear();
-    for (int i : open) candidates.push_back(stretches[i].piece);
-    std::sort(candidates.begin(), candidates.end());
-    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+      changed = true;
+    }
+    size_t kept = 0;
+    for (int i : open)
+      if (!(stretches[i].to < prevDistance)) open[kept++] = i;
+    if (changed || kept != open.size()) {
+      open.resize(kept);
+      changed = true;
+      candidates.clear();
+      for (int i : open) candidates.push_back(stretches[i].piece);
+      std::sort(candidates.begin(), candidates.end());
+      candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+    }
     size_t segment = prevSegment;
     Vec2 now = prev;
+    bool everyPiece = false;
     if (!candidates.empty()) {
-      if (placed != step - 1) prev = pointAt((step - 1) * static_cast<double>(kStep), &prevSegment);
-      now = pointAt(step * static_cast<double>(kStep), &segment);
+      if (placed != step - 1) prev = pointAt(progressAt((step - 1) * static_cast<double>(kStep)), &prevSegment);
+      now = pointAt(progress, &segment);
       // A step over more corners than it can hold looks at every piece.
-      if (segment - prevSegment >= 9) {
-        candidates.clear();
-        for (size_t k = 0; k < pieces.size(); ++k) candidates.push_back(static_cast<int>(k));
-      }
+      everyPiece = segment - prevSegment >= 9;
     }
-    // A piece no longer near was not touched at the end of this step.
-    for (int k : candidates) seenAt[k] = step;
-    for (int k : wasNear)
-      if (seenAt[k] != step) touching[k] = 0;
-    wasNear.swap(candidates);
-    const std::vector<int>& nearNow = wasNear;
+    if (everyPiece && allPieces.size() != pieces.size()) {
+      allPieces.clear();
+      for (size_t k = 0; k < pieces.size(); ++k) allPieces.push_back(static_cast<int>(k));
+    }
+    const std::vector<int>& nearNow = everyPiece ? allPieces : candidates;
+    // A piece no longer near was not touched at the end of this step. The same pieces as the
+    // last step's leave nothing to do.
+    if (changed || everyPiece || lastEveryPiece) {
+      for (int k : nearNow) seenAt[k] = step;
+      for (int k : wasNear)
+        if (seenAt[k] != step) touching[k] = 0;
+      wasNear.assign(nearNow.begin(), nearNow.end());
+    }
+    lastEveryPiece = everyPiece;
     begins.clear();
     if (!nearNow.empty()) {
       m.pts[0] = prev;
@@ -884,7 +960,6 @@ Flight BoardModel::fly(const BoardState& start, Vec2 dir, ColorType ball) const 
   // After the flight the beams still grow to their full length before the next throw.
   for (int step = last + 1; step <= last + static_cast<int>(kBeamSeconds / kStep) + 2; ++step) beamsAt(step);
   f.after = s;
-  return f;
 }
 
 }  // namespace stagetool

@@ -114,6 +114,8 @@ class BoardModel {
   void trace(const BoardState& s, Vec2 dir, std::vector<Vec2>& path, int& reflections) const;
   // One throw of a ball of colour `ball` along dir.
   Flight fly(const BoardState& s, Vec2 dir, ColorType ball) const;
+  // The same into `out`, whose path keeps its room from flight to flight.
+  void fly(const BoardState& s, Vec2 dir, ColorType ball, Flight& out) const;
 };
 
 // Geometry helpers shared with the checks.

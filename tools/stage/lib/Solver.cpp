@@ -48,7 +48,7 @@ bool better(const Node& a, const Node& b) {
 using CacheKey = std::tuple<uint32_t, uint32_t, uint32_t, int>;
 // Every state's windows by ball, shared by the plan searches and the share pass of one solve:
 // the share pass walks the same states again.
-using WindowCache = std::map<CacheKey, std::vector<AimWindow>>;
+using WindowCache = WindowMemo::Windows;
 
 }  // namespace
 
@@ -71,11 +71,56 @@ std::optional<Vec2> aimAlong(Vec2 slot, Vec2 d) {
   return a;
 }
 
-// Every window of a throw, the widest per outcome (everyRun: every run, in fan order).
-std::vector<AimWindow> aimWindows(const BoardModel& m, const BoardState& s, ColorType ball, float stepDeg,
-                                  bool everyRun, bool bridge, float room) {
+namespace {
+
+// The fan's directions at a sampling step, each thread working them out once (cos and sin are
+// dear next to a sweep's bookkeeping).
+const std::vector<Vec2>& fanDirections(float stepDeg, int samples) {
+  thread_local std::map<float, std::vector<Vec2>> byStep;
+  std::vector<Vec2>& dirs = byStep[stepDeg];
+  if (dirs.size() != static_cast<size_t>(samples)) {
+    dirs.clear();
+    for (int i = 0; i < samples; ++i) dirs.push_back(directionOf(kFanFrom + stepDeg * i));
+  }
+  return dirs;
+}
+
+// One sweep of the fan: every run in fan order into *everyRun when asked, and the widest window
+// per outcome unless only the runs are wanted (the runs come out the same either way).
+// The flights a sweep takes from a coarser one (its every `every`-th sample is the coarse one's
+// next), and where it keeps its own for a finer one.
+struct SweepFlights {
+  const std::vector<SampledFlight>* coarse = nullptr;
+  int every = 0;
+  std::vector<SampledFlight>* record = nullptr;
+};
+
+// Sweeps this coarse keep their flights: a finer one samples every angle of theirs again.
+constexpr float kKeptFlightsFrom = 0.2f;
+
+// What a sweep of the state at this step takes from the coarser sweeps and keeps for the finer.
+// A coarse step a whole number of times the fine one, exactly, gives the fine samples on the
+// coarse ones the very same angles (the same product, rounded once): the same flights.
+SweepFlights sweepFlights(WindowMemo::Flights* store, const CacheKey& key, float stepDeg,
+                          std::vector<SampledFlight>* record) {
+  SweepFlights out;
+  if (!store) return out;
+  for (auto it = store->upper_bound(stepDeg); it != store->end() && !out.coarse; ++it) {
+    const long every = std::lround(static_cast<double>(it->first) / stepDeg);
+    if (every < 2 || static_cast<double>(stepDeg) * static_cast<double>(every) != static_cast<double>(it->first)) continue;
+    auto found = it->second.find(key);
+    if (found == it->second.end()) continue;
+    out.coarse = &found->second;
+    out.every = static_cast<int>(every);
+  }
+  if (stepDeg >= kKeptFlightsFrom && !(store->count(stepDeg) && store->at(stepDeg).count(key))) out.record = record;
+  return out;
+}
+
+std::vector<AimWindow> sweepWindows(const BoardModel& m, const BoardState& s, ColorType ball, float stepDeg, bool bridge,
+                                    float room, std::vector<AimWindow>* everyRun, bool wantWindows,
+                                    const SweepFlights& kept = {}) {
   using Outcome = std::tuple<uint32_t, uint32_t, uint32_t, bool>;
-  std::vector<AimWindow> runs;
   std::map<Outcome, AimWindow> widest;
   std::vector<std::pair<Outcome, int>> cleanSamples;  // for the dense spans
   bool open = false;
@@ -92,19 +137,32 @@ std::vector<AimWindow> aimWindows(const BoardModel& m, const BoardState& s, Colo
       if (std::fabs(a - run.centre()) < std::fabs(run.aim - run.centre()) &&
           std::none_of(run.closeCalls.begin(), run.closeCalls.end(), [&](float c) { return std::fabs(c - a) < stepDeg * 0.5f; }))
         run.aim = a;
-    if (everyRun) runs.push_back(run);
+    if (everyRun) everyRun->push_back(run);
     auto key = std::make_tuple(run.after.lit, run.after.open, run.after.fired, run.clears);
     auto it = widest.find(key);
     if (it == widest.end() || it->second.width() < run.width()) widest[key] = run;
   };
   const int samples = static_cast<int>((kFanTo - kFanFrom) / stepDeg) + 1;
+  const std::vector<Vec2>& directions = fanDirections(stepDeg, samples);
+  Flight f;  // its path's room kept from sample to sample
+  if (kept.record) kept.record->reserve(static_cast<size_t>(samples));
   for (int i = 0; i < samples; ++i) {
     float a = kFanFrom + stepDeg * i;
     if (!aimFor(m.slot, a)) {
+      if (kept.record) kept.record->push_back({});
       close();
       continue;
     }
-    Flight f = m.fly(s, directionOf(a), ball);
+    const SampledFlight* had = nullptr;
+    if (kept.coarse && i % kept.every == 0 && static_cast<size_t>(i / kept.every) < kept.coarse->size() &&
+        (*kept.coarse)[static_cast<size_t>(i / kept.every)].aimed)
+      had = &(*kept.coarse)[static_cast<size_t>(i / kept.every)];
+    if (had) {
+      f.after = had->after, f.litAtEnd = had->litAtEnd, f.reflections = had->reflections, f.clean = had->clean;
+    } else {
+      m.fly(s, directions[static_cast<size_t>(i)], ball, f);
+    }
+    if (kept.record) kept.record->push_back({f.after, f.litAtEnd, f.reflections, f.clean, true});
     const bool clears = (f.litAtEnd & m.allBulbs()) == m.allBulbs();
     const bool same = open && f.after == run.after && clears == run.clears;
     if (room > 0 && f.clean) cleanSamples.push_back({Outcome{f.after.lit, f.after.open, f.after.fired, clears}, i});
@@ -134,7 +192,7 @@ std::vector<AimWindow> aimWindows(const BoardModel& m, const BoardState& s, Colo
     lastClean = a;
   }
   close();
-  if (everyRun) return runs;
+  if (!wantWindows) return {};
   if (room > 0) {
     const int span = static_cast<int>(std::lround(room / stepDeg)) + 1;
     std::stable_sort(cleanSamples.begin(), cleanSamples.end(),
@@ -157,7 +215,7 @@ std::vector<AimWindow> aimWindows(const BoardModel& m, const BoardState& s, Colo
     // sampled width leaves it open whether they have the room.
     auto same = [&](const AimWindow& w, float a) {
       if (!aimFor(m.slot, a)) return false;
-      Flight f = m.fly(s, directionOf(a), ball);
+      m.fly(s, directionOf(a), ball, f);
       return f.clean && f.after == w.after && ((f.litAtEnd & m.allBulbs()) == m.allBulbs()) == w.clears;
     };
     for (auto& [key, w] : widest) {
@@ -176,6 +234,17 @@ std::vector<AimWindow> aimWindows(const BoardModel& m, const BoardState& s, Colo
   std::vector<AimWindow> out;
   for (auto& [key, w] : widest) out.push_back(w);
   return out;
+}
+
+}  // namespace
+
+// Every window of a throw, the widest per outcome (everyRun: every run, in fan order).
+std::vector<AimWindow> aimWindows(const BoardModel& m, const BoardState& s, ColorType ball, float stepDeg,
+                                  bool everyRun, bool bridge, float room) {
+  if (!everyRun) return sweepWindows(m, s, ball, stepDeg, bridge, room, nullptr, true);
+  std::vector<AimWindow> runs;
+  sweepWindows(m, s, ball, stepDeg, bridge, room, &runs, false);
+  return runs;
 }
 
 // ---------------------------------------------------------------- real scene
@@ -232,14 +301,23 @@ void expandAll(const BoardModel& m, const std::vector<Node>& level, ColorType ba
   std::vector<CacheKey> todo;
   for (const Node& n : level) {
     CacheKey key{n.state.lit, n.state.open, n.state.fired, static_cast<int>(ball)};
-    if (!cache.count(key) && std::find(todo.begin(), todo.end(), key) == todo.end()) todo.push_back(key);
+    if (!cache.byState.count(key) && std::find(todo.begin(), todo.end(), key) == todo.end()) todo.push_back(key);
   }
   std::vector<std::vector<AimWindow>> found(todo.size());
+  // The same sweep gives the first throw's every run, which the share asks for next.
+  const bool first = !m.balls.empty() && ball == m.balls.front() && !cache.firstRuns.count(static_cast<int>(ball));
+  std::vector<AimWindow> firstRuns;
+  int firstAt = -1;
+  std::vector<std::vector<SampledFlight>> flown(todo.size());
+  std::vector<SweepFlights> kept;
+  for (size_t i = 0; i < todo.size(); ++i) kept.push_back(sweepFlights(cache.flights, todo[i], stepDeg, &flown[i]));
   std::atomic<size_t> next{0};
   auto work = [&] {
     for (size_t i = next++; i < todo.size(); i = next++) {
       BoardState s{std::get<0>(todo[i]), std::get<1>(todo[i]), std::get<2>(todo[i])};
-      found[i] = aimWindows(m, s, ball, stepDeg, false, bridge, room);
+      const bool runs = first && s == BoardState{};
+      if (runs) firstAt = static_cast<int>(i);
+      found[i] = sweepWindows(m, s, ball, stepDeg, bridge, room, runs ? &firstRuns : nullptr, true, kept[i]);
     }
   };
   unsigned threads = std::min(usableCores(), static_cast<unsigned>(todo.size()));
@@ -247,13 +325,38 @@ void expandAll(const BoardModel& m, const std::vector<Node>& level, ColorType ba
   for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
   work();
   for (auto& t : pool) t.join();
-  for (size_t i = 0; i < todo.size(); ++i) cache.emplace(todo[i], std::move(found[i]));
+  for (size_t i = 0; i < todo.size(); ++i) {
+    cache.byState.emplace(todo[i], std::move(found[i]));
+    if (kept[i].record) (*cache.flights)[stepDeg].emplace(todo[i], std::move(flown[i]));
+  }
+  if (firstAt >= 0) cache.firstRuns.emplace(static_cast<int>(ball), std::move(firstRuns));
+}
+
+// The first throw's every run, in fan order, from the empty board; its widest windows are kept
+// too, for the plan search that asks for them next.
+const std::vector<AimWindow>& firstThrowRuns(const BoardModel& m, float stepDeg, WindowCache& cache, bool bridge,
+                                             float room) {
+  const ColorType ball = m.balls.front();
+  auto found = cache.firstRuns.find(static_cast<int>(ball));
+  if (found != cache.firstRuns.end()) return found->second;
+  std::vector<AimWindow> runs;
+  const CacheKey key{0, 0, 0, static_cast<int>(ball)};
+  const bool windows = !cache.byState.count(key);
+  std::vector<SampledFlight> flown;
+  const SweepFlights kept = sweepFlights(cache.flights, key, stepDeg, &flown);
+  std::vector<AimWindow> widest = sweepWindows(m, {}, ball, stepDeg, bridge, room, &runs, windows, kept);
+  if (windows) cache.byState.emplace(key, std::move(widest));
+  if (kept.record) (*cache.flights)[stepDeg].emplace(key, std::move(flown));
+  return cache.firstRuns.emplace(static_cast<int>(ball), std::move(runs)).first->second;
 }
 
 // The windows worked out so far: the caller's memo of them where it keeps one (for these
 // options), else `local`.
 WindowCache& cacheFor(const SolveOptions& opt, WindowCache& local) {
-  return opt.memo ? opt.memo->byOptions[{opt.stepDeg, opt.bridgeCloseCalls}] : local;
+  if (!opt.memo) return local;
+  WindowCache& windows = opt.memo->byOptions[{opt.stepDeg, opt.bridgeCloseCalls}];
+  windows.flights = &opt.memo->flights;
+  return windows;
 }
 
 // How roomy a throw is for a finger: its width, or the room itself when it was found in a dense
@@ -276,7 +379,7 @@ std::vector<Plan> searchPlans(const BoardModel& m, int maxThrows, float minWindo
     for (size_t n = 0; n < levels[k].size(); ++n) {
       const Node& from = levels[k][n];
       CacheKey key{from.state.lit, from.state.open, from.state.fired, static_cast<int>(ball)};
-      auto it = cache.find(key);
+      auto it = cache.byState.find(key);
       for (const AimWindow& w : it->second) {
         const float roomy = roominess(w, minWindow, room);
         if (roomy < 0) continue;
@@ -328,7 +431,7 @@ float planShare(const BoardModel& m, int maxThrows, float minWindow, float room,
                 WindowCache& cache) {
   using Key = std::tuple<uint32_t, uint32_t, uint32_t>;
   auto keyOf = [](const BoardState& s) { return Key{s.lit, s.open, s.fired}; };
-  std::vector<AimWindow> first = aimWindows(m, {}, m.balls.front(), opt.stepDeg, /*everyRun=*/true, opt.bridgeCloseCalls);
+  const std::vector<AimWindow>& first = firstThrowRuns(m, opt.stepDeg, cache, opt.bridgeCloseCalls, room);
   // levels[k]: the states after k + 1 throws that have not cleared yet, and where they lead.
   std::vector<std::vector<Key>> levels(1);
   std::vector<std::map<Key, std::vector<Key>>> next(1);
@@ -353,7 +456,7 @@ float planShare(const BoardModel& m, int maxThrows, float minWindow, float room,
     for (const Node& n : nodes) {
       const Key from = keyOf(n.state);
       std::vector<Key>& to = next[static_cast<size_t>(k - 1)][from];
-      for (const AimWindow& w : cache[CacheKey{n.state.lit, n.state.open, n.state.fired, static_cast<int>(ball)}]) {
+      for (const AimWindow& w : cache.byState[CacheKey{n.state.lit, n.state.open, n.state.fired, static_cast<int>(ball)}]) {
         if (roominess(w, minWindow, room) < 0) continue;
         if (w.clears) {
           good[static_cast<size_t>(k - 1)][from] = true;

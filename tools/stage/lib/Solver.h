@@ -97,9 +97,24 @@ class RealBoard {
 
 // The windows a solve worked out, for the next solve of the same pieces: a window hangs on the
 // board and the ball's colour, not on the magazine, so a stage cut to fewer balls reuses them.
+struct SampledFlight {
+  BoardState after;
+  uint32_t litAtEnd = 0;
+  int reflections = 0;
+  bool clean = false, aimed = false;  // aimed: the sample's angle has an aim point
+};
 struct WindowMemo {
-  std::map<std::pair<float, bool>, std::map<std::tuple<uint32_t, uint32_t, uint32_t, int>, std::vector<AimWindow>>>
-      byOptions;  // by sampling step and bridging
+  using Key = std::tuple<uint32_t, uint32_t, uint32_t, int>;  // state and ball
+  // Every sample's flight of the coarse sweeps, by sampling step: a finer sweep of the same state
+  // whose samples fall on theirs flies only the ones between.
+  using Flights = std::map<float, std::map<Key, std::vector<SampledFlight>>>;
+  struct Windows {
+    std::map<Key, std::vector<AimWindow>> byState;
+    std::map<int, std::vector<AimWindow>> firstRuns;  // every run of the first throw, by ball
+    Flights* flights = nullptr;                        // the memo's, shared by every option
+  };
+  std::map<std::pair<float, bool>, Windows> byOptions;  // by sampling step and bridging
+  Flights flights;
 };
 
 struct SolveOptions {
