@@ -374,7 +374,7 @@ std::string prove(StageInfo info, const DailyBand& weekday, bool widened, StageS
   if (coarse < lo * 0.9f || coarse > hi * 1.05f) return no(coarse < lo * 0.9f ? "screen: share too low" : "screen: share too high");
   // The fine proof's cost follows the boards the screen worked out: past this many it takes
   // seconds on a phone, and another candidate is cheaper to find.
-  if (memo.byOptions[{screen.stepDeg, screen.bridgeCloseCalls}].size() > kDearBoards) return no("screen: too dear to prove");
+  if (memo.byOptions[{screen.stepDeg, screen.bridgeCloseCalls}].byState.size() > kDearBoards) return no("screen: too dear to prove");
   SolveOptions full;
   full.memo = &memo;
   // Model plans the real scene turns down are dear to replay and seldom followed by one it
