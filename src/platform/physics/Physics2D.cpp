@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <type_traits>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -41,14 +42,19 @@ Aabb merge(const Aabb& a, const Aabb& b) {
 // ends) into out; false when it has more corners than `room`.
 bool hullOf(int count, const Vec2* const* outlines, const int* n, Vec2* out, int* outN, int room) {
   constexpr int kMaxPoints = 512;
-  Vec2 pts[kMaxPoints];
+  // Left unset: only what is written is read, and zeroing 12 KB at every moving shape's step
+  // cost more than the hull.
+  alignas(Vec2) unsigned char ptsRoom[kMaxPoints * sizeof(Vec2)];
+  alignas(Vec2) unsigned char hullRoom[2 * kMaxPoints * sizeof(Vec2)];
+  static_assert(std::is_trivially_copyable_v<Vec2> && std::is_trivially_destructible_v<Vec2>);
+  Vec2* pts = reinterpret_cast<Vec2*>(ptsRoom);
+  Vec2* hull = reinterpret_cast<Vec2*>(hullRoom);
   int m = 0;
   for (int i = 0; i < count; ++i)
     for (int k = 0; k < n[i]; ++k) {
       if (m == kMaxPoints) return false;
       pts[m++] = outlines[i][k];
     }
-  Vec2 hull[2 * kMaxPoints];
   int h = physics_detail::convexHull(pts, m, hull);
   if (h > room) return false;
   std::copy(hull, hull + h, out);
