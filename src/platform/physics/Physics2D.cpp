@@ -201,7 +201,7 @@ void Physics2D::place(int slot, bool force) {
   const Transform& t = c.transform();
   if (!force && s.placed && chainStands(slot)) return;
   const bool wasPlaced = s.placed, wasLive = h.live;
-  Outline was;
+  Outline& was = scratch_.was;
   copyOutline(was, s.cur);
   if (s.placed && !s.changed) {  // keep the last step's placement to sweep from
     copyOutline(s.prev, s.cur);
@@ -623,9 +623,13 @@ void Physics2D::outlineAt(int slot, float u, Outline* out) const {
 }
 
 float Physics2D::gapAt(int a, int b, float u) const {
-  Outline ga, gb;
-  outlineAt(a, u, &ga);
-  outlineAt(b, u, &gb);
+  // A shape that stood still is where it is now: its outline is read in place.
+  const Slot& sa = slots_[static_cast<size_t>(a)];
+  const Slot& sb = slots_[static_cast<size_t>(b)];
+  if (sa.moved) outlineAt(a, u, &scratch_.gapA);
+  if (sb.moved) outlineAt(b, u, &scratch_.gapB);
+  const Outline& ga = sa.moved ? scratch_.gapA : sa.cur;
+  const Outline& gb = sb.moved ? scratch_.gapB : sb.cur;
   return pd::outlineDistance(ga.v, ga.n, gb.v, gb.n) - ga.radius - gb.radius;
 }
 
@@ -734,7 +738,7 @@ void Physics2D::onPhysicsStep(World& world) {
     s.sweptBox = hot_[i].box;
     if (s.moved) {
       prepareMove(at, step);
-      Outline corner[kMaxCorners];
+      Outline* corner = scratch_.corner;
       const Vec2* lists[kMaxCorners + 2] = {s.prev.v, s.cur.v};
       int counts[kMaxCorners + 2] = {s.prev.n, s.cur.n};
       for (int k = 0; k < s.corners; ++k) {
