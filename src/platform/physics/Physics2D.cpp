@@ -783,8 +783,15 @@ void Physics2D::onPhysicsStep(World& world) {
       }
       float toi = 0;
       bool now = false;
-      bool during = firstTouch(a, b, &toi, &now);
-      now = now && during;
+      bool during;
+      if (had) {
+        // A touch that goes on begins nothing: only whether it still holds at the end matters,
+        // and a pair touching at the end touched during the step.
+        now = during = gapAt(a, b, 1) <= kTouchSlop;
+      } else {
+        during = firstTouch(a, b, &toi, &now);
+        now = now && during;
+      }
       if (during && !had) {
         // The moving shape hears first; otherwise the one lying lower left.
         bool swap = (sb.moved && !sa.moved) || (sb.moved == sa.moved && keyLess(b, a));
