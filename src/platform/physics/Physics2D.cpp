@@ -725,7 +725,9 @@ void Physics2D::onPhysicsStep(World& world) {
     hot_[static_cast<size_t>(i)].active = false;
   }
   active_.clear();
-  std::sort(dirty_.begin(), dirty_.end());
+  // A handful a step, mostly listed in order already: an insertion sort beats std::sort here.
+  for (size_t i = 1; i < dirty_.size(); ++i)
+    for (size_t k = i; k > 0 && dirty_[k] < dirty_[k - 1]; --k) std::swap(dirty_[k], dirty_[k - 1]);
   dirty_.erase(std::unique(dirty_.begin(), dirty_.end()), dirty_.end());
   for (int at : dirty_) {
     const size_t i = static_cast<size_t>(at);
