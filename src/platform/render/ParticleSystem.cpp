@@ -98,7 +98,6 @@ float ParticleSystem::random01() {
 }
 
 void ParticleSystem::spawnOne() {
-  ensurePool();
   if (count_ >= pool_.size()) return;
   const ParticleSettings& s = settings_;
   if (world().unseen()) {
@@ -175,6 +174,8 @@ void ParticleSystem::unlean() {
 }
 
 void ParticleSystem::emit(int count) {
+  if (count <= 0) return;
+  ensurePool();  // nothing below changes the settings
   for (int i = 0; i < count; ++i) spawnOne();
 }
 
