@@ -1,5 +1,5 @@
-// StageList: see the header. Nothing is cached: each matching re-reads every document in full,
-// which stays far below a millisecond for the shipped set (bench/bench_stage.cpp).
+// StageList: see the header. The matching keeps nothing: each one re-reads every document in
+// full, which stays far below a millisecond for the shipped set (bench/bench_stage.cpp).
 #include "stage/StageList.h"
 
 #include <stdexcept>
@@ -34,8 +34,23 @@ std::unique_ptr<StageInfo> StageList::GetStageInfo(int idx) {
     StageFile::Read(dailyDocument, *info);
     return info;
   }
+  if (!keepParsed_) {
+    ReadEntry(idx, *info);
+    return info;
+  }
+  if (parsed_.size() != stageList.size()) parsed_.resize(stageList.size());
+  if (idx >= 0 && idx < GetStageCount() && parsed_[static_cast<size_t>(idx)]) {
+    *info = *parsed_[static_cast<size_t>(idx)];
+    return info;
+  }
   ReadEntry(idx, *info);
+  parsed_[static_cast<size_t>(idx)] = std::make_unique<const StageInfo>(*info);
   return info;
+}
+
+void StageList::keepParsed(bool on) {
+  keepParsed_ = on;
+  if (!on) parsed_.clear();
 }
 
 void StageList::MatchStageIdToStarCount() {

@@ -33,10 +33,15 @@ class StageList : public eng::Component {
   // Loads the star records, then matches them to the stages.
   void Start() override;
 
-  // A fresh record parsed from entry idx, owned by the caller; nullptr for -1. Parses anew on
-  // every call. Throws eng::JsonError for a broken document and std::out_of_range for an index
-  // outside the catalogue.
+  // A fresh record of entry idx, owned by the caller; nullptr for -1. Parsed anew on every call
+  // (the editor rewrites entries), unless keepParsed is on. Throws eng::JsonError for a broken
+  // document and std::out_of_range for an index outside the catalogue.
   std::unique_ptr<StageInfo> GetStageInfo(int idx);
+  // For a headless board whose documents stay as they are while it is lent out: each catalogue
+  // entry is parsed at its first call and copied out after that. Whoever changes stageList (or
+  // dailyDocument) must switch it off, which forgets the parsed records; a broken document is
+  // never kept, so it throws again at every call. Off unless set.
+  void keepParsed(bool on);
   // Refreshes every entry's grade in catalogue order and hands the grades to the stage select.
   // A broken document stops it there: earlier entries are refreshed, the stage select not told.
   void MatchStageIdToStarCount();
@@ -46,4 +51,6 @@ class StageList : public eng::Component {
 
  private:
   void ReadEntry(int idx, StageInfo& info) const;
+  bool keepParsed_ = false;
+  std::vector<std::unique_ptr<const StageInfo>> parsed_;  // by catalogue index, while kept
 };

@@ -386,6 +386,34 @@ TEST_F(ContactFixture, CornersNotedForTheStepAreFollowed) {
   EXPECT_EQ(take(), (Log{"ball<-onCorner", "onCorner<-ball"}));
 }
 
+// A ball skimming a box within one step, its closest point far from either end of the move:
+// dipping in or just touching is a contact, a hair above is a miss. Straight, and along a corner.
+TEST_F(ContactFixture, AGrazeWithinAStepIsAContactAndANearMissIsNot) {
+  struct Case {
+    float above;  // the gap at the closest point of the pass
+    bool corner;
+    bool touches;
+  };
+  for (const Case& c : {Case{-0.01f, false, true}, Case{0, false, true}, Case{0.01f, false, false},
+                        Case{-0.01f, true, true}, Case{0, true, true}, Case{0.01f, true, false}}) {
+    SCOPED_TRACE(testing::Message() << c.above << (c.corner ? " along a corner" : " straight"));
+    GameObject& box = object("box", {0, 0});
+    box.AddComponent<BoxCollider2D>(Vec2{1, 1});
+    const float y = 0.6f + c.above;
+    CircleCollider2D& b = ball(c.corner ? Vec2{-3, -2} : Vec2{-3, y}, 0.1f);
+    step();
+    take();
+    moveTo(b.gameObject(), {3, y});
+    const Vec2 corner[] = {{-2, y}};
+    if (c.corner) b.transform().setStepCorners(world.time().fixedStepCount + 1, corner);
+    step();
+    EXPECT_EQ(take(), (c.touches ? Log{"ball<-box", "box<-ball"} : Log{}));
+    world.Destroy(&box);
+    world.Destroy(&b.gameObject());
+    step();
+  }
+}
+
 // Two overlapping shapes entered at the same distance: the one lying further left wins,
 // whatever the storage order.
 TEST_F(ContactFixture, RayTiesGoToTheShapeLyingLowerLeft) {

@@ -10,6 +10,7 @@
 #include "platform/engine/World.h"
 #include "platform/formats/JsonReader.h"
 #include "progress/UserData.h"
+#include "stage/StageFile.h"
 
 namespace {
 
@@ -40,6 +41,11 @@ class StageListTest : public ::testing::Test {
     for (const auto& d : docs) list->stageList.push_back({d, -1});
     select.stageStarCountList.assign(list->stageList.size(), 99);
   }
+  static std::unique_ptr<StageInfo> parsedCopy(const std::string& text) {
+    auto info = std::make_unique<StageInfo>();
+    StageFile::Read(text, *info);
+    return info;
+  }
   std::vector<int> entryGrades() const {
     std::vector<int> out;
     for (const auto& e : list->stageList) out.push_back(e.starCount);
@@ -67,6 +73,33 @@ TEST_F(StageListTest, GetStageInfoReturnsAFreshRecordPerCallAndNothingForMinusOn
   a->ballTypeList.clear();  // the caller owns it: changes do not reach the next read
   EXPECT_EQ(list->GetStageInfo(1)->ballTypeList.size(), 2u);
   EXPECT_EQ(list->GetStageCount(), 2);
+}
+
+// The editor rewrites an entry and builds it again: by default the rewrite is what comes out.
+// A kept catalogue hands out copies of the first parse until it is switched off.
+TEST_F(StageListTest, KeptRecordsAreCopiesOfTheFirstParseAndSwitchingOffReadsAnew) {
+  setDocs({doc(10), "{\"stageID\": 2", doc(12)});
+  list->stageList[0].stageInfo = doc(20);
+  EXPECT_EQ(list->GetStageInfo(0)->stageID, 20);
+
+  list->keepParsed(true);
+  auto first = list->GetStageInfo(0);
+  first->ballTypeList.clear();
+  auto again = list->GetStageInfo(0);
+  EXPECT_NE(first.get(), again.get());
+  EXPECT_EQ(*again, *StageListTest::parsedCopy(doc(20)));
+  for (int call = 0; call < 2; ++call) {  // a broken document is never kept
+    EXPECT_THROW(list->GetStageInfo(1), eng::JsonError);
+    EXPECT_THROW(list->GetStageInfo(3), std::out_of_range);
+  }
+  list->stageList[0].stageInfo = doc(30);
+  EXPECT_EQ(list->GetStageInfo(0)->stageID, 20);
+  EXPECT_EQ(list->GetStageInfo(2)->stageID, 12);
+
+  list->keepParsed(false);
+  EXPECT_EQ(list->GetStageInfo(0)->stageID, 30);
+  list->keepParsed(true);
+  EXPECT_EQ(list->GetStageInfo(0)->stageID, 30);
 }
 
 TEST_F(StageListTest, GetStageInfoRefusesIndexesOutsideAndNamesTheBrokenDocument) {

@@ -73,6 +73,7 @@ BoardGame::BoardGame(std::vector<std::string> documents) : prefs_(std::filesyste
 BoardGame::~BoardGame() = default;
 
 void BoardGame::setCatalogue(std::vector<std::string> documents) {
+  services_.stageList->keepParsed(false);
   services_.stageList->stageList = catalogueOf(std::move(documents));
   services_.stageList->stageSellect->stageStarCountList.assign(services_.stageList->stageList.size(), -1);
   setFrameSeconds(1.0f / 60.0f);
@@ -85,14 +86,16 @@ constexpr size_t kSpareGames = 4;
 thread_local std::vector<std::unique_ptr<BoardGame>> spareGames;
 }  // namespace
 
+// A lease's documents stay as they are until it ends: its restarts copy the parsed stages.
 BoardGameLease::BoardGameLease(std::vector<std::string> documents) {
   if (spareGames.empty()) {
     game_ = std::make_unique<BoardGame>(std::move(documents));
-    return;
+  } else {
+    game_ = std::move(spareGames.back());
+    spareGames.pop_back();
+    game_->setCatalogue(std::move(documents));
   }
-  game_ = std::move(spareGames.back());
-  spareGames.pop_back();
-  game_->setCatalogue(std::move(documents));
+  game_->services().stageList->keepParsed(true);
 }
 
 BoardGameLease::~BoardGameLease() {

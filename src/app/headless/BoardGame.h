@@ -91,7 +91,8 @@ class BoardGame {
 };
 
 // A BoardGame lent from this thread's spares (or a new one), with its catalogue set; it goes
-// back to the spares when the lease ends.
+// back to the spares when the lease ends. The catalogue must not be changed while it is lent:
+// each stage is parsed once and its restarts build from that record.
 class BoardGameLease {
  public:
   explicit BoardGameLease(std::vector<std::string> documents);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <type_traits>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -41,14 +42,19 @@ Aabb merge(const Aabb& a, const Aabb& b) {
 // ends) into out; false when it has more corners than `room`.
 bool hullOf(int count, const Vec2* const* outlines, const int* n, Vec2* out, int* outN, int room) {
   constexpr int kMaxPoints = 512;
-  Vec2 pts[kMaxPoints];
+  // Left unset: only what is written is read, and zeroing 12 KB at every moving shape's step
+  // cost more than the hull.
+  alignas(Vec2) unsigned char ptsRoom[kMaxPoints * sizeof(Vec2)];
+  alignas(Vec2) unsigned char hullRoom[2 * kMaxPoints * sizeof(Vec2)];
+  static_assert(std::is_trivially_copyable_v<Vec2> && std::is_trivially_destructible_v<Vec2>);
+  Vec2* pts = reinterpret_cast<Vec2*>(ptsRoom);
+  Vec2* hull = reinterpret_cast<Vec2*>(hullRoom);
   int m = 0;
   for (int i = 0; i < count; ++i)
     for (int k = 0; k < n[i]; ++k) {
       if (m == kMaxPoints) return false;
       pts[m++] = outlines[i][k];
     }
-  Vec2 hull[2 * kMaxPoints];
   int h = physics_detail::convexHull(pts, m, hull);
   if (h > room) return false;
   std::copy(hull, hull + h, out);
@@ -195,7 +201,7 @@ void Physics2D::place(int slot, bool force) {
   const Transform& t = c.transform();
   if (!force && s.placed && chainStands(slot)) return;
   const bool wasPlaced = s.placed, wasLive = h.live;
-  Outline was;
+  Outline& was = scratch_.was;
   copyOutline(was, s.cur);
   if (s.placed && !s.changed) {  // keep the last step's placement to sweep from
     copyOutline(s.prev, s.cur);
@@ -617,9 +623,13 @@ void Physics2D::outlineAt(int slot, float u, Outline* out) const {
 }
 
 float Physics2D::gapAt(int a, int b, float u) const {
-  Outline ga, gb;
-  outlineAt(a, u, &ga);
-  outlineAt(b, u, &gb);
+  // A shape that stood still is where it is now: its outline is read in place.
+  const Slot& sa = slots_[static_cast<size_t>(a)];
+  const Slot& sb = slots_[static_cast<size_t>(b)];
+  if (sa.moved) outlineAt(a, u, &scratch_.gapA);
+  if (sb.moved) outlineAt(b, u, &scratch_.gapB);
+  const Outline& ga = sa.moved ? scratch_.gapA : sa.cur;
+  const Outline& gb = sb.moved ? scratch_.gapB : sb.cur;
   return pd::outlineDistance(ga.v, ga.n, gb.v, gb.n) - ga.radius - gb.radius;
 }
 
@@ -715,7 +725,9 @@ void Physics2D::onPhysicsStep(World& world) {
     hot_[static_cast<size_t>(i)].active = false;
   }
   active_.clear();
-  std::sort(dirty_.begin(), dirty_.end());
+  // A handful a step, mostly listed in order already: an insertion sort beats std::sort here.
+  for (size_t i = 1; i < dirty_.size(); ++i)
+    for (size_t k = i; k > 0 && dirty_[k] < dirty_[k - 1]; --k) std::swap(dirty_[k], dirty_[k - 1]);
   dirty_.erase(std::unique(dirty_.begin(), dirty_.end()), dirty_.end());
   for (int at : dirty_) {
     const size_t i = static_cast<size_t>(at);
@@ -728,7 +740,7 @@ void Physics2D::onPhysicsStep(World& world) {
     s.sweptBox = hot_[i].box;
     if (s.moved) {
       prepareMove(at, step);
-      Outline corner[kMaxCorners];
+      Outline* corner = scratch_.corner;
       const Vec2* lists[kMaxCorners + 2] = {s.prev.v, s.cur.v};
       int counts[kMaxCorners + 2] = {s.prev.n, s.cur.n};
       for (int k = 0; k < s.corners; ++k) {
@@ -773,8 +785,15 @@ void Physics2D::onPhysicsStep(World& world) {
       }
       float toi = 0;
       bool now = false;
-      bool during = firstTouch(a, b, &toi, &now);
-      now = now && during;
+      bool during;
+      if (had) {
+        // A touch that goes on begins nothing: only whether it still holds at the end matters,
+        // and a pair touching at the end touched during the step.
+        now = during = gapAt(a, b, 1) <= kTouchSlop;
+      } else {
+        during = firstTouch(a, b, &toi, &now);
+        now = now && during;
+      }
       if (during && !had) {
         // The moving shape hears first; otherwise the one lying lower left.
         bool swap = (sb.moved && !sa.moved) || (sb.moved == sa.moved && keyLess(b, a));

@@ -201,6 +201,13 @@ class Physics2D final : public System {
   RaycastHit2D rayHit(const RayBest& best, Vec2 o, Vec2 d, float len) const;
   void publishRayBox(int slot);
 
+  // Outlines worked out along the way, kept here: a fresh one zeroes its whole room each time.
+  struct Scratch {
+    Outline was, gapA, gapB;
+    Outline corner[kMaxCorners];
+  };
+  mutable Scratch scratch_;
+
   std::vector<Slot> slots_;
   std::vector<Hot> hot_;
   std::vector<Chain> chains_;

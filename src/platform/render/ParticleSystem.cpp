@@ -3,12 +3,43 @@
 #include "platform/render/ParticleSystem.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/World.h"
 
 namespace eng {
+namespace {
+
+constexpr uint32_t xorshiftStep(uint32_t x) {
+  x ^= x << 13;
+  x ^= x >> 17;
+  x ^= x << 5;
+  return x;
+}
+
+float unitOf(uint32_t x) { return (x & 0xFFFFFF) / static_cast<float>(0x1000000); }
+
+// Five steps at once: each step only shifts and xors bits, so five are one fixed bit matrix,
+// applied a byte at a time from tables made at compile time.
+constexpr std::array<std::array<uint32_t, 256>, 4> fiveStepTables() {
+  std::array<std::array<uint32_t, 256>, 4> t{};
+  for (int b = 0; b < 4; ++b)
+    for (uint32_t v = 0; v < 256; ++v) {
+      uint32_t x = v << (8 * b);
+      for (int i = 0; i < 5; ++i) x = xorshiftStep(x);
+      t[static_cast<size_t>(b)][v] = x;
+    }
+  return t;
+}
+constexpr auto kFiveSteps = fiveStepTables();
+
+uint32_t fiveXorshiftSteps(uint32_t x) {
+  return kFiveSteps[0][x & 255] ^ kFiveSteps[1][(x >> 8) & 255] ^ kFiveSteps[2][(x >> 16) & 255] ^ kFiveSteps[3][x >> 24];
+}
+
+}  // namespace
 
 void ParticleSystem::ensurePool() {
   size_t want = static_cast<size_t>(std::max(settings_.maxParticles, 1));
@@ -62,20 +93,18 @@ void ParticleSystem::clear() {
 
 float ParticleSystem::random01() {
   // xorshift32: deterministic per system, so tests and replays see the same particles.
-  rng_ ^= rng_ << 13;
-  rng_ ^= rng_ >> 17;
-  rng_ ^= rng_ << 5;
-  return (rng_ & 0xFFFFFF) / static_cast<float>(0x1000000);
+  rng_ = xorshiftStep(rng_);
+  return unitOf(rng_);
 }
 
 void ParticleSystem::spawnOne() {
-  ensurePool();
   if (count_ >= pool_.size()) return;
   const ParticleSettings& s = settings_;
   if (world().unseen()) {
-    // Only how many are out and until when can matter: the same draws keep the sequence.
-    for (int i = 0; i < 4; ++i) random01();
-    const float lifetime = std::max(1e-3f, s.startLifetime * (1.0f - s.lifetimeRandomness * random01()));
+    // Only how many are out and until when can matter: the motion's four draws are jumped
+    // over with the lifetime's, and the sequence goes on as if they were drawn.
+    rng_ = fiveXorshiftSteps(rng_);
+    const float lifetime = std::max(1e-3f, s.startLifetime * (1.0f - s.lifetimeRandomness * unitOf(rng_)));
     if (lean_) {
       addLeaf(lifetime);
       if (lean_) return;
@@ -145,6 +174,8 @@ void ParticleSystem::unlean() {
 }
 
 void ParticleSystem::emit(int count) {
+  if (count <= 0) return;
+  ensurePool();  // nothing below changes the settings
   for (int i = 0; i < count; ++i) spawnOne();
 }
 

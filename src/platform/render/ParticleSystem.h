@@ -77,7 +77,7 @@ class ParticleSystem : public Component {
 
  private:
   float random01();
-  void spawnOne();
+  void spawnOne();  // the pool made first
   void ensurePool();
   void addLeaf(float lifetime);
   void unlean();
