@@ -163,6 +163,8 @@ TEST(Particles, AnUnseenWorldKeepsCountsAndEndsFrameForFrame) {
       if (seenLife.expired()) break;
       ASSERT_EQ(seen.ps->particleCount(), unseen.ps->particleCount()) << "frame " << frame;
       ASSERT_EQ(seen.ps->isAlive(), unseen.ps->isAlive()) << "frame " << frame;
+      for (size_t i = 0; i < seen.ps->particleCount(); ++i)
+        ASSERT_EQ(seen.ps->particles()[i].lifetime, unseen.ps->particles()[i].lifetime) << "frame " << frame;
       sawParticles |= seen.ps->particleCount() > 0;
     }
     EXPECT_TRUE(sawParticles);

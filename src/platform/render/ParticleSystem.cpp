@@ -44,10 +44,8 @@ uint32_t fiveXorshiftSteps(uint32_t x) {
 void ParticleSystem::ensurePool() {
   size_t want = static_cast<size_t>(std::max(settings_.maxParticles, 1));
   if (pool_.size() != want) {
-    if (lean_) unlean();
     pool_.resize(want);
     count_ = std::min(count_, want);
-    leaves_.reserve(want);
   }
 }
 
@@ -64,8 +62,6 @@ void ParticleSystem::OnDisable() {
   playing_ = false;
   burstPending_ = false;
   count_ = 0;  // a hidden effect shows again from a fresh burst
-  leaves_.clear();
-  leafHead_ = 0;
 }
 
 void ParticleSystem::Update() { simulate(world().time().deltaTime); }
@@ -85,11 +81,7 @@ void ParticleSystem::stop(bool clearParticles) {
   if (clearParticles) clear();
 }
 
-void ParticleSystem::clear() {
-  count_ = 0;
-  leaves_.clear();
-  leafHead_ = 0;
-}
+void ParticleSystem::clear() { count_ = 0; }
 
 float ParticleSystem::random01() {
   // xorshift32: deterministic per system, so tests and replays see the same particles.
@@ -104,14 +96,9 @@ void ParticleSystem::spawnOne() {
     // Only how many are out and until when can matter: the motion's four draws are jumped
     // over with the lifetime's, and the sequence goes on as if they were drawn.
     rng_ = fiveXorshiftSteps(rng_);
-    const float lifetime = std::max(1e-3f, s.startLifetime * (1.0f - s.lifetimeRandomness * unitOf(rng_)));
-    if (lean_) {
-      addLeaf(lifetime);
-      if (lean_) return;
-    }
     Particle& p = pool_[count_++];
     p.age = 0;
-    p.lifetime = lifetime;
+    p.lifetime = std::max(1e-3f, s.startLifetime * (1.0f - s.lifetimeRandomness * unitOf(rng_)));
     return;
   }
   float angle = s.direction + (random01() - 0.5f) * s.spread;
@@ -133,46 +120,6 @@ void ParticleSystem::spawnOne() {
   p.color = s.startColor;
 }
 
-// The ages are summed as an eager step sums them, one step at a time in float.
-void ParticleSystem::addLeaf(float lifetime) {
-  constexpr size_t kLongestTable = 4096;  // a longer life ages eagerly
-  while (leanAges_.back() < lifetime) {
-    const float next = leanAges_.back() + leanDt_;
-    if (leanAges_.size() >= kLongestTable || !(next > leanAges_.back())) {
-      unlean();
-      return;
-    }
-    leanAges_.push_back(next);
-  }
-  const auto k = std::lower_bound(leanAges_.begin(), leanAges_.end(), lifetime) - leanAges_.begin();
-  const Leaf leaf{leanStep_ + k, leanStep_, lifetime};
-  if (leaves_.size() == leaves_.capacity() && leafHead_ > 0) {
-    leaves_.erase(leaves_.begin(), leaves_.begin() + static_cast<std::ptrdiff_t>(leafHead_));
-    leafHead_ = 0;
-  }
-  // The newest mostly end last: the place is found from the back.
-  size_t at = leaves_.size();
-  while (at > leafHead_ && leaves_[at - 1].dieAt > leaf.dieAt) --at;
-  if (at == leaves_.size())
-    leaves_.push_back(leaf);
-  else
-    leaves_.insert(leaves_.begin() + static_cast<std::ptrdiff_t>(at), leaf);
-  count_ = leaves_.size() - leafHead_;
-}
-
-void ParticleSystem::unlean() {
-  lean_ = false;
-  count_ = 0;
-  for (size_t i = leafHead_; i < leaves_.size(); ++i) {
-    const Leaf& l = leaves_[i];
-    Particle& p = pool_[count_++];
-    p.age = leanAges_[static_cast<size_t>(leanStep_ - l.born)];
-    p.lifetime = l.lifetime;
-  }
-  leaves_.clear();
-  leafHead_ = 0;
-}
-
 void ParticleSystem::emit(int count) {
   if (count <= 0) return;
   ensurePool();  // nothing below changes the settings
@@ -181,34 +128,21 @@ void ParticleSystem::emit(int count) {
 
 void ParticleSystem::simulate(float dt) {
   if (dt < 0) dt = 0;
+  // Age what is out, dropping the dead by swapping in the last live one; move it only where
+  // something draws it.
   const bool moving = !world().unseen();
-  if (lean_ && (dt != leanDt_ || moving)) unlean();
-  if (!lean_ && !moving && count_ == 0 && dt > 0) {
-    lean_ = true;
-    leanDt_ = dt;
-    leanStep_ = 0;
-    leanAges_.assign(1, 0.0f);
-  }
-  if (lean_) {
-    ++leanStep_;
-    while (leafHead_ < leaves_.size() && leaves_[leafHead_].dieAt <= leanStep_) ++leafHead_;
-    if (leafHead_ == leaves_.size()) leaves_.clear(), leafHead_ = 0;
-    count_ = leaves_.size() - leafHead_;
-  } else {
-    // Age and move what is out, dropping the dead by swapping in the last live one.
-    for (size_t i = 0; i < count_;) {
-      Particle& p = pool_[i];
-      p.age += dt;
-      if (p.age >= p.lifetime) {
-        p = pool_[--count_];
-        continue;
-      }
-      if (moving) {
-        p.velocity += settings_.gravity * dt;
-        p.position += p.velocity * dt;
-      }
-      ++i;
+  for (size_t i = 0; i < count_;) {
+    Particle& p = pool_[i];
+    p.age += dt;
+    if (p.age >= p.lifetime) {
+      p = pool_[--count_];
+      continue;
     }
+    if (moving) {
+      p.velocity += settings_.gravity * dt;
+      p.position += p.velocity * dt;
+    }
+    ++i;
   }
   if (!playing_) {
     if (count_ == 0 && settings_.destroyWhenFinished && !gameObject().isDestroyed())

@@ -67,7 +67,8 @@ class ParticleSystem : public Component {
   bool isPlaying() const { return playing_; }
   bool isAlive() const { return playing_ || count_ > 0; }
   size_t particleCount() const { return count_; }
-  // The live particles, first particleCount() entries (in a world nothing draws, not kept).
+  // The live particles, first particleCount() entries (in a world nothing draws, only their
+  // ages and lifetimes).
   const Particle* particles() const { return pool_.data(); }
 
   void Awake() override;
@@ -79,8 +80,6 @@ class ParticleSystem : public Component {
   float random01();
   void spawnOne();  // the pool made first
   void ensurePool();
-  void addLeaf(float lifetime);
-  void unlean();
 
   ParticleSettings settings_;
   std::vector<Particle> pool_;
@@ -90,21 +89,6 @@ class ParticleSystem : public Component {
   float cycleTime_ = 0;
   float rateCarry_ = 0;
   uint32_t rng_ = 0;
-
-  // Where nothing draws, only how many are out matters. While every step is as long as the
-  // first, a particle's age after k steps is the same sum for all of them, so its last step is
-  // known when it is emitted: the live ones are kept by that step, soonest first from
-  // leafHead_, and a step moves past the ended. A step of another length ages each one again.
-  struct Leaf {
-    int64_t dieAt, born;
-    float lifetime;
-  };
-  bool lean_ = false;
-  float leanDt_ = 0;
-  int64_t leanStep_ = 0;
-  std::vector<float> leanAges_;  // age after k steps of leanDt_
-  std::vector<Leaf> leaves_;
-  size_t leafHead_ = 0;
 };
 
 }  // namespace eng
