@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "lib/DailyStage.h"
 #include "lib/Solver.h"
 #include "stage/ShippedStages.h"
 
@@ -14,18 +15,6 @@ namespace {
 using stagetool::AimWindow;
 using stagetool::SolveOptions;
 using stagetool::WindowMemo;
-
-stagetool::SolveOptions screenOptions(WindowMemo* memo) {
-  SolveOptions o;
-  o.stepDeg = 0.4f;
-  o.keepStates = 100;
-  o.candidates = 2;
-  o.confirmEdges = false;
-  o.bridgeCloseCalls = false;
-  o.planShare = false;
-  o.memo = memo;
-  return o;
-}
 
 // Every bit of an angle.
 std::string bits(float v) {
@@ -48,8 +37,9 @@ TEST(WindowMemo, AFineSearchThroughTheScreensMemoFindsWhatItFindsAlone) {
   for (int stage : {4, 45, 67}) {
     const std::string doc(ShippedStages()[static_cast<size_t>(stage)].text);
     WindowMemo shared;
-    stagetool::solveStage(doc, screenOptions(&shared));
-    EXPECT_EQ(stagetool::modelPlanShare(doc, screenOptions(&shared)), stagetool::modelPlanShare(doc, screenOptions(nullptr)))
+    const SolveOptions screen = stagetool::dailyScreenOptions(&shared);
+    stagetool::solveStage(doc, screen);
+    EXPECT_EQ(stagetool::modelPlanShare(doc, screen), stagetool::modelPlanShare(doc, stagetool::dailyScreenOptions(nullptr)))
         << "stage " << stage << ", coarse";
 
     SolveOptions fine;

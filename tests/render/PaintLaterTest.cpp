@@ -47,6 +47,18 @@ std::vector<PicturePtr> screenArtPictures(const scene::ScreenArt& a) {
 
 void paintAllPending() { paintPending([] { return true; }); }
 
+// A line of bold text at the largest size the glyph tests pack.
+TextLayout boldLayout(FontSet& fonts, const char* text) {
+  TextLayoutRequest r;
+  r.text = text;
+  r.fontSize = 120;
+  r.style = FontStyle::Bold;
+  r.boxSize = {2000, 400};
+  TextLayout out;
+  fonts.layout(r, out);
+  return out;
+}
+
 }  // namespace
 
 TEST(PaintLater, FirstReadPaintsWithoutANewVersion) {
@@ -219,13 +231,7 @@ TEST(WorkAhead, GlyphAtlasPackedAheadDrawsTheSame) {
         }
       }
     fonts.require(c.requiredAfter);  // every case ends with the same characters
-    TextLayoutRequest r;
-    r.text = "LUMEN Жä";
-    r.fontSize = 120;
-    r.style = FontStyle::Bold;
-    r.boxSize = {2000, 400};
-    TextLayout out;
-    fonts.layout(r, out);
+    const TextLayout out = boldLayout(fonts, "LUMEN Жä");
     ASSERT_TRUE(out.atlas);
     std::vector<float> uvs;
     for (const GlyphPlacement& g : out.glyphs) uvs.insert(uvs.end(), {g.u0, g.v0, g.u1, g.v1});
@@ -251,13 +257,7 @@ TEST(WorkAhead, GlyphAtlasPackedAheadInStepsWithNothingMissing) {
       for (int t = 0; t < static_cast<int>(FontSet::kTiers.size()); ++t)
         while (fonts.packAheadStep(FontStyle::Bold, t)) {
         }
-    TextLayoutRequest r;
-    r.text = "SPACE BAR";
-    r.fontSize = 120;
-    r.style = FontStyle::Bold;
-    r.boxSize = {2000, 400};
-    TextLayout out;
-    fonts.layout(r, out);
+    const TextLayout out = boldLayout(fonts, "SPACE BAR");
     std::vector<float> at;
     for (const GlyphPlacement& g : out.glyphs) at.insert(at.end(), {g.min.x, g.u0, g.v0, g.u1, g.v1});
     return std::make_pair(out.atlas ? out.atlas->pixels() : std::vector<uint8_t>{}, at);

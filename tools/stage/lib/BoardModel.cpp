@@ -116,6 +116,7 @@ struct CastBoxes {
   std::vector<float> loX, loY, hiX, hiY;
   void clear() { loX.clear(), loY.clear(), hiX.clear(), hiY.clear(); }
   void push(const CastBox& b) { loX.push_back(b.lo[0]), loY.push_back(b.lo[1]), hiX.push_back(b.hi[0]), hiY.push_back(b.hi[1]); }
+  CastBox at(size_t j) const { return {{loX[j], loY[j]}, {hiX[j], hiY[j]}}; }
 };
 
 // Where a ray with no zero component enters every box as mayEnter works it out, before the
@@ -341,19 +342,16 @@ void BoardModel::trace(const BoardState& s, Vec2 dir, std::vector<Vec2>& path, i
   reflections = 0;
   // The pieces the line can meet on this board, in board order.
   thread_local std::vector<int> meets;
-  thread_local std::vector<CastBox> boxes;  // of meets, worked out once for every reflection
-  thread_local CastBoxes side;  // the same boxes side by side
+  thread_local CastBoxes side;  // their cast boxes, worked out once for every reflection
   thread_local std::vector<float> enters;  // where the ray enters each box
   meets.clear();
-  boxes.clear();
   side.clear();
   for (size_t k = 0; k < pieces.size(); ++k) {
     const Piece& p = pieces[k];
     if (p.role == Role::Prison || p.role == Role::Key || p.role == Role::Battery) continue;
     if (p.role == Role::Bulb && !live(s, p.index)) continue;
     meets.push_back(static_cast<int>(k));
-    boxes.push_back(castBox(p.shape));
-    side.push(boxes.back());
+    side.push(castBox(p.shape));
   }
   enters.resize(meets.size());
   Vec2 origin = slot, d = dir;
@@ -370,7 +368,7 @@ void BoardModel::trace(const BoardState& s, Vec2 dir, std::vector<Vec2>& path, i
     for (size_t j = 0; j < meets.size(); ++j) {
       const int k = meets[j];
       if (k == skip) continue;
-      if (slanted ? !(enters[j] <= best) : !mayEnter(boxes[j], origin, d, inv, best))
+      if (slanted ? !(enters[j] <= best) : !mayEnter(side.at(j), origin, d, inv, best))
         continue;
       const Outline& shape = pieces[k].shape;
       float t;
@@ -532,7 +530,7 @@ struct BallScale {
       Swell& s = swells[i];
       int age = step - s.born;
       double e = age * static_cast<double>(kStep);
-      if (age < 1 || e > kSwellSeconds + kBackSeconds + kStep - kTweenEps) continue;
+      if (age < 1 || overAt(s, step)) continue;
       if (age == 1) s.from = v;
       if (e < kSwellSeconds - kTweenEps) v = s.from + (kSwellScale - s.from) * static_cast<float>(e / kSwellSeconds);
       else if (e < kSwellSeconds + kBackSeconds - kTweenEps) v = kSwellScale + (1.0f - kSwellScale) * static_cast<float>((e - kSwellSeconds) / kBackSeconds);
@@ -546,8 +544,7 @@ struct BallScale {
     if (step * static_cast<double>(kStep) <= kGrowSeconds + kTweenEps) return false;
     for (size_t i = over; i < swells.size(); ++i) {
       const Swell& s = swells[i];
-      int age = step - s.born;
-      if (age < 1 || !(age * static_cast<double>(kStep) > kSwellSeconds + kBackSeconds + kStep - kTweenEps)) return false;
+      if (step - s.born < 1 || !overAt(s, step)) return false;
     }
     return true;
   }

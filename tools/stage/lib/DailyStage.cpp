@@ -340,17 +340,8 @@ std::string prove(StageInfo info, const DailyBand& weekday, bool widened, StageS
   std::string doc = StageFile::Write(info);
   if (!checkStage(doc).empty()) return no("refused by the checks");
   searched = true;
-  // The screen: coarser samples, fewer states kept, no measuring on the real scene. It never
-  // keeps a candidate, it only turns most of them away for a fraction of the full proof.
   WindowMemo memo;
-  SolveOptions screen;
-  screen.stepDeg = 0.4f;
-  screen.keepStates = 100;
-  screen.candidates = 2;
-  screen.confirmEdges = false;
-  screen.bridgeCloseCalls = false;
-  screen.planShare = false;
-  screen.memo = &memo;
+  const SolveOptions screen = dailyScreenOptions(&memo);
   StageSolution first = solveStage(doc, screen);
   phases.mark("screen");
   if (!first.solved) return no("screen: no plan");
@@ -437,6 +428,18 @@ StageInfo fallbackStage(int stageID) {
 }
 
 }  // namespace
+
+SolveOptions dailyScreenOptions(WindowMemo* memo) {
+  SolveOptions screen;
+  screen.stepDeg = 0.4f;
+  screen.keepStates = 100;
+  screen.candidates = 2;
+  screen.confirmEdges = false;
+  screen.bridgeCloseCalls = false;
+  screen.planShare = false;
+  screen.memo = memo;
+  return screen;
+}
 
 DailyBand DailyBand::forThrows(int throws) const {
   if (throws != minThrows - 1 || shortMaxShare <= 0) return *this;

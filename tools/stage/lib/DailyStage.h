@@ -28,6 +28,11 @@ struct DailyBand {
 };
 const DailyBand& dailyBand(int weekday);
 
+// The screen a candidate passes before its fine proof: coarser samples, fewer states kept, no
+// measuring on the real scene. It never keeps a candidate, it only turns most of them away for
+// a fraction of the full proof; its windows go into `memo` for the fine proof to reuse.
+SolveOptions dailyScreenOptions(WindowMemo* memo);
+
 // A daily stage's own id: the date as YYYYMMDD. Outside the catalogue's ids, so it gets the
 // extra balls and keys no star record of the 80 stages.
 int dailyStageID(const DailyDate& date);

@@ -15,22 +15,40 @@ namespace stagetool {
 
 float fingerRoom(int stageID) { return stageID >= 0 && stageID < 16 ? 2.0f : 1.0f; }
 
+namespace {
+
+// A stage's fan as the scans throw it: a lent board stepped once a frame, nobody watching.
+struct Fan {
+  Fan(const std::string& document, float stepDeg) : lease({document}) {
+    StageInfo info;
+    StageFile::Read(document, info);
+    room = fingerRoom(info.stageID);
+    span = static_cast<int>(std::lround(room / stepDeg)) + 1;
+    samples = static_cast<int>((kFanTo - kFanFrom) / stepDeg) + 1;
+    lease->setFrameSeconds(0.02f);
+    lease->setUnseen(true);
+    lease->startStage(0);
+    slot = lease->board().ballSpawner->spawnBallList.front()->transform().position().xy();
+  }
+  headless::BoardGameLease lease;
+  float room = 0;
+  int span = 0;     // sampled aims in a span as wide as the room
+  int samples = 0;  // aims across the fan
+  eng::Vec2 slot{0, 0};
+};
+
+}  // namespace
+
 FirstThrowScan scanFirstThrows(const std::string& document, float stepDeg) { return scanThrowsAfter(document, {}, stepDeg); }
 
 FirstThrowScan scanThrowsAfter(const std::string& document, const std::vector<eng::Vec2>& before, float stepDeg) {
-  StageInfo info;
-  StageFile::Read(document, info);
+  Fan fan(document, stepDeg);
+  headless::BoardGame& game = *fan.lease;
+  const eng::Vec2 slot = fan.slot;
+  const int samples = fan.samples;
   FirstThrowScan scan;
-  scan.room = fingerRoom(info.stageID);
-  scan.span = static_cast<int>(std::lround(scan.room / stepDeg)) + 1;
-
-  headless::BoardGameLease lease({document});
-  headless::BoardGame& game = *lease;
-  game.setFrameSeconds(0.02f);
-  game.setUnseen(true);
-  game.startStage(0);
-  const eng::Vec2 slot = game.board().ballSpawner->spawnBallList.front()->transform().position().xy();
-  const int samples = static_cast<int>((kFanTo - kFanFrom) / stepDeg) + 1;
+  scan.room = fan.room;
+  scan.span = fan.span;
   std::vector<bool> cleared(static_cast<size_t>(samples));
   float runFrom = 0;
   bool inRun = false;
@@ -59,17 +77,11 @@ FirstThrowScan scanThrowsAfter(const std::string& document, const std::vector<en
 // A run of clears as wide as the room holds a span's aims and more, so the span's count alone
 // decides; every span holds each remainder of its length once, hence the first pass's pattern.
 bool firstThrowFindable(const std::string& document, float stepDeg, const std::vector<bool>* near) {
-  StageInfo info;
-  StageFile::Read(document, info);
-  const int span = static_cast<int>(std::lround(fingerRoom(info.stageID) / stepDeg)) + 1;
+  Fan fan(document, stepDeg);
+  headless::BoardGame& game = *fan.lease;
+  const eng::Vec2 slot = fan.slot;
+  const int span = fan.span, samples = fan.samples;
   const int need = (span + 1) / 2;
-  headless::BoardGameLease lease({document});
-  headless::BoardGame& game = *lease;
-  game.setFrameSeconds(0.02f);
-  game.setUnseen(true);
-  game.startStage(0);
-  const eng::Vec2 slot = game.board().ballSpawner->spawnBallList.front()->transform().position().xy();
-  const int samples = static_cast<int>((kFanTo - kFanFrom) / stepDeg) + 1;
   enum : char { kUnknown, kMiss, kClear };
   std::vector<char> seen(static_cast<size_t>(samples), kUnknown);
   auto look = [&](int k) {

@@ -85,8 +85,6 @@ const std::vector<Vec2>& fanDirections(float stepDeg, int samples) {
   return dirs;
 }
 
-// One sweep of the fan: every run in fan order into *everyRun when asked, and the widest window
-// per outcome unless only the runs are wanted (the runs come out the same either way).
 // The flights a sweep takes from a coarser one (its every `every`-th sample is the coarse one's
 // next), and where it keeps its own for a finer one.
 struct SweepFlights {
@@ -117,6 +115,8 @@ SweepFlights sweepFlights(WindowMemo::Flights* store, const CacheKey& key, float
   return out;
 }
 
+// One sweep of the fan: every run in fan order into *everyRun when asked, and the widest window
+// per outcome unless only the runs are wanted (the runs come out the same either way).
 std::vector<AimWindow> sweepWindows(const BoardModel& m, const BoardState& s, ColorType ball, float stepDeg, bool bridge,
                                     float room, std::vector<AimWindow>* everyRun, bool wantWindows,
                                     const SweepFlights& kept = {}) {
